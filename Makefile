@@ -1,0 +1,45 @@
+# Thin wrapper around CMake. `make run` starts the program, `make test` runs every test.
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+BUILD ?= build
+ASAN_BUILD ?= build-asan
+CMAKE_FLAGS ?=
+
+.PHONY: all deps build run test test-unit test-asan bench golden clean
+
+all: build
+
+deps:
+	@./scripts/install-deps.sh
+
+$(BUILD)/Makefile: | deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
+
+build: deps $(BUILD)/Makefile
+	cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	@./$(BUILD)/src/app/quillfin
+
+$(ASAN_BUILD)/Makefile: | deps
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DQUILLFIN_SANITIZE=ON $(CMAKE_FLAGS)
+
+test-unit: build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+test-asan: deps $(ASAN_BUILD)/Makefile
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS) -L unit
+
+# Every test of the normal build (unit and end-to-end), then the unit tests
+# again under AddressSanitizer and UndefinedBehaviorSanitizer.
+test: test-unit test-asan
+
+bench: build
+	./scripts/run-bench.sh $(BUILD)
+
+# Regenerates the checked-in golden files on purpose.
+golden: build
+	./scripts/regen-golden.sh $(BUILD)
+
+clean:
+	rm -rf $(BUILD) $(ASAN_BUILD)

@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Runs every benchmark of a build, then the accuracy report where there is one.
+set -euo pipefail
+build=${1:-build}
+for b in "$build"/bench/bench_*; do
+  [ -x "$b" ] || continue
+  echo "== $(basename "$b")"
+  "$b" --benchmark_counters_tabular=true
+done
+for r in scripts/report-*.sh; do
+  [ -x "$r" ] || continue
+  echo "== $(basename "$r")"
+  "$r" "$build"
+done

@@ -1,0 +1,143 @@
+// Our PC: the services the program expects from the BIOS, DOS, the mouse
+// driver, the speaker and the graphics adapter, with the same observable
+// results. Everything above this layer talks to these functions only; a front
+// end (the terminal, or the headless one of the tests) sits behind FrontEnd.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// ---------------------------------------------------------------- text video
+constexpr int TEXT_ROWS = 25;
+constexpr int TEXT_COLS = 80;
+constexpr int VIDEO_BYTES = TEXT_ROWS * TEXT_COLS * 2;  // 4000
+
+// Text video memory: 25 rows of 80 cells, character (code page 437) then
+// attribute; a cell's offset is row * 160 + col * 2.
+std::uint8_t* video_memory();
+
+// BIOS video mode: 3 on a colour display, 7 on a monochrome one.
+int bios_video_mode();
+
+// Hardware cursor (BIOS page 0). A shape whose start has bit 0x20 set hides it.
+void bios_set_cursor(int row, int col);
+void bios_get_cursor(int& row, int& col);
+void bios_set_cursor_shape(int start, int end);
+void bios_get_cursor_shape(int& start, int& end);
+bool cursor_visible();
+
+// ------------------------------------------------------------------ keyboard
+// DOS console input: is a key waiting (never blocks), and the next byte of
+// input (an extended key arrives as 0 followed by its scan code).
+bool key_available();
+int key_get();  // blocks (presenting the screen first) until a byte is there
+
+// Blocks until a key byte or a mouse event is there, presenting the screen
+// first. Returns at once when one is already waiting. This is what the
+// program's polling loops call when a poll found nothing: no busy waiting.
+void wait_for_input();
+
+// --------------------------------------------------------------- mouse driver
+// The driver calls the handler with the condition mask (1 moved, 4 left up,
+// 16 right up, 64 middle up), the button state and the pointer position in
+// virtual pixels (8 per text cell), for the conditions it was installed for.
+// At most one event is handed over per key_available() call, in arrival
+// order, so a reader that clears its record each poll loses none.
+using MouseHandler = void (*)(std::uint16_t mask, std::uint16_t buttons, std::uint16_t x,
+                              std::uint16_t y);
+
+bool mouse_reset();  // true when a mouse is present; removes the handler
+void mouse_set_handler(std::uint16_t mask, MouseHandler handler);  // mask 0 removes it
+void mouse_read_motion(int& dx, int& dy);  // mickeys since the last read
+void mouse_set_range_x(int min, int max);
+void mouse_set_range_y(int min, int max);
+void mouse_set_ratio(int horizontal, int vertical);  // mickeys per 8 pixels
+
+// ------------------------------------------------------------ speaker, time
+void speaker_tone(int frequency, int duration_ms);
+void delay_ms(int ms);  // presents the screen first; input keeps arriving meanwhile
+
+// ----------------------------------------------------------------- Ctrl-Break
+// Ctrl-C in the terminal is a Ctrl-Break, never a key. Polling it never blocks;
+// a pending break is reported once.
+bool break_pending();
+void break_clear();
+
+// ------------------------------------------------------------- graphics mode
+enum class Adapter { None, Cga, Ega, Vga };
+void set_adapter(Adapter adapter);  // what the machine offers (default Vga)
+Adapter adapter();
+
+// A text the graphics library drew, for front ends that cannot show pixels
+// sharply enough to read it: shown as terminal characters over the picture.
+struct GraphicsText {
+  int x = 0, y = 0;           // top-left pixel of the drawn text
+  int width = 0, height = 0;  // its extent in pixels
+  std::string text;           // code page 437
+  int colour = 15;
+};
+
+struct GraphicsScreen {
+  bool active = false;
+  int width = 0, height = 0;
+  int bios_mode = 3;                // 18 VGA, 16 EGA, 6 CGA while active
+  std::vector<std::uint8_t> pixels;  // one colour index (0..15) per pixel, row major
+  std::vector<GraphicsText> texts;
+};
+GraphicsScreen& graphics();
+void graphics_open(int width, int height, int bios_mode);  // cleared to black
+void graphics_close();                                     // back to the text screen
+
+// ------------------------------------------------------- the front-end seam
+struct InputItem {
+  enum class Kind { Key, Mouse } kind = Kind::Key;
+  std::uint8_t byte = 0;  // Key: one byte of the DOS key stream
+  // Mouse: what the driver reports, in virtual pixels.
+  std::uint16_t mask = 0, buttons = 0;
+  int x = 0, y = 0;
+};
+
+class FrontEnd {
+ public:
+  virtual ~FrontEnd() = default;
+  // Shows the text screen (or the graphics screen while it is active).
+  virtual void present() = 0;
+  // Reads what input there is into the machine (push_key, push_mouse,
+  // push_break). timeout_ms -1 blocks until something arrives, 0 never blocks.
+  virtual void poll(int timeout_ms) = 0;
+  virtual void beep(int frequency, int duration_ms) = 0;
+  virtual bool has_mouse() const = 0;
+  virtual int video_mode() const = 0;  // 3 or 7
+  // Real time passes (the headless one just counts it).
+  virtual void sleep_ms(int ms) = 0;
+};
+
+// Installs the front end; nullptr goes back to the built-in headless one.
+void set_front_end(FrontEnd* front_end);
+FrontEnd& front_end();
+
+// Used by front ends to feed the machine.
+void push_key(std::uint8_t byte);
+void push_key_extended(std::uint8_t scan_code);
+// A mouse report at an absolute position in virtual pixels; motion mickeys are
+// derived from the move since the previous report.
+void push_mouse(std::uint16_t mask, std::uint16_t buttons, int x, int y);
+void push_break();
+// True when any input (key byte or mouse event) is queued.
+bool input_queued();
+
+// Resets the whole machine to power-on state (tests).
+void reset_machine();
+
+// Thrown by the headless front end when the program waits for input that the
+// test never scripted, so a test fails instead of hanging.
+struct ScriptExhausted : std::runtime_error {
+  ScriptExhausted() : std::runtime_error("waiting for input, but the script is empty") {}
+};
+
+}  // namespace platform
