@@ -1,0 +1,159 @@
+#include "chart/prediction_model.h"
+
+#include <algorithm>
+
+#include "platform/clock.h"
+#include "shell/selection.h"
+
+namespace chart {
+
+Curve prediction_curve{};
+
+namespace {
+
+// Adds value to every column of first..first+width-1 that lies in lo..hi.
+void add_block(Curve& curve, int first, int width, double value, int lo, int hi) {
+  int from = std::max(first, lo);
+  int to = std::min(first + width - 1, hi);
+  for (int i = from; i <= to; ++i) curve[i] = static_cast<float>(curve[i] + value);
+}
+
+constexpr int MOON_BLOCK = 16;  // 1 h 36 min, starting 8 columns before the centre
+constexpr int SUN_BLOCK = 11;   // 66 min, centred
+
+void add_moon_blocks(ColumnWalk& w, int x) {
+  const ChartDays& d = *w.days;
+  Curve& c = *w.curve;
+  const int s = w.moon_start;
+  const double n_start = d[w.moon_start_day].nearness;
+  const double n_now = d[w.chart_day].nearness;
+  add_block(c, s - 8, MOON_BLOCK, 6 * (0.25 + n_start / 2), 1, CHART_COLUMNS - 1);
+  add_block(c, x - 8, MOON_BLOCK, 5 * (0.5 + n_now / 2), 1, CHART_COLUMNS - 1);
+  add_block(c, (s + x) / 2 - 8, MOON_BLOCK, 6 * (1 - n_start / 2), 1, CHART_COLUMNS - 1);
+  if (w.previous_moonset != 0) {
+    add_block(c, (s + w.previous_moonset) / 2 - 8, MOON_BLOCK, 5 * (1 - n_start / 2), 1,
+              CHART_COLUMNS - 1);
+  }
+}
+
+void add_sunrise_block(Curve& c, int s) { add_block(c, s - 5, SUN_BLOCK, 5.0, 0, CHART_COLUMNS - 1); }
+
+}  // namespace
+
+std::int64_t chart_start_stamp(int month, int day) {
+  return platform::stamp_from_standard_time(shell::PREDICTION_YEAR, month + 1, day) - 28800;
+}
+
+std::tm column_clock(std::int64_t chart_start, int x) {
+  return platform::local_time(chart_start + static_cast<std::int64_t>(SECONDS_PER_COLUMN) * (x - 1));
+}
+
+float day_base(const ChartDays& days, int k) {
+  const double illumination = days[k].illumination;
+  float p = static_cast<float>(illumination < 50 ? 0.5 - illumination / 100
+                                                 : illumination / 100 - 0.5);
+  p *= 2;
+  double d = (days[k].sunset - days[k].sunrise - 10) / 2;
+  if (d < 0) d = 0;
+  return static_cast<float>(p + d);
+}
+
+ColumnWalk walk_begin(const ChartDays& days, Curve& curve, bool add_blocks) {
+  ColumnWalk w;
+  w.days = &days;
+  w.curve = &curve;
+  w.add_blocks = add_blocks;
+  w.base = day_base(days, 0);
+  return w;
+}
+
+ColumnStep walk_column(ColumnWalk& w, int x, int hour, int minute) {
+  ColumnStep step;
+  step.x = x;
+  step.hour = hour;
+  step.minute = minute;
+  if (w.add_blocks) (*w.curve)[x] = static_cast<float>((*w.curve)[x] + w.base);
+
+  // The midnight column itself has already had the previous day's base.
+  if (hour == 0 && minute == 0 && w.chart_day < CHART_DAYS - 1) {
+    ++w.chart_day;
+    w.base = day_base(*w.days, w.chart_day);
+    step.midnight = true;
+  }
+  step.chart_day = w.chart_day;
+  const ChartDay& today = (*w.days)[w.chart_day];
+  const double h = hour + minute / 60.0;
+
+  const double r = today.moonrise, s = today.moonset;
+  bool moon_up = r < s ? (r <= h && h <= s) : (h < s || h > r);
+  if (x >= LAST_WALK_COLUMN) moon_up = false;
+  step.moon_up = moon_up;
+  if (moon_up && w.moon_start == 0) {
+    w.moon_start = x;
+    w.moon_start_day = w.chart_day;
+  } else if (!moon_up && w.moon_start != 0) {
+    if (w.add_blocks) add_moon_blocks(w, x);
+    step.moon_span_closed = true;
+    step.moon_span_start = w.moon_start;
+    step.moon_span_day = w.moon_start_day;
+    w.previous_moonset = x;
+    w.moon_start = 0;
+  }
+
+  const bool sun_up = today.sunrise <= h && h <= today.sunset;
+  step.sun_up = sun_up;
+  if (sun_up && w.sun_start == 0) {
+    w.sun_start = x;
+  } else if (!sun_up && w.sun_start != 0) {
+    if (w.add_blocks) {
+      // A span open at column 1 began before the chart: no sunrise at its edge.
+      if (w.sun_start > 1) add_sunrise_block(*w.curve, w.sun_start);
+      add_block(*w.curve, x - 5, SUN_BLOCK, 2.0, 0, CHART_COLUMNS - 1);
+    }
+    step.sun_span_closed = true;
+    step.sun_span_start = w.sun_start;
+    w.sun_start = 0;
+  }
+  return step;
+}
+
+void walk_end(ColumnWalk& w) {
+  if (w.add_blocks && w.sun_start != 0) add_sunrise_block(*w.curve, w.sun_start);
+}
+
+void smooth_curve(Curve& curve, int curve_full_scale, void (*progress)()) {
+  std::array<double, CHART_COLUMNS> a{}, b{};
+  for (int i = 0; i < CHART_COLUMNS; ++i) b[i] = curve[i] / 15.0;
+  for (int pass = 0; pass < 5; ++pass) {
+    if (progress) progress();
+    // The two first and two last values are never computed and stay 0.
+    for (int i = 2; i < CHART_COLUMNS - 2; ++i) {
+      a[i] = 0.1 * b[i - 2] + 0.2 * b[i - 1] + 0.4 * b[i] + 0.2 * b[i + 1] + 0.1 * b[i + 2];
+    }
+    b = a;
+  }
+  for (int i = 0; i < CHART_COLUMNS; ++i) {
+    curve[i] = static_cast<float>(a[i] * curve_full_scale * 1.5);
+  }
+  if (progress) progress();
+}
+
+void walk_chart(const ChartDays& days, std::int64_t chart_start, Curve& curve, bool add_blocks,
+                const std::function<void(const ColumnStep&)>& on_step) {
+  ColumnWalk w = walk_begin(days, curve, add_blocks);
+  for (int x = 1; x <= LAST_WALK_COLUMN; ++x) {
+    const std::tm tm = column_clock(chart_start, x);
+    const ColumnStep step = walk_column(w, x, tm.tm_hour, tm.tm_min);
+    if (on_step) on_step(step);
+  }
+  walk_end(w);
+}
+
+void compute_prediction_curve(const ChartDays& days, std::int64_t chart_start,
+                              int curve_full_scale, Curve& curve) {
+  curve.fill(0.0f);
+  walk_chart(days, chart_start, curve, true, nullptr);
+  smooth_curve(curve, curve_full_scale, nullptr);
+}
+
+}  // namespace chart

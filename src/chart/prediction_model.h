@@ -1,0 +1,89 @@
+// The activity curve: one value per 6-minute column over the 64 hours that
+// begin at 16:00 standard time of the day before the selected date. Each day
+// adds a base level; every moonrise, moonset, moon overhead and underfoot,
+// sunrise and sunset adds a block of columns. The same column walk drives the
+// drawing of the time axis and the bands, which reads the steps it returns.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <ctime>
+#include <functional>
+
+namespace chart {
+
+constexpr int CHART_COLUMNS = 640;
+constexpr int SECONDS_PER_COLUMN = 360;
+constexpr int CHART_DAYS = 4;  // the day before, the selected date, two days after
+constexpr int LAST_WALK_COLUMN = CHART_COLUMNS - 2;  // 638
+
+using Curve = std::array<float, CHART_COLUMNS>;
+
+// What the engine found for one chart day: local clock hours (a rise of 0.0
+// means none that day, a set of 24.0 none), illumination 0..100, nearness
+// about 0 (apogee) to 1 (perigee).
+struct ChartDay {
+  double sunrise = 0.0, sunset = 24.0, moonrise = 0.0, moonset = 24.0;
+  float illumination = 0.0f, nearness = 0.0f;
+};
+using ChartDays = std::array<ChartDay, CHART_DAYS>;
+
+// The chart's curve; kept while the chart is up so that a redraw draws it
+// unchanged.
+extern Curve prediction_curve;
+
+// 16:00 standard time of the day before the selected date (month 0..11).
+std::int64_t chart_start_stamp(int month, int day);
+// The local clock reading of column x (daylight time included).
+std::tm column_clock(std::int64_t chart_start, int x);
+
+float day_base(const ChartDays& days, int k);
+
+// What happened at one column of the walk.
+struct ColumnStep {
+  int x = 0;
+  int hour = 0, minute = 0;
+  int chart_day = 0;        // after a midnight advance
+  bool midnight = false;    // the clock read 0:00 here
+  bool moon_up = false;
+  bool moon_span_closed = false;
+  int moon_span_start = 0;  // S of the span that closed
+  int moon_span_day = 0;    // KS, the chart day it opened on
+  bool sun_up = false;
+  bool sun_span_closed = false;
+  int sun_span_start = 0;
+};
+
+// The state of one walk over columns 1..638. With add_blocks false (a redraw)
+// the curve is left alone and only the steps are reported.
+struct ColumnWalk {
+  const ChartDays* days = nullptr;
+  Curve* curve = nullptr;
+  bool add_blocks = true;
+  int chart_day = 0;
+  float base = 0.0f;
+  int moon_start = 0, moon_start_day = 0;  // moon_start 0: no span open
+  int previous_moonset = 0;                // 0: none yet in this chart
+  int sun_start = 0;                       // 0: no span open
+};
+
+ColumnWalk walk_begin(const ChartDays& days, Curve& curve, bool add_blocks);
+ColumnStep walk_column(ColumnWalk& walk, int x, int hour, int minute);
+// After column 638: a sun span still open adds its sunrise block.
+void walk_end(ColumnWalk& walk);
+
+// Walks columns 1..638 in order, reading each column's clock, and hands every
+// step to on_step (when given). Span and day state start afresh.
+void walk_chart(const ChartDays& days, std::int64_t chart_start, Curve& curve, bool add_blocks,
+                const std::function<void(const ColumnStep&)>& on_step);
+
+// Five smoothing passes over curve / 15, then scaling to pixels by the
+// layout's full scale. progress is called six times (before each pass and
+// after the scaling), so a blinking sign ends as it was.
+void smooth_curve(Curve& curve, int curve_full_scale, void (*progress)());
+
+// The whole model for one chart without drawing: zero, walk, smooth.
+void compute_prediction_curve(const ChartDays& days, std::int64_t chart_start,
+                              int curve_full_scale, Curve& curve);
+
+}  // namespace chart
