@@ -1,0 +1,76 @@
+#include "astro/day_events.h"
+
+#include "astro/illumination.h"
+#include "astro/rise_set.h"
+#include "astro/time_scale.h"
+#include "platform/clock.h"
+
+namespace astro {
+
+std::array<DayEvents, EVENT_DAYS> day_events{};
+std::array<float, EVENT_DAYS> moon_illumination{};
+std::array<float, EVENT_DAYS> moon_nearness{};
+std::array<bool, EVENT_DAYS> day_daylight_time{};
+
+namespace {
+void no_working_sign() {}
+
+// The program's degrees * 100 + minutes to radians.
+double radians_of_coordinate(int value) {
+  const int whole = value / 100;
+  return (whole + (value / 100.0 - whole) / 0.6) * PI / 180;
+}
+}  // namespace
+
+WorkingToggle working_toggle = &no_working_sign;
+
+std::int64_t first_day_stamp_of(const EventRequest& request) {
+  return platform::stamp_from_standard_time(request.year, request.month + 1, request.day - 1, 16);
+}
+
+void compute_day_events(const EventRequest& request, std::int64_t first_day_stamp) {
+  EventSearch& s = event_search;
+  std::int64_t stamp = first_day_stamp;
+  bool dst_applied = false;
+  bool dst_ended = false;
+  std::tm tm = platform::local_time(stamp);
+
+  s.zone_hours = request.time_zone;
+  s.east_longitude = -radians_of_coordinate(request.longitude);
+  s.observer_latitude = radians_of_coordinate(request.latitude);
+  s.reference_day = day_number_from_date(static_cast<std::int16_t>(request.month + 1), request.day,
+                                         static_cast<std::int16_t>(request.year)) -
+                    0.4;
+
+  for (int i = 0; i < EVENT_DAYS; ++i) {
+    moon_illumination[i] = static_cast<float>(moon_illumination_percent(s.reference_day));
+
+    // Daylight time starts at most once and ends at most once per chart.
+    if (tm.tm_isdst > 0 && !dst_applied && !dst_ended) {
+      dst_applied = true;
+      s.zone_hours -= 1;
+    }
+    if (dst_applied && tm.tm_isdst == 0 && !dst_ended) {
+      dst_ended = true;
+      s.zone_hours += 1;
+    }
+    day_daylight_time[i] = dst_applied && !dst_ended;
+
+    s.body = Body::Sun;
+    body_events_for_day();
+    day_events[i].sunrise = s.flags == RISE_NOT_CONVERGED ? 0.0 : s.rise_time;
+    day_events[i].sunset = s.flags == SET_NOT_CONVERGED ? 24.0 : s.set_time;
+
+    s.body = Body::Moon;
+    body_events_for_day();
+    moon_nearness[i] = moon_nearness_of(s.moon_parallax);
+    day_events[i].moonrise = s.flags == RISE_NOT_CONVERGED ? 0.0 : s.rise_time;
+    day_events[i].moonset = s.flags == SET_NOT_CONVERGED ? 24.0 : s.set_time;
+
+    stamp += 86400;
+    tm = platform::local_time(stamp);
+    s.reference_day += 1;
+  }
+}
+
+}  // namespace astro

@@ -1,0 +1,58 @@
+// The engine's entry point: sunrise, sunset, moonrise and moonset, the Moon's
+// illumination and its nearness for the four days of one chart.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace astro {
+
+// Day 0 is the day before the selected date, 1 the selected date, 2 and 3
+// the days after it.
+constexpr int EVENT_DAYS = 4;
+
+// Local clock hours after local midnight, in the clock of that day (standard
+// time, or daylight time where in force). A day without a rise keeps 0.0 and
+// a day without a set 24.0.
+struct DayEvents {
+  double sunrise = 0.0;
+  double sunset = 0.0;
+  double moonrise = 0.0;
+  double moonset = 0.0;
+};
+
+// The place and the date to compute. The chart fills it from the current
+// selection; the command line from its options.
+struct EventRequest {
+  int year = 0;       // the interactive program passes its fixed prediction year
+  int month = 0;      // 0 = January
+  int day = 1;        // the selected date, day 1 of the chart
+  int latitude = 0;   // degrees * 100 + minutes, north
+  int longitude = 0;  // degrees * 100 + minutes, west positive
+  int time_zone = 0;  // whole hours behind Greenwich
+};
+
+// Filled by compute_day_events, kept until its next call.
+extern std::array<DayEvents, EVENT_DAYS> day_events;
+extern std::array<float, EVENT_DAYS> moon_illumination;  // percent, 0 .. 100
+extern std::array<float, EVENT_DAYS> moon_nearness;      // about 0 (apogee) .. 1 (perigee)
+// Whether the day's times are in daylight time.
+extern std::array<bool, EVENT_DAYS> day_daylight_time;
+
+// Computes the four days. first_day_stamp is a time stamp of the platform
+// clock (seconds since 1970 in local standard time) that falls within day 0;
+// it only serves to ask whether daylight time is in effect, one day after
+// the other. The chart passes 16:00 standard time of day 0. Cannot fail.
+void compute_day_events(const EventRequest& request, std::int64_t first_day_stamp);
+
+// The stamp the chart passes: 16:00 local standard time of the day before
+// the request's date.
+std::int64_t first_day_stamp_of(const EventRequest& request);
+
+// Called twice per refinement round of the rise and set search, so that a
+// "Working" sign can blink while the engine runs. Does nothing until the
+// chart installs its own.
+using WorkingToggle = void (*)();
+extern WorkingToggle working_toggle;
+
+}  // namespace astro

@@ -1,0 +1,101 @@
+#include "astro/day_events.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "astro/rise_set.h"
+#include "astro/time_scale.h"
+
+namespace {
+
+using astro::compute_day_events;
+using astro::day_daylight_time;
+using astro::day_events;
+using astro::EventRequest;
+
+// Hours to four decimals: half a unit of the last decimal.
+constexpr double HOURS = 0.00005;
+
+void compute(const EventRequest& request) {
+  compute_day_events(request, astro::first_day_stamp_of(request));
+}
+
+constexpr EventRequest pierre(int month, int day) { return {1994, month, day, 4422, 10021, 6}; }
+
+TEST(DayEvents, PierreSecondOfJanuary) {
+  compute(pierre(0, 2));
+  EXPECT_NEAR(day_events[0].sunrise, 8.2951, HOURS);
+  EXPECT_NEAR(day_events[0].sunset, 17.2103, HOURS);
+  EXPECT_NEAR(day_events[0].moonrise, 21.8701, HOURS);
+  EXPECT_NEAR(day_events[0].moonset, 10.3250, HOURS);
+  EXPECT_NEAR(astro::moon_illumination[0], 74.51, 0.005);
+  EXPECT_NEAR(astro::moon_nearness[0], 0.6227, 0.00005);
+  // 3 January has no moonrise: the sentinel, with the moonset still found.
+  EXPECT_EQ(day_events[2].moonrise, 0.0);
+  EXPECT_NEAR(day_events[2].moonset, 11.2907, HOURS);
+  EXPECT_NEAR(day_events[3].moonrise, 0.2637, HOURS);
+  for (bool dst : day_daylight_time) EXPECT_FALSE(dst);
+}
+
+// Daylight time is applied day by day: the clock moves by an hour on the day
+// it starts (3 April) or ends (30 October), and both bodies of a day share it.
+TEST(DayEvents, DaylightTimeDayByDay) {
+  struct Case {
+    EventRequest request;
+    std::array<double, 4> sunrise;
+    std::array<double, 4> sunset;  // 0 where the figure is not checked
+    std::array<bool, 4> daylight;
+  };
+  const Case cases[] = {
+      {pierre(3, 2), {6.3788, 6.3484, 7.3181, 7.2880}, {19.1432, 19.1637, 20.1842, 20.2047},
+       {false, false, true, true}},
+      {pierre(9, 29), {8.2201, 8.2423, 7.2646, 7.2869}, {0, 0, 0, 0}, {true, true, false, false}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.request.month);
+    compute(c.request);
+    for (int i = 0; i < astro::EVENT_DAYS; ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_NEAR(day_events[i].sunrise, c.sunrise[i], HOURS);
+      if (c.sunset[i] != 0) {
+        EXPECT_NEAR(day_events[i].sunset, c.sunset[i], HOURS);
+      }
+      EXPECT_EQ(day_daylight_time[i], c.daylight[i]);
+    }
+  }
+}
+
+TEST(DayEvents, RapidCitySecondOfJuly) {
+  compute({1994, 6, 2, 4405, 10314, 7});
+  EXPECT_NEAR(day_events[0].sunrise, 5.2283, HOURS);
+  EXPECT_NEAR(day_events[0].sunset, 20.6600, HOURS);
+  EXPECT_NEAR(day_events[0].moonrise, 0.4890, HOURS);
+  EXPECT_NEAR(day_events[0].moonset, 14.1867, HOURS);
+  EXPECT_NEAR(astro::moon_illumination[0], 45.20, 0.005);
+  EXPECT_NEAR(astro::moon_nearness[0], 0.0892, 0.00005);
+  for (bool dst : day_daylight_time) EXPECT_TRUE(dst);
+}
+
+TEST(DayEvents, MinutesOfLongitudeAddToTheDegrees) {
+  compute(pierre(0, 2));
+  EXPECT_NEAR(astro::event_search.east_longitude, -1.751438, 0.0000005);
+  EXPECT_NEAR(astro::event_search.observer_latitude, astro::radians(44 + 22 / 60.0), 1e-12);
+}
+
+int toggles = 0;
+void count_toggle() { ++toggles; }
+
+// The Working sign blinks twice per refinement round, and an even number of
+// times in all, so it ends in the state it started in.
+TEST(DayEvents, WorkingSignBlinksWhileTheSearchRuns) {
+  toggles = 0;
+  astro::WorkingToggle saved = astro::working_toggle;
+  astro::working_toggle = &count_toggle;
+  compute(pierre(0, 2));
+  astro::working_toggle = saved;
+  EXPECT_GT(toggles, 0);
+  EXPECT_EQ(toggles % 2, 0);
+}
+
+}  // namespace
