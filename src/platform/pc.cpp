@@ -30,6 +30,7 @@ struct Machine {
   Adapter adapter = Adapter::Vga;
   GraphicsScreen graphics;
   FrontEnd* front = nullptr;
+  std::vector<ShutdownHook> shutdown_hooks;
 
   Machine() { clear_video(); }
   void clear_video() {
@@ -187,6 +188,27 @@ bool break_pending() {
 
 void break_clear() { m().break_flag.store(false); }
 
+void on_shutdown(ShutdownHook hook) {
+  auto& list = m().shutdown_hooks;
+  if (hook && std::find(list.begin(), list.end(), hook) == list.end()) list.push_back(hook);
+}
+
+void remove_shutdown_hook(ShutdownHook hook) { std::erase(m().shutdown_hooks, hook); }
+
+void run_shutdown_hooks() {
+  // Taken out first, so that a hook registering or removing hooks, or a second
+  // shutdown while one runs, cannot run anything twice.
+  std::vector<ShutdownHook> list;
+  list.swap(m().shutdown_hooks);
+  for (auto it = list.rbegin(); it != list.rend(); ++it) {
+    try {
+      (*it)();
+    } catch (...) {
+      // The program is ending: the remaining hooks still get their turn.
+    }
+  }
+}
+
 void set_adapter(Adapter a) { m().adapter = a; }
 Adapter adapter() { return m().adapter; }
 
@@ -254,6 +276,7 @@ void reset_machine() {
   mc.break_flag.store(false);
   mc.adapter = Adapter::Vga;
   mc.graphics = GraphicsScreen{};
+  mc.shutdown_hooks.clear();
   mc.front = keep;
 }
 

@@ -68,6 +68,18 @@ void delay_ms(int ms);  // presents the screen first; input keeps arriving meanw
 bool break_pending();
 void break_clear();
 
+// ------------------------------------------------------------------ shutdown
+// Work that must be done when the program is ended from outside (its terminal
+// closed, or killed): writing the profile file, for instance. The terminal
+// front end runs the hooks on the main thread, from its wait loop, before it
+// gives the terminal back. A normal return from the program runs none of them.
+using ShutdownHook = void (*)();
+void on_shutdown(ShutdownHook hook);  // registering a hook again keeps one entry
+void remove_shutdown_hook(ShutdownHook hook);
+// Runs every registered hook once, the last registered first, and forgets
+// them all; a hook that throws does not keep the others from running.
+void run_shutdown_hooks();
+
 // ------------------------------------------------------------- graphics mode
 enum class Adapter { None, Cga, Ega, Vga };
 void set_adapter(Adapter adapter);  // what the machine offers (default Vga)
