@@ -1,0 +1,15 @@
+// The cascaded location menus (regions, areas, places) and the one routine
+// every location dialog uses to make a place the current selection.
+#pragma once
+
+namespace places {
+
+// The area name shown for the special places (the pseudo-area one past a
+// region's last area).
+constexpr const char* SPECIAL_AREA_NAME = "'Special' Places";
+
+// Fills the selection's names, coordinates and time zone from its region,
+// area and place indices. The indices are trusted; callers keep them valid.
+void apply_place_selection();
+
+}  // namespace places

@@ -1,0 +1,52 @@
+// The profile file "userpro.fil" in the current directory: the location
+// (region, area and place letters), the printer model and port, and the
+// user's special places, kept from one run to the next.
+//
+//   A B C  46 LPT1        LAT    LON  TimeZone
+//   ........NAME........ ##,## ###,## ##
+//   North Pond           44,21 100,05  7
+//
+// Start-up: profile_read(), then profile_open_for_write() (false: the
+// program shows its "couldn't create" message at quit instead of running).
+// Quit: profile_write(). The file is never emptied while the program runs:
+// the writer puts the new text into a temporary file of the same directory
+// and renames it over the old one, so a crash or a kill keeps the last file.
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string_view>
+
+namespace places {
+
+constexpr const char* PROFILE_FILE_NAME = "userpro.fil";
+constexpr const char* PROFILE_HEADER_LINE = "........NAME........ ##,## ###,## ##";
+// The writer's text never exceeds this; the reader looks at no more than
+// PROFILE_READ_LIMIT bytes of a file.
+constexpr std::size_t PROFILE_TEXT_MAX = 2048;
+constexpr std::size_t PROFILE_READ_LIMIT = 64 * 1024;
+
+// Reads the profile into the selection's region, area and place, the
+// special places, and the printer choice, then derives the rest of the
+// selection (apply_place_selection). A missing or unreadable file gives the
+// defaults: location 0/0/0, printer 46, port "LPT1", no special places.
+// Bad values are replaced silently; bad place lines are dropped.
+void profile_read(const char* path = PROFILE_FILE_NAME);
+
+// The same from a text already in memory (LF or CR LF line ends).
+void profile_parse(std::string_view text);
+
+// The start-up check that the profile can be written at quit: creates the
+// file when it is missing, never empties it. False when it cannot.
+bool profile_open_for_write(const char* path = PROFILE_FILE_NAME);
+
+// Writes the current selection, printer choice and special places. Uses
+// fixed buffers only, so it may run while the program is being shut down by
+// a signal. False when the file could not be written.
+bool profile_write(const char* path = PROFILE_FILE_NAME);
+
+// The text profile_write puts into the file; returns its length (it is cut
+// to fit buffer, NUL-terminated when there is room).
+std::size_t profile_format(std::span<char> buffer);
+
+}  // namespace places

@@ -1,0 +1,381 @@
+#include "places/profile.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "places/places_db.h"
+#include "print/printer_choice.h"
+#include "shell/selection.h"
+
+namespace places {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string SETTINGS = "A B C  46 LPT1        LAT    LON  TimeZone \n";
+const std::string HEADER = "........NAME........ ##,## ###,## ##\n";
+
+std::string place_line(const std::string& name, int lat, int lon, int zone) {
+  char line[128];
+  std::snprintf(line, sizeof line, "%-20s %2d,%02d %3d,%02d %2d\n", name.c_str(), lat / 100,
+                lat % 100, lon / 100, lon % 100, zone);
+  return line;
+}
+
+std::string settings(const std::string& letters, int printer, const std::string& port) {
+  char line[128];
+  std::snprintf(line, sizeof line, "%s %3d %-12s%-7s%-5s%-9s\n", letters.c_str(), printer,
+                port.c_str(), "LAT", "LON", "TimeZone");
+  return line;
+}
+
+class ProfileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("quillfin_profile_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    path_ = (dir_ / "userpro.fil").string();
+    // Something other than the defaults, so that a reader that forgets a
+    // field shows up.
+    shell::selection = {};
+    shell::selection.region = 3;
+    print::selected_printer = 7;
+    std::strcpy(print::output_port, "COM3");
+    special_places_clear();
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  void write_file(const std::string& text) { std::ofstream(path_, std::ios::binary) << text; }
+  std::string read_file() {
+    std::ifstream in(path_, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+
+  fs::path dir_;
+  std::string path_;
+};
+
+TEST_F(ProfileTest, NoFileGivesTheDefaults) {
+  profile_read(path_.c_str());
+  EXPECT_EQ(shell::selection.region, 0);
+  EXPECT_EQ(shell::selection.area, 0);
+  EXPECT_EQ(shell::selection.place, 0);
+  EXPECT_STREQ(shell::selection.place_name, "Aurora Center");
+  EXPECT_STREQ(shell::selection.area_name, "Aurora");
+  EXPECT_EQ(shell::selection.latitude, 4332);
+  EXPECT_EQ(shell::selection.longitude, 9835);
+  EXPECT_EQ(shell::selection.time_zone, 6);
+  EXPECT_EQ(print::selected_printer, 46);
+  EXPECT_STREQ(print::output_port, "LPT1");
+  EXPECT_EQ(special_place_count, 0);
+  EXPECT_FALSE(fs::exists(path_)) << "reading must not create the file";
+}
+
+struct SettingsCase {
+  const char* what;
+  std::string text;
+  int region, area, place, printer;
+  const char* port;
+  int specials;
+};
+
+TEST_F(ProfileTest, SettingsAndPlaceLinesAreCheckedAsTheyAreRead) {
+  const std::string pond = place_line("North Pond", 4421, 10005, 7);
+  const std::vector<SettingsCase> cases = {
+      {"the written example", SETTINGS, 0, 1, 2, 46, "LPT1", 0},
+      {"printer one past the last model", settings("B M H", 124, "LPT2"), 1, 12, 7, 46, "LPT2", 0},
+      {"last printer model", settings("A A A", 123, "COM4"), 0, 0, 0, 123, "COM4", 0},
+      {"negative printer", settings("A A A", -1, "LPT3"), 0, 0, 0, 46, "LPT3", 0},
+      {"a print file name fills the port column", settings("A A A", 12, "F0615.DAT"), 0, 0, 0, 12,
+       "F0615.DAT", 0},
+      {"a separator port", settings("A A A", 12, "-"), 0, 0, 0, 12, "LPT1", 0},
+      {"a port naming another directory", settings("A A A", 12, "F../../x"), 0, 0, 0, 12, "LPT1",
+       0},
+      {"special area with no special places", settings("A U A", 46, "LPT1"), 0, 0, 0, 46, "LPT1",
+       0},
+      {"special area with one", settings("A U A", 46, "LPT1") + HEADER + pond, 0, 20, 0, 46,
+       "LPT1", 1},
+      {"one past the special area", settings("A V A", 46, "LPT1") + HEADER + pond, 0, 0, 0, 46,
+       "LPT1", 1},
+      {"region out of range", settings("E B C", 46, "LPT1"), 0, 1, 2, 46, "LPT1", 0},
+      {"lower-case letters", settings("a b c", 46, "LPT1"), 0, 0, 0, 46, "LPT1", 0},
+      {"place beyond the area's places", settings("A A F", 46, "LPT1"), 0, 0, 0, 46, "LPT1", 0},
+      {"last place of the biggest area", settings("D E V", 46, "LPT1"), 3, 4, 21, 46, "LPT1", 0},
+      {"time zones 4 and 11 dropped, 5 and 10 kept",
+       SETTINGS + HEADER + place_line("Four", 4421, 10005, 4) + place_line("Five", 4421, 10005, 5) +
+           place_line("Ten", 4421, 10005, 10) + place_line("Eleven", 4421, 10005, 11),
+       0, 1, 2, 46, "LPT1", 2},
+      {"box edges kept, one minute beyond dropped",
+       SETTINGS + HEADER + place_line("N", 4600, 10000, 6) + place_line("S", 4200, 10000, 6) +
+           place_line("W", 4400, 10400, 6) + place_line("E", 4400, 9600, 6) +
+           place_line("N+", 4601, 10000, 6) + place_line("S-", 4159, 10000, 6) +
+           place_line("W+", 4400, 10401, 6) + place_line("E-", 4400, 9559, 6),
+       0, 1, 2, 46, "LPT1", 4},
+      {"minutes that are not minutes", SETTINGS + HEADER + "Sixty                44,60 100,05  7\n",
+       0, 1, 2, 46, "LPT1", 0},
+      {"an empty file", "", 0, 0, 0, 46, "LPT1", 0},
+      {"settings line cut after the letters", "B B B\n", 1, 1, 1, 46, "LPT1", 0},
+      {"settings line cut after the printer", "A A A 12\n", 0, 0, 0, 12, "LPT1", 0},
+      {"no number where the printer goes", "A A A x LPT2\n", 0, 0, 0, 46, "LPT1", 0},
+  };
+  for (const SettingsCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    write_file(c.text);
+    profile_read(path_.c_str());
+    EXPECT_EQ(shell::selection.region, c.region);
+    EXPECT_EQ(shell::selection.area, c.area);
+    EXPECT_EQ(shell::selection.place, c.place);
+    EXPECT_EQ(print::selected_printer, c.printer);
+    EXPECT_STREQ(print::output_port, c.port);
+    EXPECT_EQ(special_place_count, c.specials);
+  }
+}
+
+TEST_F(ProfileTest, SpecialPlaceSelectionTakesTheSlotsValues) {
+  write_file(settings("C T B", 46, "LPT1") + HEADER + place_line("North Pond", 4421, 10005, 7) +
+             place_line("  Deep Hole   ", 4310, 9700, 6));
+  profile_read(path_.c_str());
+  ASSERT_EQ(special_place_count, 2);
+  EXPECT_EQ(shell::selection.area, 19);  // region C has 19 areas
+  EXPECT_EQ(shell::selection.place, 1);
+  EXPECT_STREQ(shell::selection.area_name, "'Special' Places");
+  EXPECT_EQ(shell::selection.place_name, special_places[1].name);
+  EXPECT_STREQ(special_places[1].name, "Deep Hole");
+  EXPECT_EQ(shell::selection.latitude, 4310);
+  EXPECT_EQ(shell::selection.longitude, 9700);
+  EXPECT_EQ(shell::selection.time_zone, 6);
+}
+
+TEST_F(ProfileTest, HeadingAndSeparatorNamesAreSkipped) {
+  struct Case {
+    std::vector<std::string> names;
+    char place_letter;
+    int area, place;
+  };
+  const std::vector<Case> cases = {
+      {{"#Heading", "Pond"}, 'A', 20, 1},
+      {{"Pond", "-", "#x"}, 'B', 20, 0},  // runs past the end and wraps to 0
+      {{"-", "#"}, 'A', 0, 0},             // nothing selectable at all
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.names[0] + " at " + c.place_letter);
+    SetUp();
+    std::string text = settings(std::string("A U ") + c.place_letter, 46, "LPT1") + HEADER;
+    for (const std::string& n : c.names) text += place_line(n, 4421, 10005, 7);
+    write_file(text);
+    profile_read(path_.c_str());
+    EXPECT_EQ(shell::selection.area, c.area);
+    EXPECT_EQ(shell::selection.place, c.place);
+  }
+}
+
+TEST_F(ProfileTest, OnlyTheFirst21PlaceLinesAreTaken) {
+  std::string text = SETTINGS + HEADER;
+  for (int i = 0; i < 25; ++i) text += place_line("Spot " + std::to_string(i), 4400 + i, 10000, 6);
+  write_file(text);
+  profile_read(path_.c_str());
+  ASSERT_EQ(special_place_count, MAX_SPECIAL_PLACES);
+  EXPECT_STREQ(special_places[20].name, "Spot 20");
+  EXPECT_EQ(special_places[20].latitude, 4420);
+}
+
+TEST_F(ProfileTest, WrittenTextHasTheFileLayout) {
+  shell::selection.region = 0;
+  shell::selection.area = 1;
+  shell::selection.place = 2;
+  print::selected_printer = 46;
+  std::strcpy(print::output_port, "LPT1");
+  std::strcpy(special_places[0].name, "North Pond");
+  special_places[0].latitude = 4421;
+  special_places[0].longitude = 10005;
+  special_places[0].time_zone = 7;
+  std::strcpy(special_places[1].name, "Twenty characters!!!");
+  special_places[1].latitude = 4305;
+  special_places[1].longitude = 9630;
+  special_places[1].time_zone = 10;
+  special_place_count = 2;
+  ASSERT_TRUE(profile_write(path_.c_str()));
+  EXPECT_EQ(read_file(), "A B C  46 LPT1        LAT    LON  TimeZone \n" + HEADER +
+                             "North Pond           44,21 100,05  7\n"
+                             "Twenty characters!!! 43,05  96,30 10\n");
+  // Nothing is left beside it.
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+}
+
+TEST_F(ProfileTest, WriteThenReadGivesBackTheSameState) {
+  shell::selection.region = 2;
+  shell::selection.area = 19;  // the special places of region C
+  shell::selection.place = 1;
+  print::selected_printer = 0;
+  std::strcpy(print::output_port, "F1231.DAT");
+  const char* names[] = {"a", "Middle of the lake", "Twenty characters!!!"};
+  const int coordinates[][3] = {{4200, 10400, 5}, {4559, 9601, 6}, {4305, 10059, 10}};
+  for (int i = 0; i < 3; ++i) {
+    std::strcpy(special_places[i].name, names[i]);
+    special_places[i].latitude = static_cast<std::int16_t>(coordinates[i][0]);
+    special_places[i].longitude = static_cast<std::int16_t>(coordinates[i][1]);
+    special_places[i].time_zone = static_cast<std::int16_t>(coordinates[i][2]);
+  }
+  special_place_count = 3;
+  ASSERT_TRUE(profile_write(path_.c_str()));
+  const auto saved = special_places;
+  special_places_clear();
+  shell::selection = {};
+  print::selected_printer = 46;
+  std::strcpy(print::output_port, "LPT1");
+
+  profile_read(path_.c_str());
+  EXPECT_EQ(shell::selection.region, 2);
+  EXPECT_EQ(shell::selection.area, 19);
+  EXPECT_EQ(shell::selection.place, 1);
+  EXPECT_STREQ(shell::selection.place_name, "Middle of the lake");
+  EXPECT_EQ(print::selected_printer, 0);
+  EXPECT_STREQ(print::output_port, "F1231.DAT");
+  ASSERT_EQ(special_place_count, 3);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_STREQ(special_places[i].name, saved[i].name);
+    EXPECT_EQ(special_places[i].latitude, saved[i].latitude);
+    EXPECT_EQ(special_places[i].longitude, saved[i].longitude);
+    EXPECT_EQ(special_places[i].time_zone, saved[i].time_zone);
+  }
+}
+
+TEST_F(ProfileTest, DosLineEndsReadTheSame) {
+  const std::string unix_text = settings("A U B", 60, "COM2") + HEADER +
+                                place_line("North Pond", 4421, 10005, 7) +
+                                place_line("Deep Hole", 4310, 9700, 6);
+  std::string dos_text;
+  for (char c : unix_text) dos_text += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  dos_text += '\x1a';  // the end-of-file mark some DOS editors leave
+
+  profile_parse(unix_text);
+  const auto unix_places = special_places;
+  const int unix_count = special_place_count;
+  const shell::Selection unix_selection = shell::selection;
+
+  write_file(dos_text);
+  profile_read(path_.c_str());
+  EXPECT_EQ(special_place_count, unix_count);
+  ASSERT_EQ(special_place_count, 2);
+  EXPECT_EQ(shell::selection.place, unix_selection.place);
+  EXPECT_EQ(shell::selection.area, 20);
+  EXPECT_STREQ(print::output_port, "COM2");
+  EXPECT_EQ(print::selected_printer, 60);
+  for (int i = 0; i < 2; ++i) EXPECT_STREQ(special_places[i].name, unix_places[i].name);
+}
+
+TEST_F(ProfileTest, OpeningForWriteCreatesButNeverEmpties) {
+  EXPECT_TRUE(profile_open_for_write(path_.c_str()));
+  EXPECT_TRUE(fs::exists(path_));
+  write_file(SETTINGS);
+  EXPECT_TRUE(profile_open_for_write(path_.c_str()));
+  EXPECT_EQ(read_file(), SETTINGS);
+  EXPECT_FALSE(profile_open_for_write((dir_ / "no such dir" / "userpro.fil").c_str()));
+  EXPECT_FALSE(profile_write((dir_ / "no such dir" / "userpro.fil").c_str()));
+}
+
+TEST_F(ProfileTest, WriteReplacesTheFileAndKeepsItsPermissions) {
+  write_file("old text that is much longer than the new one will be, so leftovers would show\n");
+  ::chmod(path_.c_str(), 0600);
+  ASSERT_TRUE(profile_write(path_.c_str()));
+  EXPECT_EQ(read_file().substr(0, 7), "D A A  ");  // region 3 from the fixture
+  EXPECT_EQ(read_file().find("leftovers"), std::string::npos);
+  struct stat st {};
+  ASSERT_EQ(::stat(path_.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+// Whatever the file holds, the reader stays inside its tables and leaves a
+// state the rest of the program can use.
+void expect_sound_state() {
+  ASSERT_GE(special_place_count, 0);
+  ASSERT_LE(special_place_count, MAX_SPECIAL_PLACES);
+  for (int i = 0; i < special_place_count; ++i) {
+    const SpecialPlace& p = special_places[i];
+    ASSERT_NE(std::memchr(p.name, '\0', sizeof p.name), nullptr);
+    ASSERT_FALSE(is_outside_state(p.latitude, p.longitude));
+    ASSERT_LE(p.latitude % 100, 59);
+    ASSERT_LE(p.longitude % 100, 59);
+    ASSERT_GE(p.time_zone, 5);
+    ASSERT_LE(p.time_zone, 10);
+  }
+  ASSERT_NE(std::memchr(print::output_port, '\0', sizeof print::output_port), nullptr);
+  ASSERT_TRUE(std::strchr("LCF", print::output_port[0]) != nullptr && print::output_port[0]);
+  ASSERT_GE(print::selected_printer, 0);
+  ASSERT_LT(print::selected_printer, print::PRINTER_COUNT);
+  const shell::Selection& s = shell::selection;
+  ASSERT_GE(s.region, 0);
+  ASSERT_LT(s.region, REGION_COUNT);
+  const Region& r = state_regions[s.region];
+  ASSERT_GE(s.area, 0);
+  ASSERT_LE(s.area, r.area_count);
+  ASSERT_GE(s.place, 0);
+  ASSERT_LT(s.place, s.area == r.area_count ? special_place_count : r.areas[s.area].place_count);
+  ASSERT_NE(s.place_name, nullptr);
+  ASSERT_NE(s.place_name[0], '#');
+  ASSERT_NE(s.place_name[0], '-');
+}
+
+TEST_F(ProfileTest, RandomAndCutFilesNeverLeaveTheTables) {
+  std::string good = settings("A U B", 60, "F0615.DAT") + HEADER;
+  for (int i = 0; i < 23; ++i) good += place_line(i % 5 ? "Spot" : "#Head", 4400 + i, 10000, 6);
+  std::mt19937 rng(12345);
+  const std::string alphabet = "AZaz09 ,.-#\r\n\t\x1a\x7f\x80\xff";
+  for (int round = 0; round < 3000; ++round) {
+    std::string text;
+    switch (round % 4) {
+      case 0:  // good text cut anywhere
+        text = good.substr(0, rng() % (good.size() + 1));
+        break;
+      case 1:  // random bytes
+        for (std::size_t n = rng() % 300; n > 0; --n) text += static_cast<char>(rng());
+        break;
+      case 2:  // good text with bytes changed
+        text = good;
+        for (int n = 1 + rng() % 8; n > 0; --n) text[rng() % text.size()] = alphabet[rng() % alphabet.size()];
+        break;
+      case 3:  // long lines and numbers too large for anything
+        text = std::string(rng() % 5000, alphabet[rng() % alphabet.size()]) + "\n" + HEADER +
+               std::string(20, 'x') + " 99999999999,99999 -2147483649,1 " +
+               std::to_string(rng()) + "\n" + good;
+        break;
+    }
+    profile_parse(text);
+    SCOPED_TRACE(round);
+    expect_sound_state();
+    if (HasFatalFailure()) return;
+    char out[PROFILE_TEXT_MAX];
+    std::size_t size = profile_format(out);
+    ASSERT_LT(size, sizeof out);
+    // What was read is written and read back unchanged.
+    const auto places_before = special_places;
+    const int count_before = special_place_count;
+    const shell::Selection selection_before = shell::selection;
+    profile_parse(std::string_view(out, size));
+    ASSERT_EQ(special_place_count, count_before);
+    ASSERT_EQ(shell::selection.region, selection_before.region);
+    ASSERT_EQ(shell::selection.area, selection_before.area);
+    ASSERT_EQ(shell::selection.place, selection_before.place);
+    for (int i = 0; i < count_before; ++i) {
+      ASSERT_STREQ(special_places[i].name, places_before[i].name);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace places
