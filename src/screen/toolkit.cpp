@@ -6,6 +6,7 @@ namespace screen {
 void toolkit_reset() {
   detail::video_state_reset();
   detail::keyboard_state_reset();
+  detail::windows_state_reset();
 }
 
 }  // namespace screen
