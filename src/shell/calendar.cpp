@@ -1,0 +1,121 @@
+#include "shell/calendar.h"
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+#include "platform/clock.h"
+#include "screen/text.h"
+#include "screen/video.h"
+#include "shell/attributes.h"
+#include "shell/selection.h"
+
+namespace shell {
+
+namespace {
+
+constexpr int CALENDAR_TOP = 12;            // the month name's row
+constexpr int CALENDAR_LEFT = 49;
+constexpr int CALENDAR_WIDTH = 22;
+
+}  // namespace
+
+std::string day_text(int day) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%2d", day);
+  return text;
+}
+
+bool is_leap_year(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+void month_days_setup() { month_days[1] = is_leap_year(PREDICTION_YEAR) ? 29 : 28; }
+
+void first_weekday_compute() {
+  // Monday 1 January 1990 is weekday 1.
+  static constexpr std::array<int, 12> days_before = {0,   31,  59,  90,  120, 151,
+                                                      181, 212, 243, 273, 304, 334};
+  long days = 1;
+  for (int year = 1990; year < PREDICTION_YEAR; ++year) days += is_leap_year(year) ? 366 : 365;
+  int month = selection.month;
+  days += days_before[static_cast<std::size_t>(month)];
+  if (month >= 2 && is_leap_year(PREDICTION_YEAR)) days += 1;
+  selection.first_weekday = static_cast<int>(days % 7);
+}
+
+void date_from_clock() {
+  platform::Date today = platform::today();
+  selection.month = today.month - 1;
+  selection.day = today.day;
+  // Today is in another year than the predictions: 29 February of a leap
+  // year has no place in a year without it.
+  if (selection.day > month_days[static_cast<std::size_t>(selection.month)])
+    selection.day = month_days[static_cast<std::size_t>(selection.month)];
+  first_weekday_compute();
+}
+
+MonthDay calendar_step(MonthDay from, int direction) {
+  int m = from.month, d = from.day;
+  int length = month_days[static_cast<std::size_t>(m)];
+  auto before = [&] { return month_days[static_cast<std::size_t>(m - 1)]; };
+  switch (direction) {
+    case MOVE_UP:
+      if (d > 7) return {m, d - 7};
+      if (m == 0) return {m, 1};
+      return {m - 1, d + before() - 7};
+    case MOVE_RIGHT:
+      if (d < length) return {m, d + 1};
+      if (m < 11) return {m + 1, 1};
+      return {m, 31};
+    case MOVE_DOWN:
+      if (d + 7 <= length) return {m, d + 7};
+      if (m == 11) return {m, 31};
+      return {m + 1, d + 7 - length};
+    case MOVE_LEFT:
+      if (d > 1) return {m, d - 1};
+      if (m == 0) return {m, 1};
+      return {m - 1, before()};
+    default:
+      return from;
+  }
+}
+
+CalendarCell calendar_day_position(int day, int first_weekday) {
+  int s = first_weekday + day, q = s / 7, r = s % 7;
+  if (r == 0) return {CALENDAR_TOP + 1 + q, 68};
+  return {CALENDAR_TOP + 1 + q + 1, 50 + 3 * (r - 1)};
+}
+
+void calendar_draw() {
+  first_weekday_compute();
+  const int first = selection.first_weekday;
+  const int length = month_days[static_cast<std::size_t>(selection.month)];
+  std::string line;
+  screen::text_center(month_names[static_cast<std::size_t>(selection.month)], line, CALENDAR_WIDTH);
+  screen::string_put_at(CALENDAR_TOP, CALENDAR_LEFT, line);
+  screen::string_put_at(CALENDAR_TOP + 1, CALENDAR_LEFT, " Su Mo Tu We Th Fr Sa ");
+  for (int week = 0; week < 6; ++week) {
+    line.clear();
+    for (int k = 0; k < 7; ++k) {
+      int i = 7 * week + k;
+      if (i < first || i >= first + length) {
+        line += "   ";
+      } else {
+        line += day_text(i - first + 1);
+        line += ' ';
+      }
+    }
+    line.pop_back();  // no blank after the Saturday cell
+    const int row = CALENDAR_TOP + 2 + week;
+    screen::string_put_at(row, CALENDAR_LEFT, " ");
+    screen::string_put_at(row, CALENDAR_LEFT + 1, line);
+    screen::string_put_at(row, CALENDAR_LEFT + 1 + 20, " ");
+  }
+}
+
+void calendar_day_draw(int attr) {
+  CalendarCell cell = calendar_day_position(selection.day, selection.first_weekday);
+  screen::screen_goto(cell.row, cell.col);
+  screen::string_put(day_text(selection.day), attr);
+}
+
+}  // namespace shell

@@ -1,0 +1,48 @@
+// The date of the selection and the month calendar of the date dialog: the
+// weekday of the 1st, today's date from the clock, the calendar window's text
+// and the moves of the selected day across month ends.
+#pragma once
+
+#include <string>
+
+namespace shell {
+
+bool is_leap_year(int year);  // Gregorian rule
+// February gets its length for PREDICTION_YEAR.
+void month_days_setup();
+
+// selection.first_weekday for selection.month of PREDICTION_YEAR.
+void first_weekday_compute();
+// selection.month and .day become today's date, then the weekday of the 1st.
+void date_from_clock();
+
+// Moves of the selected day.
+enum Direction { NO_MOVE = 0, MOVE_UP = 1, MOVE_RIGHT = 2, MOVE_DOWN = 3, MOVE_LEFT = 4 };
+struct MonthDay {
+  int month;  // 0 = January
+  int day;
+};
+// Where one step of the arrows takes (month, day) in PREDICTION_YEAR; the
+// year's first and last days are the ends of the road.
+MonthDay calendar_step(MonthDay from, int direction);
+
+// Screen cell of a day's number in the calendar window (its first column).
+struct CalendarCell {
+  int row, col;
+};
+CalendarCell calendar_day_position(int day, int first_weekday);
+
+// Calendar colours: days, and the selected day (yellow on red).
+constexpr int CALENDAR_NORMAL_ATTR = 0x70;
+constexpr int CALENDAR_MARK_ATTR = 0x4E;
+
+// A day number as the calendar and the day field show it: 2 columns.
+std::string day_text(int day);
+
+// The calendar window's inside (rows 12..19, columns 49..70) for
+// selection.month, in the current text attribute; computes first_weekday.
+void calendar_draw();
+// The selected day's number in its calendar cell, in attr.
+void calendar_day_draw(int attr);
+
+}  // namespace shell

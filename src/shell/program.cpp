@@ -1,0 +1,67 @@
+#include "shell/program.h"
+
+#include <array>
+#include <cstdint>
+
+#include "places/profile.h"
+#include "screen/keyboard.h"
+#include "screen/video.h"
+#include "shell/attributes.h"
+#include "shell/calendar.h"
+#include "shell/selection.h"
+#include "shell/status_lines.h"
+
+namespace shell {
+
+namespace {
+
+constexpr std::uint16_t MOUSE_EVENTS = 0x55;  // moved, left, right and middle released
+
+// The screen as it was before the program started, and its cursor.
+std::array<std::uint8_t, 4000> startup_screen;
+int startup_cursor = 0;
+
+void wait_for_quit() {
+  for (;;) {
+    int key = 0;
+    screen::key_read(key, false);
+    if (key == screen::KEY_ESC && !screen::key_extended) return;
+  }
+}
+
+}  // namespace
+
+bool program_start() {
+  startup_cursor = screen::cursor_save();
+  screen::cursor_hide();
+  screen::rect_save(0, 0, 24, 79, startup_screen);
+  screen::mouse_setup(MOUSE_EVENTS);
+  screen::text_attr(SCREEN_ATTR);
+  screen::screen_clear(SCREEN_ATTR);
+  screen::box_draw(0, 0, 24, 79, 3);
+  month_days_setup();
+  places::profile_read();
+  const bool writable = places::profile_open_for_write();
+  date_from_clock();
+  status_lines_draw();
+  return writable;
+}
+
+std::string program_quit(bool writable) {
+  screen::mouse_setup(0);
+  screen::mouse_ratio(8, 16);
+  screen::rect_restore(0, 0, 24, 79, startup_screen);
+  screen::cursor_restore(startup_cursor);
+  screen::cursor_normal();
+  if (!writable) return "Sorry, couldn't create a file named \"USERPRO.FIL\"!\n";
+  places::profile_write();
+  return {};
+}
+
+std::string program_run() {
+  const bool writable = program_start();
+  if (writable) wait_for_quit();
+  return program_quit(writable);
+}
+
+}  // namespace shell

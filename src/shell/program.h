@@ -1,0 +1,20 @@
+// The interactive program from start-up to quit: the saved terminal screen,
+// the blue framed screen with its status lines, the main menu loop, and the
+// screen given back as it was.
+#pragma once
+
+#include <string>
+
+namespace shell {
+
+// Start-up, the main menu loop and the quit sequence. Returns the message for
+// standard output, to be printed once the terminal is the user's again (empty
+// when there is none).
+std::string program_run();
+
+// The two halves, for tests: start-up returns false when the profile file
+// cannot be written (the main menu loop is then skipped).
+bool program_start();
+std::string program_quit(bool profile_writable);
+
+}  // namespace shell

@@ -1,0 +1,85 @@
+#include "shell/status_lines.h"
+
+#include <cstdio>
+#include <string>
+
+#include "places/places_db.h"
+#include "screen/text.h"
+#include "screen/video.h"
+#include "shell/attributes.h"
+#include "shell/selection.h"
+
+namespace shell {
+
+namespace {
+
+constexpr int FIRST_INSIDE_COL = 1;
+constexpr int INSIDE_WIDTH = 78;
+// The widest text whose frame still fits between the outer frame's sides.
+constexpr std::size_t STATUS_TEXT_MAX = INSIDE_WIDTH - 2;
+
+template <typename... Args>
+std::string format(const char* pattern, Args... args) {
+  char text[160];
+  std::snprintf(text, sizeof text, pattern, args...);
+  return text;
+}
+
+const char* state_name() { return places::state_info.name; }
+
+}  // namespace
+
+char* name_undot(char* name) {
+  if (name != nullptr && name[0] == '.') {
+    name[0] = ' ';
+    screen::text_trim(name);
+  }
+  return name;
+}
+
+void status_line(std::string_view text, int row) {
+  for (int r = row - 1; r <= row + 1; ++r) {
+    screen::screen_goto(r, FIRST_INSIDE_COL);
+    screen::cell_repeat(' ', SCREEN_ATTR, INSIDE_WIDTH);
+  }
+  if (text.size() > STATUS_TEXT_MAX) text = text.substr(0, STATUS_TEXT_MAX);
+  const int n = static_cast<int>(text.size());
+  screen::text_attr(SCREEN_ATTR);
+  const int col = (80 - n) / 2;
+  screen::box_draw(row - 1, col - 1, row + 1, (n + 80) / 2, 2);
+  screen::screen_goto(row, col);
+  screen::string_put(text, ENTRY_ATTR);
+}
+
+std::string status_date_text() {
+  const char* place = name_undot(selection.place_name);
+  return format("\x20\x10 Predictions for %s on %s %d, %d \x11\x20", place ? place : "",
+                month_names[static_cast<std::size_t>(selection.month)], selection.day,
+                PREDICTION_YEAR);
+}
+
+std::string status_area_text() {
+  return format(" %s, %s ", selection.area_name ? selection.area_name : "", state_name());
+}
+
+std::string status_location_text() {
+  return format(" Located %d\xF8%02d' N, %d\xF8%02d' W; Time Zone %d ", selection.latitude / 100,
+                selection.latitude % 100, selection.longitude / 100, selection.longitude % 100,
+                selection.time_zone);
+}
+
+void status_lines_draw() {
+  status_line(status_date_text(), 2);
+  status_line(status_area_text(), 5);
+  status_line(status_location_text(), 22);
+  screen::screen_goto(22, 2);
+  screen::string_put("Version:", SCREEN_ATTR);
+  screen::screen_goto(23, 2);
+  screen::string_put(state_name(), VALUE_ATTR);
+  screen::screen_goto(22, 70);
+  screen::string_put("Release:", SCREEN_ATTR);
+  screen::screen_goto(23, 72);
+  screen::string_put("'H'", VALUE_ATTR);
+}
+
+}  // namespace shell

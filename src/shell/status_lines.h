@@ -1,0 +1,27 @@
+// The framed status lines of the main screen: the date and place of the
+// predictions on rows 2, 5 and 22 with the corner texts, and the one-line
+// frame every status line (also the printer's on row 19) is drawn in.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace shell {
+
+// One framed status text centred on screen row `row`; rows row-1 .. row+1
+// between the outer frame's sides are blanked first.
+void status_line(std::string_view text, int row);
+
+// The three selection lines and the corner texts, from the selection.
+void status_lines_draw();
+
+// The texts of the three selection lines.
+std::string status_date_text();
+std::string status_area_text();
+std::string status_location_text();
+
+// A name beginning with '.' loses the dot and its surrounding blanks, in
+// place; returns name.
+char* name_undot(char* name);
+
+}  // namespace shell

@@ -1,0 +1,118 @@
+#include "shell/calendar.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "shell/selection.h"
+#include "shell_fixture.h"
+
+namespace shell_test {
+namespace {
+
+using shell::MonthDay;
+
+TEST(FirstWeekday, EveryMonthOf1994) {
+  const std::array<int, 12> expected = {6, 2, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
+  for (int month = 0; month < 12; ++month) {
+    shell::selection.month = month;
+    shell::first_weekday_compute();
+    EXPECT_EQ(shell::selection.first_weekday, expected[static_cast<std::size_t>(month)])
+        << shell::month_names[static_cast<std::size_t>(month)];
+  }
+}
+
+TEST(LeapYear, GregorianRule) {
+  struct Case {
+    int year;
+    bool leap;
+  };
+  for (Case c : {Case{1994, false}, Case{1996, true}, Case{1900, false}, Case{2000, true},
+                 Case{2100, false}})
+    EXPECT_EQ(shell::is_leap_year(c.year), c.leap) << c.year;
+  shell::month_days[1] = 29;
+  shell::month_days_setup();
+  EXPECT_EQ(shell::month_days[1], 28);  // 1994 has no 29 February
+}
+
+TEST(CalendarStep, ArrowsAcrossMonthEnds) {
+  struct Case {
+    MonthDay from;
+    int direction;
+    MonthDay to;
+  };
+  const Case cases[] = {
+      {{0, 31}, shell::MOVE_RIGHT, {1, 1}},    // 31 January, Right: 1 February
+      {{11, 28}, shell::MOVE_DOWN, {11, 31}},  // 28 December, Down: the year's last day
+      {{0, 3}, shell::MOVE_UP, {0, 1}},        // 3 January, Up: the year's first day
+      {{2, 1}, shell::MOVE_LEFT, {1, 28}},     // 1 March, Left: 28 February
+      {{11, 31}, shell::MOVE_RIGHT, {11, 31}},
+      {{0, 1}, shell::MOVE_LEFT, {0, 1}},
+      {{2, 5}, shell::MOVE_UP, {1, 26}},
+      {{0, 28}, shell::MOVE_DOWN, {1, 4}},
+      {{3, 30}, shell::MOVE_DOWN, {4, 7}},
+      {{6, 15}, shell::MOVE_UP, {6, 8}},
+      {{6, 15}, shell::MOVE_DOWN, {6, 22}},
+      {{6, 15}, shell::NO_MOVE, {6, 15}},
+  };
+  for (const Case& c : cases) {
+    MonthDay to = shell::calendar_step(c.from, c.direction);
+    EXPECT_EQ(to.month, c.to.month) << c.from.month << "/" << c.from.day << " dir " << c.direction;
+    EXPECT_EQ(to.day, c.to.day) << c.from.month << "/" << c.from.day << " dir " << c.direction;
+  }
+}
+
+class CalendarScreen : public ShellTest {};
+
+TEST_F(CalendarScreen, DrawsTheMonthInItsWindow) {
+  screen::text_attr(0x70);
+  shell::selection.month = 0;
+  shell::calendar_draw();
+  const char* expected[] = {
+      "       January        ", " Su Mo Tu We Th Fr Sa ", "                    1 ",
+      "  2  3  4  5  6  7  8 ", "  9 10 11 12 13 14 15 ", " 16 17 18 19 20 21 22 ",
+      " 23 24 25 26 27 28 29 ", " 30 31                ",
+  };
+  for (int i = 0; i < 8; ++i) {
+    EXPECT_EQ(hl::row_text(12 + i, 49, 22), expected[i]) << "row " << 12 + i;
+    EXPECT_EQ(hl::attr_at(12 + i, 49), 0x70);
+  }
+  EXPECT_EQ(hl::row_text(12, 48, 1), " ");  // nothing outside the inside
+  EXPECT_EQ(hl::attr_at(12, 48), 0x07);
+}
+
+TEST_F(CalendarScreen, DayPositionsMatchTheDrawnCells) {
+  screen::text_attr(0x70);
+  for (int month : {0, 4, 6, 11}) {  // starting on Saturday, Sunday, Friday, Thursday
+    shell::selection.month = month;
+    shell::calendar_draw();
+    for (int day = 1; day <= shell::month_days[static_cast<std::size_t>(month)]; ++day) {
+      shell::CalendarCell cell = shell::calendar_day_position(day, shell::selection.first_weekday);
+      char text[12];
+      std::snprintf(text, sizeof text, "%2d", day);
+      EXPECT_EQ(hl::row_text(cell.row, cell.col, 2), text) << month << "/" << day;
+    }
+  }
+}
+
+TEST_F(CalendarScreen, TodayFromTheClock) {
+  struct Case {
+    platform::Date today;
+    int month, day, first_weekday;
+  };
+  const Case cases[] = {
+      {{2026, 12, 22}, 11, 22, 4},
+      {{1994, 1, 1}, 0, 1, 6},
+      {{2024, 2, 29}, 1, 28, 2},  // a leap day in another year: the month's last day
+  };
+  for (const Case& c : cases) {
+    platform::set_today(c.today);
+    shell::date_from_clock();
+    EXPECT_EQ(shell::selection.month, c.month);
+    EXPECT_EQ(shell::selection.day, c.day);
+    EXPECT_EQ(shell::selection.first_weekday, c.first_weekday);
+  }
+}
+
+}  // namespace
+}  // namespace shell_test

@@ -1,0 +1,87 @@
+#include "shell/program.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/pc.h"
+#include "shell/selection.h"
+#include "shell_fixture.h"
+
+namespace shell_test {
+namespace {
+
+class Program : public ShellTest {
+ protected:
+  // Something recognisable on the screen the program starts from.
+  void user_screen() {
+    std::uint8_t* video = platform::video_memory();
+    for (int i = 0; i < platform::VIDEO_BYTES; i += 2) {
+      video[i] = static_cast<std::uint8_t>('a' + (i / 2) % 26);
+      video[i + 1] = static_cast<std::uint8_t>((i / 2) % 7 + 1);
+    }
+    platform::bios_set_cursor(3, 4);
+    platform::set_today(platform::Date{2026, 1, 2});
+  }
+};
+
+TEST_F(Program, StartUpScreen) {
+  user_screen();
+  then([] {
+    struct Cell {
+      int row, col, ch, attr;
+    };
+    const Cell cells[] = {
+        {0, 0, 201, 0x1E},  {0, 79, 187, 0x1E},  {24, 0, 200, 0x1E}, {24, 79, 188, 0x1E},
+        {0, 40, 205, 0x1E}, {12, 0, 186, 0x1E},  {12, 79, 186, 0x1E}, {12, 5, ' ', 0x1E},
+    };
+    for (const Cell& c : cells) {
+      EXPECT_EQ(hl::char_at(c.row, c.col), c.ch) << c.row << "," << c.col;
+      EXPECT_EQ(hl::attr_at(c.row, c.col), c.attr) << c.row << "," << c.col;
+    }
+    // The date line comes from the clock.
+    EXPECT_NE(hl::row_text(2).find(" Predictions for "), std::string::npos);
+    EXPECT_NE(hl::row_text(2).find(" on January 2, 1994 \x11"), std::string::npos);
+    EXPECT_EQ(hl::char_at(1, 1), ' ');
+    EXPECT_EQ(hl::row_text(22, 2, 8), "Version:");
+    EXPECT_EQ(hl::row_text(22, 70, 8), "Release:");
+    EXPECT_EQ(hl::row_text(23, 72, 3), "'H'");
+    EXPECT_FALSE(platform::cursor_visible());
+    hl::key(27);
+  });
+  EXPECT_EQ(shell::program_run(), "");
+  EXPECT_TRUE(script_done());
+}
+
+TEST_F(Program, QuitGivesTheScreenBack) {
+  user_screen();
+  const std::string before = hl::screen_text();
+  std::string attrs_before;
+  for (int i = 1; i < platform::VIDEO_BYTES; i += 2) attrs_before.push_back(static_cast<char>(platform::video_memory()[i]));
+  then([] { hl::mouse_release(1, 12, 40); });  // the right button quits
+  EXPECT_EQ(shell::program_run(), "");
+  EXPECT_TRUE(script_done());
+  EXPECT_EQ(hl::screen_text(), before);
+  std::string attrs_after;
+  for (int i = 1; i < platform::VIDEO_BYTES; i += 2) attrs_after.push_back(static_cast<char>(platform::video_memory()[i]));
+  EXPECT_EQ(attrs_after, attrs_before);
+  int row = 0, col = 0;
+  platform::bios_get_cursor(row, col);
+  EXPECT_EQ(row, 3);
+  EXPECT_EQ(col, 4);
+  EXPECT_TRUE(platform::cursor_visible());
+  EXPECT_TRUE(std::filesystem::exists("userpro.fil"));
+}
+
+TEST_F(Program, UnwritableProfileSkipsTheMenu) {
+  user_screen();
+  std::filesystem::create_directory("userpro.fil");  // no file can be created under this name
+  const std::string before = hl::screen_text();
+  // No step is scripted: waiting for a key would fail the test.
+  EXPECT_EQ(shell::program_run(), "Sorry, couldn't create a file named \"USERPRO.FIL\"!\n");
+  EXPECT_EQ(hl::screen_text(), before);
+}
+
+}  // namespace
+}  // namespace shell_test

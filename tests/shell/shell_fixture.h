@@ -1,0 +1,82 @@
+// The headless PC set up for the shell's tests: a fresh machine and toolkit,
+// a known selection, and input scripted step by step. Each step runs when the
+// program waits for input, so a step can look at the screen as the user
+// would see it, then queue the next keys.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "platform/clock.h"
+#include "platform/headless/headless.h"
+#include "screen/keyboard.h"
+#include "screen/video.h"
+#include "shell/selection.h"
+
+namespace shell_test {
+
+namespace hl = platform::headless;
+
+class ShellTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fresh_machine();
+    // The program reads and writes its profile in the current directory.
+    char pattern[] = "/tmp/quillfin-shell-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    old_dir_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir_);
+    shell::selection = shell::Selection{};
+    std::snprintf(place_, sizeof place_, "%s", "Pierre");
+    shell::selection.place_name = place_;
+    shell::selection.area_name = "Hughes";
+    shell::selection.latitude = 4422;
+    shell::selection.longitude = 10021;
+    shell::selection.time_zone = 6;
+    hl::machine().on_wait = [this] {
+      if (steps_.empty()) return;
+      auto step = std::move(steps_.front());
+      steps_.pop_front();
+      step();
+    };
+  }
+  void TearDown() override {
+    hl::machine().on_wait = nullptr;
+    platform::set_today(std::nullopt);
+    std::filesystem::current_path(old_dir_);
+    std::filesystem::remove_all(dir_);
+  }
+
+  // Power-on state, with the mouse driver set up as the program does.
+  static void fresh_machine() {
+    hl::reset();
+    screen::toolkit_reset();
+    screen::mouse_setup(0x55);
+  }
+
+  // A step run at the next wait for input.
+  void then(std::function<void()> step) { steps_.push_back(std::move(step)); }
+  void then_type(std::string text) {
+    then([text] { hl::type(text); });
+  }
+  bool script_done() const { return steps_.empty(); }
+
+  void set_place_name(const char* name) {
+    std::snprintf(place_, sizeof place_, "%s", name);
+    shell::selection.place_name = place_;
+  }
+
+ private:
+  std::deque<std::function<void()>> steps_;
+  std::filesystem::path dir_, old_dir_;
+  char place_[32] = {};
+};
+
+}  // namespace shell_test

@@ -1,0 +1,119 @@
+#include "shell/status_lines.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "shell/selection.h"
+#include "shell_fixture.h"
+
+namespace shell_test {
+namespace {
+
+class StatusLines : public ShellTest {};
+
+TEST_F(StatusLines, Texts) {
+  struct Case {
+    const char* place;
+    int month, day, latitude, longitude, time_zone;
+    const char* date_line;
+    const char* location_line;
+  };
+  const Case cases[] = {
+      {"Pierre", 0, 2, 4422, 10021, 6, " \x10 Predictions for Pierre on January 2, 1994 \x11 ",
+       " Located 44\xF8" "22' N, 100\xF8" "21' W; Time Zone 6 "},
+      {".Rapid City", 6, 31, 4305, 10020, 7,
+       " \x10 Predictions for Rapid City on July 31, 1994 \x11 ",
+       " Located 43\xF8" "05' N, 100\xF8" "20' W; Time Zone 7 "},
+      {". Oral  ", 11, 9, 4300, 9609, 6, " \x10 Predictions for Oral on December 9, 1994 \x11 ",
+       " Located 43\xF8" "00' N, 96\xF8" "09' W; Time Zone 6 "},
+  };
+  for (const Case& c : cases) {
+    set_place_name(c.place);
+    shell::selection.month = c.month;
+    shell::selection.day = c.day;
+    shell::selection.latitude = c.latitude;
+    shell::selection.longitude = c.longitude;
+    shell::selection.time_zone = c.time_zone;
+    EXPECT_EQ(shell::status_date_text(), c.date_line);
+    EXPECT_EQ(shell::status_location_text(), c.location_line);
+  }
+  EXPECT_EQ(shell::status_area_text(), " Hughes, South Dakota ");
+}
+
+TEST_F(StatusLines, UndottedNameStaysChangedInMemory) {
+  set_place_name(".Wall");
+  shell::status_date_text();
+  EXPECT_STREQ(shell::selection.place_name, "Wall");
+  char plain[] = "Wall.";
+  EXPECT_STREQ(shell::name_undot(plain), "Wall.");
+  EXPECT_EQ(shell::name_undot(nullptr), nullptr);
+}
+
+TEST_F(StatusLines, FramedTextCentredOnItsRow) {
+  struct Case {
+    std::string text;
+    int left_frame, right_frame;
+  };
+  const Case cases[] = {{"ABC", 37, 41}, {"ABCD", 37, 42}, {std::string(76, 'x'), 1, 78}};
+  for (const Case& c : cases) {
+    fresh_machine();
+    shell::status_line(c.text, 5);
+    const int l = c.left_frame, r = c.right_frame;
+    EXPECT_EQ(hl::char_at(4, l), 213);
+    EXPECT_EQ(hl::char_at(4, r), 184);
+    EXPECT_EQ(hl::char_at(4, l + 1), 205);
+    EXPECT_EQ(hl::char_at(5, l), 179);
+    EXPECT_EQ(hl::char_at(5, r), 179);
+    EXPECT_EQ(hl::char_at(6, l), 212);
+    EXPECT_EQ(hl::char_at(6, r), 190);
+    EXPECT_EQ(hl::attr_at(4, l), 0x1E);
+    EXPECT_EQ(hl::row_text(5, l + 1, static_cast<int>(c.text.size())), c.text);
+    EXPECT_EQ(hl::attr_at(5, l + 1), 0x6F);
+    EXPECT_EQ(hl::attr_at(5, r - 1), 0x6F);
+    // The rows are blanked between the outer frame's sides only.
+    for (int row = 4; row <= 6; ++row) {
+      EXPECT_EQ(hl::attr_at(row, 1), 0x1E);
+      EXPECT_EQ(hl::attr_at(row, 78), 0x1E);
+      EXPECT_EQ(hl::attr_at(row, 0), 0x07);
+      EXPECT_EQ(hl::attr_at(row, 79), 0x07);
+    }
+    EXPECT_EQ(screen::text_attr(-1), 0x1E);
+  }
+}
+
+TEST_F(StatusLines, TooLongTextKeepsInsideTheScreenFrame) {
+  shell::status_line(std::string(100, 'y'), 5);
+  for (int row = 4; row <= 6; ++row) {
+    EXPECT_EQ(hl::attr_at(row, 0), 0x07) << row;
+    EXPECT_EQ(hl::attr_at(row, 79), 0x07) << row;
+  }
+  EXPECT_EQ(hl::char_at(5, 1), 179);
+  EXPECT_EQ(hl::char_at(5, 78), 179);
+}
+
+TEST_F(StatusLines, AllThreeLinesAndTheCorners) {
+  shell::selection.month = 0;
+  shell::selection.day = 2;
+  shell::status_lines_draw();
+  auto row_has = [](int row, const std::string& text) {
+    return hl::row_text(row).find(text) != std::string::npos;
+  };
+  EXPECT_TRUE(row_has(2, " Predictions for Pierre on January 2, 1994 "));
+  EXPECT_TRUE(row_has(5, " Hughes, South Dakota "));
+  EXPECT_TRUE(row_has(22, " Located 44\xF8" "22' N, 100\xF8" "21' W; Time Zone 6 "));
+  struct Corner {
+    int row, col;
+    const char* text;
+    int attr;
+  };
+  for (Corner c : {Corner{22, 2, "Version:", 0x1E}, Corner{23, 2, "South Dakota", 0x1F},
+                   Corner{22, 70, "Release:", 0x1E}, Corner{23, 72, "'H'", 0x1F}}) {
+    EXPECT_EQ(hl::row_text(c.row, c.col, static_cast<int>(std::strlen(c.text))), c.text);
+    EXPECT_EQ(hl::attr_at(c.row, c.col), c.attr) << c.text;
+  }
+}
+
+}  // namespace
+}  // namespace shell_test
