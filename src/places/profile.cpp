@@ -14,6 +14,7 @@
 #include "places/location_menus.h"
 #include "places/places_db.h"
 #include "print/printer_choice.h"
+#include "screen/text.h"
 #include "shell/selection.h"
 
 namespace places {
@@ -23,15 +24,10 @@ namespace {
 constexpr const char* DEFAULT_PORT = "LPT1";
 constexpr std::size_t PORT_COLUMN = 9;  // the port's width as the reader takes it
 constexpr std::size_t NAME_COLUMN = 20;
+static_assert(NAME_COLUMN < SPECIAL_NAME_SIZE, "a name and its NUL fit the slot");
 
 bool is_space(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-std::string_view trimmed(std::string_view s) {
-  while (!s.empty() && is_space(s.front())) s.remove_prefix(1);
-  while (!s.empty() && is_space(s.back())) s.remove_suffix(1);
-  return s;
 }
 
 // Walks one line the way the file's fields are laid out: single characters,
@@ -99,11 +95,11 @@ void parse_settings(std::string_view line) {
   print::selected_printer =
       printer < 0 || printer >= print::PRINTER_COUNT ? print::DEFAULT_PRINTER : printer;
   in.skip_space();
-  std::string_view port = trimmed(line.substr(in.i, PORT_COLUMN));
-  if (port_acceptable(port)) {
-    std::memcpy(print::output_port, port.data(), port.size());
-    print::output_port[port.size()] = '\0';
-  }
+  char port[PORT_COLUMN + 1] = {};
+  std::string_view column = line.substr(in.i, PORT_COLUMN);
+  std::memcpy(port, column.data(), column.size());
+  screen::text_trim(port);
+  if (port_acceptable(port)) std::strcpy(print::output_port, port);
 }
 
 // One place line: 20 characters of name, then "dd,mm ddd,mm tz". Taken
@@ -124,12 +120,10 @@ void parse_place(std::string_view line) {
   int longitude = lon_deg * 100 + lon_min;
   if (is_outside_state(latitude, longitude) || zone <= 4 || zone >= 11) return;
 
-  std::string_view name = line.substr(0, NAME_COLUMN);
-  name = name.substr(0, name.find('\0'));
-  name = trimmed(name);
   SpecialPlace& slot = special_places[special_place_count];
   std::memset(slot.name, 0, sizeof slot.name);
-  std::memcpy(slot.name, name.data(), name.size());
+  std::memcpy(slot.name, line.data(), NAME_COLUMN);
+  screen::text_trim(slot.name);
   slot.latitude = static_cast<std::int16_t>(latitude);
   slot.longitude = static_cast<std::int16_t>(longitude);
   slot.time_zone = static_cast<std::int16_t>(zone);
