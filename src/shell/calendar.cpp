@@ -7,10 +7,13 @@
 #include "platform/clock.h"
 #include "screen/text.h"
 #include "screen/video.h"
+#include "screen/windows.h"
 #include "shell/attributes.h"
 #include "shell/selection.h"
 
 namespace shell {
+
+int date_window = -1;
 
 namespace {
 
@@ -116,6 +119,20 @@ void calendar_day_draw(int attr) {
   CalendarCell cell = calendar_day_position(selection.day, selection.first_weekday);
   screen::screen_goto(cell.row, cell.col);
   screen::string_put(day_text(selection.day), attr);
+}
+
+void calendar_move(int direction) {
+  calendar_day_draw(CALENDAR_NORMAL_ATTR);
+  MonthDay to = calendar_step({selection.month, selection.day}, direction);
+  selection.day = to.day;
+  if (to.month != selection.month) {
+    selection.month = to.month;
+    calendar_draw();
+  }
+  calendar_day_draw(CALENDAR_MARK_ATTR);
+  screen::window_goto(date_window, DAY_FIELD_ROW, DAY_FIELD_COL);
+  screen::string_put(day_text(selection.day), ENTRY_ATTR);
+  screen::window_goto(date_window, DAY_FIELD_ROW, DAY_FIELD_COL);
 }
 
 }  // namespace shell

@@ -45,4 +45,14 @@ void calendar_draw();
 // The selected day's number in its calendar cell, in attr.
 void calendar_day_draw(int attr);
 
+// One step of the selected day in direction (NO_MOVE only redraws): the old
+// day back to normal, the month redrawn when it changes, the new day marked,
+// and its number shown in the day field of date_window.
+void calendar_move(int direction);
+
+// The date dialog's window of the day field while it runs, -1 otherwise.
+extern int date_window;
+constexpr int DAY_FIELD_ROW = 0;
+constexpr int DAY_FIELD_COL = 28;
+
 }  // namespace shell

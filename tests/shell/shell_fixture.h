@@ -40,12 +40,6 @@ class ShellTest : public ::testing::Test {
     shell::selection.latitude = 4422;
     shell::selection.longitude = 10021;
     shell::selection.time_zone = 6;
-    hl::machine().on_wait = [this] {
-      if (steps_.empty()) return;
-      auto step = std::move(steps_.front());
-      steps_.pop_front();
-      step();
-    };
   }
   void TearDown() override {
     hl::machine().on_wait = nullptr;
@@ -55,10 +49,16 @@ class ShellTest : public ::testing::Test {
   }
 
   // Power-on state, with the mouse driver set up as the program does.
-  static void fresh_machine() {
+  void fresh_machine() {
     hl::reset();
     screen::toolkit_reset();
     screen::mouse_setup(0x55);
+    hl::machine().on_wait = [this] {
+      if (steps_.empty()) return;
+      auto step = std::move(steps_.front());
+      steps_.pop_front();
+      step();
+    };
   }
 
   // A step run at the next wait for input.
