@@ -7,6 +7,7 @@ void toolkit_reset() {
   detail::video_state_reset();
   detail::keyboard_state_reset();
   detail::windows_state_reset();
+  detail::menus_state_reset();
 }
 
 }  // namespace screen
