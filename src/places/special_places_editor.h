@@ -1,0 +1,20 @@
+// The editor of the user's special places: add one (by miles from the
+// current place, or by degrees and minutes), delete some, within the 21
+// slots and the state's bounding box.
+#pragma once
+
+namespace places {
+
+// Minutes of arc per statute mile along a meridian.
+constexpr double MINUTES_PER_MILE = 0.86887;
+
+// Adds sign * minutes of arc (rounded to whole minutes) to a degrees * 100 +
+// minutes value, carrying and borrowing across the degrees.
+void offset_coordinate(int& value, int sign, double minutes);
+
+// Removes special place index: the later ones move up one slot. When the
+// selection is a special place it keeps pointing at the same place; when it
+// was the removed one it falls back to the first place of its region.
+void special_place_remove(int index);
+
+}  // namespace places
