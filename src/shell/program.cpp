@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "places/profile.h"
+#include "print/printer_line.h"
 #include "screen/keyboard.h"
 #include "screen/video.h"
 #include "shell/attributes.h"
@@ -41,6 +42,7 @@ bool program_start() {
   screen::box_draw(0, 0, 24, 79, 3);
   month_days_setup();
   places::profile_read();
+  print::printer_line_draw();
   const bool writable = places::profile_open_for_write();
   date_from_clock();
   status_lines_draw();

@@ -44,6 +44,8 @@ TEST_F(Program, StartUpScreen) {
     EXPECT_NE(hl::row_text(2).find(" Predictions for "), std::string::npos);
     EXPECT_NE(hl::row_text(2).find(" on January 2, 1994 \x11"), std::string::npos);
     EXPECT_EQ(hl::char_at(1, 1), ' ');
+    EXPECT_NE(hl::row_text(19).find(" Printer output styled for Epson MX-80 \xAF LPT1 "),
+              std::string::npos);
     EXPECT_EQ(hl::row_text(22, 2, 8), "Version:");
     EXPECT_EQ(hl::row_text(22, 70, 8), "Release:");
     EXPECT_EQ(hl::row_text(23, 72, 3), "'H'");
