@@ -9,6 +9,7 @@
 #include "screen/video.h"
 #include "shell/attributes.h"
 #include "shell/calendar.h"
+#include "shell/main_menu.h"
 #include "shell/selection.h"
 #include "shell/status_lines.h"
 
@@ -21,14 +22,6 @@ constexpr std::uint16_t MOUSE_EVENTS = 0x55;  // moved, left, right and middle r
 // The screen as it was before the program started, and its cursor.
 std::array<std::uint8_t, 4000> startup_screen;
 int startup_cursor = 0;
-
-void wait_for_quit() {
-  for (;;) {
-    int key = 0;
-    screen::key_read(key, false);
-    if (key == screen::KEY_ESC && !screen::key_extended) return;
-  }
-}
 
 }  // namespace
 
@@ -43,6 +36,7 @@ bool program_start() {
   month_days_setup();
   places::profile_read();
   print::printer_line_draw();
+  main_menu_open();
   const bool writable = places::profile_open_for_write();
   date_from_clock();
   status_lines_draw();
@@ -52,6 +46,7 @@ bool program_start() {
 std::string program_quit(bool writable) {
   screen::mouse_setup(0);
   screen::mouse_ratio(8, 16);
+  main_menu_close();
   screen::rect_restore(0, 0, 24, 79, startup_screen);
   screen::cursor_restore(startup_cursor);
   screen::cursor_normal();
@@ -62,7 +57,7 @@ std::string program_quit(bool writable) {
 
 std::string program_run() {
   const bool writable = program_start();
-  if (writable) wait_for_quit();
+  if (writable) main_menu_loop();
   return program_quit(writable);
 }
 

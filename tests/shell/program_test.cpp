@@ -35,6 +35,9 @@ TEST_F(Program, StartUpScreen) {
     const Cell cells[] = {
         {0, 0, 201, 0x1E},  {0, 79, 187, 0x1E},  {24, 0, 200, 0x1E}, {24, 79, 188, 0x1E},
         {0, 40, 205, 0x1E}, {12, 0, 186, 0x1E},  {12, 79, 186, 0x1E}, {12, 5, ' ', 0x1E},
+        // The menu: its inset title and the highlighted display entry.
+        {7, 27, 185, 0x6E}, {7, 50, 204, 0x6E},  {10, 19, ' ', 0x4E}, {10, 20, 'C', 0x4E},
+        {9, 20, 'B', 0x70},
     };
     for (const Cell& c : cells) {
       EXPECT_EQ(hl::char_at(c.row, c.col), c.ch) << c.row << "," << c.col;
@@ -61,6 +64,9 @@ TEST_F(Program, QuitGivesTheScreenBack) {
   const std::string before = hl::screen_text();
   std::string attrs_before;
   for (int i = 1; i < platform::VIDEO_BYTES; i += 2) attrs_before.push_back(static_cast<char>(platform::video_memory()[i]));
+  then([] { hl::type("b"); });                // the date dialog
+  then([] { hl::key(27); });                  // Esc in the day field
+  then([] { hl::key(27); });                  // Esc in the month menu
   then([] { hl::mouse_release(1, 12, 40); });  // the right button quits
   EXPECT_EQ(shell::program_run(), "");
   EXPECT_TRUE(script_done());

@@ -1,0 +1,59 @@
+#include "shell/date_dialog.h"
+
+#include <array>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "screen/menu.h"
+#include "screen/windows.h"
+#include "shell/attributes.h"
+#include "shell/calendar.h"
+#include "shell/numeric_entry.h"
+#include "shell/selection.h"
+#include "shell/status_lines.h"
+
+namespace shell {
+
+void date_dialog() {
+  // Style 4 has double verticals: the title sits between their tees.
+  const std::string title = "\xB6 Month ? \xC7";
+  std::array<std::string_view, 12> items;
+  for (std::size_t i = 0; i < items.size(); ++i) items[i] = month_names[i];
+  const int menu = screen::menu_open(5, 8, title, std::span<const std::string_view>(items), 4);
+
+  const int old_month = selection.month, old_day = selection.day;
+  bool first_pass = true;
+  for (;;) {
+    // The first time the current month is taken at once: the user lands in
+    // the day field.
+    int choice = screen::menu_select(menu, selection.month + (first_pass ? screen::MENU_AUTO : 0));
+    if (choice == screen::MENU_ESC) {
+      selection.month = old_month;
+      selection.day = old_day;
+      break;
+    }
+    selection.month = choice;
+
+    const int calendar = screen::window_open_shadowed(11, 48, 20, 71, 1);
+    calendar_draw();
+    date_window = screen::window_open_shadowed(11, 12, 13, 44, 2);
+    screen::window_print_at(date_window, 0, 2, "Enter the beginning day: ");
+
+    const int length = month_days[static_cast<std::size_t>(selection.month)];
+    if (selection.day > length) selection.day = length;
+    int r = numeric_prompt(date_window, DAY_FIELD_ROW, DAY_FIELD_COL, 2, selection.day, 1, length,
+                           selection.day, true);
+
+    screen::window_close_shadowed(calendar);
+    screen::window_close_shadowed(date_window);
+    date_window = -1;
+    if (r != 0) break;
+    first_pass = false;
+  }
+  first_weekday_compute();
+  screen::menu_close(menu);
+  status_lines_draw();
+}
+
+}  // namespace shell

@@ -1,0 +1,11 @@
+// Main-menu entry "Set the date for the predictions": the month menu, the
+// calendar and the day field. Changes selection.month, .day and
+// .first_weekday, or gives them back as they were when the user leaves the
+// month menu with Esc.
+#pragma once
+
+namespace shell {
+
+void date_dialog();
+
+}  // namespace shell

@@ -1,0 +1,140 @@
+#include "shell/main_menu.h"
+
+#include <span>
+#include <string>
+
+#include "platform/pc.h"
+#include "print/printer_line.h"
+#include "screen/keyboard.h"
+#include "screen/menu.h"
+#include "screen/video.h"
+#include "screen/windows.h"
+#include "shell/attributes.h"
+#include "shell/date_dialog.h"
+#include "shell/recovery.h"
+#include "shell/selection.h"
+
+namespace shell {
+
+const std::array<std::string_view, MAIN_MENU_ITEMS> main_menu_items = {
+    "Pick a location for predictions",
+    "Set the date for the predictions",
+    "Graphically display the predictions",
+    "Search DataBase for a Specific name",
+    "Add or Remove a Special selection",
+    "Assign a printer and output port",
+    "Read information about this program",
+    "\x04 Quit/Exit/End/Abort/Stop/Escape \x04",
+};
+
+namespace {
+
+constexpr int QUIT_ENTRY = 7;
+constexpr int CHART_PAUSE_MS = 500;
+int main_menu = -1;
+
+void menu_colors_restore() {
+  screen::menu_colors(MENU_NORMAL_ATTR, MENU_FRAME_ATTR, MENU_HIGHLIGHT_ATTR);
+}
+
+// Stand-ins for the entries until their parts are wired in here.
+void location_entry() { not_available_yet("Picking a location"); }
+void name_search_entry() { not_available_yet("The name search"); }
+void special_places_entry() { not_available_yet("The special places editor"); }
+void printer_entry() { not_available_yet("The printer choice"); }
+
+}  // namespace
+
+int main_menu_start_entry(int prev) {
+  static constexpr std::array<int, 7> after = {1, 2, 0, 2, 0, 2, 6};
+  if (prev < 0 || prev >= static_cast<int>(after.size())) return 2;
+  return after[static_cast<std::size_t>(prev)];
+}
+
+void main_menu_open() {
+  menu_colors_restore();
+  // The title sits in the double top border like an inset.
+  main_menu = screen::menu_open(7, 18, "\xB9 Quillfin Predictions \xCC",
+                                std::span<const std::string_view>(main_menu_items), 3);
+}
+
+void main_menu_close() {
+  if (main_menu < 0) return;
+  screen::menu_close(main_menu);
+  main_menu = -1;
+}
+
+void main_menu_loop() {
+  int prev = 3;
+  for (;;) {
+    // The pointer's area as it always was: the first seven entries, one row
+    // and one column inside the menu.
+    screen::menu_mouse_area(10, 19, std::span<const std::string_view>(main_menu_items).first(7));
+    int choice = screen::menu_select(main_menu, main_menu_start_entry(prev));
+    prev = choice;
+    if (!main_menu_dispatch(choice)) return;
+  }
+}
+
+bool main_menu_dispatch(int choice) {
+  switch (choice) {
+    case 0: location_entry(); break;
+    case 1: date_dialog(); print::printer_line_draw(); break;
+    case 2: chart_entry(); break;
+    case 3: name_search_entry(); menu_colors_restore(); break;
+    case 4: special_places_entry(); menu_colors_restore(); break;
+    case 5: printer_entry(); print::printer_line_draw(); break;
+    case 6: info_screen(); break;
+    default: return false;  // Esc, the right button, or the quit entry
+  }
+  return true;
+}
+
+void chart_entry() {
+  screen::screen_save();
+  try {
+    not_available_yet("The chart");
+  } catch (const ChartAbort&) {
+    // Ctrl-Break: graphics are closed, the same steps follow.
+  }
+  platform::delay_ms(CHART_PAUSE_MS);
+  screen::screen_restore();
+}
+
+void info_screen() {
+  static const char* const lines[] = {
+      "                   Welcome to Quillfin Prediction\n",
+      " program finds and graphically displays astronomic data needed to predict\n",
+      " optimum wildlife activity times. Location, month and day can be changed.\n",
+      "       See the accompanying READ.ME file for more operating details.\n",
+      " Areas under the lower curve indicate predicted game activity. Higher is\n",
+      " better. The predictions account for MOONRISE, SUNRISE, MOONSET,\n",
+      " MOONPHASE, MOON_TRANSIT, EARTH-MOON_DISTANCE, SEASON, and SUNSET.\n",
+      " The prediction curve is then mathematically smoothed. ESC, Enter, Arrows,\n",
+      " Keys, and SpaceBar perform as expected. Typing a 'P', while viewing the\n",
+      " graphics display, will format the display for the printer and send it to\n",
+      " the selected output. A 'T' toggles the display. Each state has a version.\n",
+      "                           Good Luck Fishin' !",
+  };
+  screen::text_attr(VALUE_ATTR);
+  const int w = screen::window_open(1, 1, 23, 78, 1);
+  for (const char* line : lines) screen::window_puts(w, line);
+  screen::window_caption(w, "<<< Strike a key when ready to proceed >>>", 0);
+  int key = 0;
+  screen::key_read(key, false);
+  screen::window_close(w);
+}
+
+void not_available_yet(const char* what) {
+  const std::string text = std::string(" ") + what + " is not available yet ";
+  const int width = static_cast<int>(text.size());
+  const int left = (80 - width - 2) / 2;
+  screen::text_attr(MENU_NORMAL_ATTR);
+  const int w = screen::window_open_shadowed(18, left, 20, left + width + 1, 1);
+  screen::window_print_at(w, 0, 0, text);
+  int key = 0;
+  screen::key_read(key, false);
+  screen::window_close_shadowed(w);
+}
+
+}  // namespace shell

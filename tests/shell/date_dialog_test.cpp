@@ -1,0 +1,177 @@
+#include "shell/date_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "shell/calendar.h"
+#include "shell/selection.h"
+#include "shell_fixture.h"
+
+namespace shell_test {
+namespace {
+
+// Scripted input: a plain key code, an extended key as its negated scan code,
+// or a mouse button release.
+constexpr int UP = -72, DOWN = -80, LEFT = -75, RIGHT = -77;
+constexpr int ENTER = 13, ESC = 27, BACKSPACE = 8;
+constexpr int LEFT_BUTTON = 1000, RIGHT_BUTTON = 1001;
+
+void send(const std::vector<int>& keys) {
+  for (int k : keys) {
+    if (k == LEFT_BUTTON) {
+      hl::mouse_release(0, 10, 10);
+    } else if (k == RIGHT_BUTTON) {
+      hl::mouse_release(1, 10, 10);
+    } else if (k < 0) {
+      hl::ext(-k);
+    } else {
+      hl::key(k);
+    }
+  }
+}
+
+class DateDialog : public ShellTest {
+ protected:
+  void start_on(int month, int day) {
+    shell::selection.month = month;
+    shell::selection.day = day;
+  }
+};
+
+TEST_F(DateDialog, KeysInTheDayFieldAndTheMonthMenu) {
+  struct Case {
+    const char* what;
+    int month, day;
+    std::vector<int> keys;
+    int end_month, end_day, beeps;
+  };
+  const Case cases[] = {
+      {"Right on 31 January", 0, 31, {RIGHT, ENTER}, 1, 1, 0},
+      {"Down on 28 December", 11, 28, {DOWN, ENTER}, 11, 31, 0},
+      {"Up on 3 January", 0, 3, {UP, ENTER}, 0, 1, 0},
+      {"Left on 1 March", 2, 1, {LEFT, ENTER}, 1, 28, 0},
+      {"32 in April, then 30", 3, 10, {'3', '2', ENTER, '3', '0', ENTER}, 3, 30, 0},
+      {"a third digit", 3, 10, {'4', '5', '6', ENTER, '1', '2', ENTER}, 3, 12, 1},
+      {"Enter after arrows", 5, 15, {RIGHT, RIGHT, DOWN, ENTER}, 5, 24, 0},
+      {"Enter alone keeps the day", 5, 15, {ENTER}, 5, 15, 0},
+      {"letters act as arrows", 5, 15, {'M', 'M', 'P', 'K', 'H', 'H', ENTER}, 5, 9, 0},
+      {"lower-case letters do not", 5, 15, {'m', 'p', ENTER}, 5, 15, 0},
+      {"Esc, then Esc", 5, 15, {RIGHT, DOWN, ESC, ESC}, 5, 15, 0},
+      {"Esc, then another month", 5, 15, {ESC, 'C', ENTER}, 2, 15, 0},
+      {"Esc keeps the month moved to", 0, 31, {RIGHT, ESC, ENTER, ENTER}, 1, 1, 0},
+      {"a day beyond the month's end", 0, 31, {ESC, 'B', ENTER}, 1, 28, 0},
+      {"Backspace", 5, 15, {'2', '5', BACKSPACE, '7', ENTER}, 5, 27, 0},
+      {"Backspace on an empty field", 5, 15, {BACKSPACE, BACKSPACE, ENTER}, 5, 15, 0},
+      {"typed, then moved", 5, 15, {'2', RIGHT, ENTER}, 5, 16, 0},
+      {"a key without meaning after a move", 5, 15, {RIGHT, 'x', ENTER}, 5, 16, 0},
+      {"an extended key is no digit", 5, 15, {-48, ENTER}, 5, 15, 0},
+      {"0 is out of range", 5, 15, {'0', ENTER, ESC, ESC}, 5, 15, 0},
+      {"mouse buttons", 5, 15, {RIGHT, LEFT_BUTTON}, 5, 16, 0},
+      {"right button twice", 5, 15, {RIGHT, RIGHT_BUTTON, RIGHT_BUTTON}, 5, 15, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fresh_machine();
+    start_on(c.month, c.day);
+    std::vector<int> keys = c.keys;
+    then([keys] { send(keys); });
+    shell::date_dialog();
+    EXPECT_TRUE(script_done());
+    EXPECT_EQ(shell::selection.month, c.end_month);
+    EXPECT_EQ(shell::selection.day, c.end_day);
+    EXPECT_EQ(static_cast<int>(hl::machine().beeps.size()), c.beeps);
+    const int weekday = shell::selection.first_weekday;
+    shell::first_weekday_compute();
+    EXPECT_EQ(weekday, shell::selection.first_weekday);
+  }
+}
+
+TEST_F(DateDialog, OpensInTheDayFieldWithTheDayMarked) {
+  start_on(5, 15);  // June 1994 starts on a Wednesday
+  then([] {
+    int row = 0, col = 0;
+    platform::bios_get_cursor(row, col);
+    EXPECT_EQ(row, 12);
+    EXPECT_EQ(col, 41);
+    EXPECT_EQ(hl::row_text(12, 15, 25), "Enter the beginning day: ");
+    EXPECT_EQ(hl::row_text(12, 41, 2), "15");
+    EXPECT_EQ(hl::attr_at(12, 41), 0x6F);
+    EXPECT_EQ(hl::row_text(12, 49, 22), "         June         ");
+    EXPECT_EQ(hl::row_text(16, 59, 2), "15");  // Wednesday of the third week
+    EXPECT_EQ(hl::attr_at(16, 59), 0x4E);
+    EXPECT_EQ(hl::attr_at(16, 56), 0x70);
+    hl::ext(77);
+  });
+  then([] {
+    // The mark and the field follow the arrow.
+    EXPECT_EQ(hl::attr_at(16, 59), 0x70);
+    EXPECT_EQ(hl::row_text(16, 62, 2), "16");
+    EXPECT_EQ(hl::attr_at(16, 62), 0x4E);
+    EXPECT_EQ(hl::row_text(12, 41, 2), "16");
+    hl::key(13);
+  });
+  shell::date_dialog();
+  EXPECT_TRUE(script_done());
+  EXPECT_NE(hl::row_text(2).find("June 16, 1994"), std::string::npos);
+  // The dialog's windows are gone.
+  EXPECT_EQ(hl::row_text(12, 41, 2), "  ");
+  EXPECT_EQ(hl::attr_at(12, 41), 0x07);
+}
+
+TEST_F(DateDialog, RejectedEntryCaptionThenSingleLineFrame) {
+  start_on(3, 10);
+  auto caption_shown = [] {
+    return hl::row_text(13, 12, 33).find(" Out of Range, Rekey ") != std::string::npos;
+  };
+  then([&] {
+    EXPECT_FALSE(caption_shown());
+    EXPECT_EQ(hl::char_at(11, 12), 213);  // double horizontals
+    hl::type("32");
+    hl::key(13);
+  });
+  then([&] {
+    EXPECT_TRUE(caption_shown());
+    EXPECT_EQ(hl::char_at(11, 12), 213);
+    EXPECT_EQ(hl::row_text(12, 41, 2), "10");  // asked again from the start value
+    hl::type("33");
+    hl::key(13);
+  });
+  then([&] {
+    // The frame was redrawn single-line when the second entry ended; it was
+    // rejected too, so the caption is back.
+    EXPECT_EQ(hl::char_at(11, 12), 218);
+    EXPECT_EQ(hl::char_at(11, 13), 196);
+    EXPECT_TRUE(caption_shown());
+    hl::type("30");
+    hl::key(13);
+  });
+  shell::date_dialog();
+  EXPECT_TRUE(script_done());
+  EXPECT_EQ(shell::selection.day, 30);
+}
+
+TEST_F(DateDialog, MonthMenuAfterEscInTheDayField) {
+  start_on(5, 15);
+  then([] { hl::key(27); });
+  then([] {
+    // Back in the month menu, which now waits on June.
+    EXPECT_EQ(hl::row_text(11, 9, 12), " F. June    ");
+    EXPECT_EQ(hl::attr_at(11, 9), 0x4E);
+    EXPECT_EQ(hl::attr_at(10, 9), 0x70);
+    hl::ext(80);
+    hl::key(13);
+  });
+  then([] {
+    EXPECT_EQ(hl::row_text(12, 49, 22), "         July         ");
+    hl::key(13);
+  });
+  shell::date_dialog();
+  EXPECT_TRUE(script_done());
+  EXPECT_EQ(shell::selection.month, 6);
+  EXPECT_EQ(shell::selection.day, 15);
+}
+
+}  // namespace
+}  // namespace shell_test

@@ -1,0 +1,150 @@
+#include "shell/main_menu.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "screen/video.h"
+#include "shell/recovery.h"
+#include "shell_fixture.h"
+
+namespace shell_test {
+namespace {
+
+// Entry i of the main menu is on screen row 8 + i, its text from column 19.
+constexpr int entry_row(int i) { return 8 + i; }
+
+bool highlighted(int entry) { return hl::attr_at(entry_row(entry), 19) == 0x4E; }
+
+int highlighted_entry() {
+  int found = -1;
+  for (int i = 0; i < shell::MAIN_MENU_ITEMS; ++i)
+    if (highlighted(i)) found = found == -1 ? i : -2;
+  return found;
+}
+
+TEST(MainMenuStart, FollowsTheOrderOfWork) {
+  const int expected[] = {1, 2, 0, 2, 0, 2, 6};
+  for (int prev = 0; prev < 7; ++prev)
+    EXPECT_EQ(shell::main_menu_start_entry(prev), expected[prev]) << prev;
+}
+
+class MainMenu : public ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    shell::main_menu_open();
+  }
+  void TearDown() override {
+    shell::main_menu_close();
+    ShellTest::TearDown();
+  }
+};
+
+TEST_F(MainMenu, WindowItemsAndTitle) {
+  const char* lines[] = {
+      " A. Pick a location for predictions     ", " B. Set the date for the predictions    ",
+      " C. Graphically display the predictions ", " D. Search DataBase for a Specific name ",
+      " E. Add or Remove a Special selection   ", " F. Assign a printer and output port    ",
+      " G. Read information about this program ", " H. \x04 Quit/Exit/End/Abort/Stop/Escape \x04 ",
+  };
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(hl::row_text(entry_row(i), 19, 40), lines[i]);
+  EXPECT_EQ(hl::row_text(7, 27, 24), "\xB9 Quillfin Predictions \xCC");
+  EXPECT_EQ(hl::attr_at(7, 27), 0x6E);
+  EXPECT_EQ(hl::char_at(7, 18), 201);
+  EXPECT_EQ(hl::char_at(16, 59), 188);
+  EXPECT_EQ(hl::attr_at(entry_row(0), 19), 0x70);
+}
+
+TEST_F(MainMenu, EveryWayOfQuittingEndsTheLoop) {
+  struct Case {
+    const char* what;
+    void (*input)();
+  };
+  const Case cases[] = {
+      {"Esc", [] { hl::key(27); }},
+      {"right button", [] { hl::mouse_release(1, 12, 30); }},
+      {"letter H", [] { hl::type("h"); }},
+      {"arrows to the quit entry", [] {
+         for (int i = 0; i < 5; ++i) hl::ext(80);
+         hl::key(13);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    then([&c] {
+      EXPECT_EQ(highlighted_entry(), 2);
+      c.input();
+    });
+    shell::main_menu_loop();
+    EXPECT_TRUE(script_done());
+  }
+  EXPECT_FALSE(shell::main_menu_dispatch(-1));
+  EXPECT_FALSE(shell::main_menu_dispatch(7));
+}
+
+TEST_F(MainMenu, InformationWindowAndTheNextHighlight) {
+  then([] { hl::type("G"); });
+  then([] {
+    const char* expected[] = {
+        "                   Welcome to Quillfin Prediction",
+        " program finds and graphically displays astronomic data needed to predict",
+        " optimum wildlife activity times. Location, month and day can be changed.",
+        "       See the accompanying READ.ME file for more operating details.",
+        " Areas under the lower curve indicate predicted game activity. Higher is",
+        " better. The predictions account for MOONRISE, SUNRISE, MOONSET,",
+        " MOONPHASE, MOON_TRANSIT, EARTH-MOON_DISTANCE, SEASON, and SUNSET.",
+        " The prediction curve is then mathematically smoothed. ESC, Enter, Arrows,",
+        " Keys, and SpaceBar perform as expected. Typing a 'P', while viewing the",
+        " graphics display, will format the display for the printer and send it to",
+        " the selected output. A 'T' toggles the display. Each state has a version.",
+        "                           Good Luck Fishin' !",
+    };
+    for (int i = 0; i < 12; ++i) {
+      std::string line = expected[i];
+      line.resize(76, ' ');
+      EXPECT_EQ(hl::row_text(2 + i, 2, 76), line) << "line " << i;
+      EXPECT_EQ(hl::attr_at(2 + i, 2), 0x1F);
+    }
+    EXPECT_EQ(hl::row_text(14, 2, 76), std::string(76, ' '));
+    EXPECT_EQ(hl::char_at(1, 1), 218);
+    EXPECT_EQ(hl::char_at(23, 78), 217);
+    EXPECT_EQ(hl::row_text(23, 19, 42), "<<< Strike a key when ready to proceed >>>");
+    // Mouse movement does not leave it; a button does.
+    hl::mouse_move_to(3, 3);
+    hl::mouse_move_to(20, 60);
+  });
+  then([] { hl::mouse_release(0, 20, 60); });
+  then([] {
+    EXPECT_EQ(highlighted_entry(), 6);  // the same entry again
+    EXPECT_EQ(hl::row_text(entry_row(0), 19, 4), " A. ");
+    hl::type("d");
+  });
+  then([] { hl::key(' '); });  // leaves the "not available yet" window
+  then([] {
+    EXPECT_EQ(highlighted_entry(), 2);  // after the search: the display
+    hl::key(27);
+  });
+  shell::main_menu_loop();
+  EXPECT_TRUE(script_done());
+}
+
+TEST_F(MainMenu, ChartReturnsThroughThePauseAlsoWhenBroken) {
+  std::string menu_screen;
+  then([&] {
+    menu_screen = hl::screen_text();
+    hl::type("c");
+  });
+  then([] { throw shell::ChartAbort{}; });  // Ctrl-Break while the chart waits
+  then([&] {
+    EXPECT_EQ(hl::machine().slept_ms, 500);
+    EXPECT_EQ(hl::screen_text(), menu_screen);
+    EXPECT_EQ(highlighted_entry(), 0);  // after the display: the location
+    hl::key(27);
+  });
+  shell::main_menu_loop();
+  EXPECT_TRUE(script_done());
+}
+
+}  // namespace
+}  // namespace shell_test
