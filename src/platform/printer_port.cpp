@@ -1,0 +1,121 @@
+#include "platform/printer_port.h"
+
+#include <fcntl.h>
+#include <linux/lp.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace platform {
+namespace {
+
+std::string& device_root() {
+  static std::string root = "/dev";
+  return root;
+}
+
+char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool is_port(std::string_view name, std::string_view prefix, char last) {
+  if (name.size() != 4) return false;
+  for (int i = 0; i < 3; ++i)
+    if (upper(name[i]) != prefix[i]) return false;
+  return name[3] >= '1' && name[3] <= last;
+}
+
+int open_device(std::string_view name) {
+  for (const std::string& path : port_device_paths(name)) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) continue;
+    if (::isatty(fd)) {
+      termios t{};
+      if (::tcgetattr(fd, &t) == 0) {
+        ::cfmakeraw(&t);
+        ::tcsetattr(fd, TCSANOW, &t);
+      }
+    }
+    return fd;
+  }
+  return -1;
+}
+
+}  // namespace
+
+PortKind port_kind(std::string_view name) {
+  if (is_port(name, "LPT", '3')) return PortKind::Parallel;
+  if (is_port(name, "COM", '4')) return PortKind::Serial;
+  if (name.empty() || name == "." || name == "..") return PortKind::Invalid;
+  for (unsigned char c : name)
+    if (c == '/' || c < 32 || c == 127) return PortKind::Invalid;
+  return PortKind::File;
+}
+
+int port_number(std::string_view name) {
+  PortKind kind = port_kind(name);
+  if (kind != PortKind::Parallel && kind != PortKind::Serial) return -1;
+  return name[3] - '1';
+}
+
+std::vector<std::string> port_device_paths(std::string_view name) {
+  int n = port_number(name);
+  if (n < 0) return {};
+  const std::string& root = device_root();
+  if (port_kind(name) == PortKind::Parallel)
+    return {root + "/lp" + std::to_string(n), root + "/usb/lp" + std::to_string(n)};
+  return {root + "/ttyS" + std::to_string(n)};
+}
+
+void set_device_root(std::string root) { device_root() = std::move(root); }
+
+int output_open(std::string_view name) {
+  switch (port_kind(name)) {
+    case PortKind::Parallel:
+    case PortKind::Serial: return open_device(name);
+    case PortKind::File: {
+      std::string path(name);
+      return ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC, 0666);
+    }
+    case PortKind::Invalid: break;
+  }
+  return -1;
+}
+
+bool output_write(int handle, const std::uint8_t* data, std::size_t size) {
+  while (size > 0) {
+    ssize_t n = ::write(handle, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+void output_close(int handle) {
+  if (handle >= 0) ::close(handle);
+}
+
+int parallel_port_status(int port) {
+  if (port < 0 || port > 2) return 0;
+  std::string name = "LPT" + std::to_string(port + 1);
+  for (const std::string& path : port_device_paths(name)) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+      if (errno == ENOENT || errno == ENXIO || errno == ENODEV) continue;
+      return 0;  // there, but it does not let us in: nothing answers
+    }
+    int raw = 0;
+    int ok = ::ioctl(fd, LPGETSTATUS, &raw);
+    ::close(fd);
+    if (ok != 0) return 0x90;
+    // The status port holds acknowledge and error active-low; the BIOS
+    // reports them the other way round and keeps bits 1 and 2 clear.
+    return (raw ^ 0x48) & 0xF8;
+  }
+  return 0x00;
+}
+
+}  // namespace platform

@@ -1,0 +1,47 @@
+// Printer output: the DOS device names LPT1..LPT3 and COM1..COM4 reach the
+// machine's printer and serial devices; any other name is a file in the
+// current directory. Also the parallel port status of the BIOS printer
+// service.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+enum class PortKind { Parallel, Serial, File, Invalid };
+
+// What a name is: "LPT1".."LPT3" and "COM1".."COM4" (any letter case) are
+// ports; a plain file name is a file in the current directory; a name that
+// is empty, holds a "/", a control byte, or is "." or "..", is invalid, so no
+// name can reach outside the current directory.
+PortKind port_kind(std::string_view name);
+// The port number of a port name (LPT1 and COM1 are 0), -1 for other names.
+int port_number(std::string_view name);
+
+// The device files a port may be, in the order they are tried: for LPTn the
+// parallel printer device /dev/lp(n-1), then the USB printer device
+// /dev/usb/lp(n-1); for COMn the serial device /dev/ttyS(n-1).
+std::vector<std::string> port_device_paths(std::string_view name);
+
+// Tests point the device folder ("/dev" normally) at a folder of their own.
+void set_device_root(std::string root);
+
+// Opens the output: a port's device is opened for writing, never created (a
+// serial line is switched to raw mode so no byte is translated); a file is
+// created or emptied. Returns a handle, or -1.
+int output_open(std::string_view name);
+// Writes all of data; false when the output takes fewer bytes.
+bool output_write(int handle, const std::uint8_t* data, std::size_t size);
+void output_close(int handle);
+
+// The BIOS printer status byte of parallel port 0..2 (bit 7 not busy, 6
+// acknowledge, 5 out of paper, 4 selected, 3 I/O error, 0 time-out), read
+// from the printer device. A port without a device reads as 0x00 (nothing
+// answers); a device that gives no status reads as ready (0x90).
+int parallel_port_status(int port);
+
+}  // namespace platform

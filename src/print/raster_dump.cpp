@@ -1,0 +1,377 @@
+#include "print/raster_dump.h"
+
+#include <algorithm>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "platform/printer_port.h"
+#include "print/command_template.h"
+#include "print/printer_description.h"
+
+namespace print {
+
+int raster_error = 0;
+
+namespace {
+
+enum class Layout { Cga2Bit, Cga1Bit, Planar };
+
+constexpr std::size_t OUTPUT_BUFFER_BYTES = 1024;
+constexpr std::size_t MAX_OUTPUT_NAME = 39;
+// Picture sizes beyond this many dots are refused as too big to hold.
+constexpr std::int64_t MAX_IMAGE_DOTS = 32767;
+
+// One group of the run table: dots across the paper that show the same
+// screen row, and the step from the previous group's row.
+struct RunGroup {
+  int dots;
+  int step;
+};
+
+struct Engine {
+  const PrinterDescription* description = nullptr;
+  std::string output_name;
+  // Screen geometry.
+  int screen_w = 640, screen_h = 480;
+  Layout layout = Layout::Planar;
+  int mode_planes = 4;
+  int rx1 = 0, ry1 = 0, rx2 = 639, ry2 = 479;
+  std::array<std::uint8_t, 16> ink_map{};
+  PixelSource source;
+  TemplateValues values;
+  // The job.
+  int output = -1;
+  std::array<std::uint8_t, OUTPUT_BUFFER_BYTES> buffer{};
+  std::size_t buffered = 0;
+  std::string scratch;
+};
+
+Engine& engine() {
+  static Engine e;
+  return e;
+}
+
+void flush() {
+  Engine& e = engine();
+  if (e.buffered > 0 && raster_error == 0 &&
+      !platform::output_write(e.output, e.buffer.data(), e.buffered))
+    raster_error = RASTER_SHORT_WRITE;
+  e.buffered = 0;
+}
+
+void put_bytes(std::string_view bytes) {
+  Engine& e = engine();
+  for (char c : bytes) {
+    e.buffer[e.buffered++] = static_cast<std::uint8_t>(c);
+    if (e.buffered == e.buffer.size()) flush();
+  }
+}
+
+void put_byte(std::uint8_t b) {
+  Engine& e = engine();
+  e.buffer[e.buffered++] = b;
+  if (e.buffered == e.buffer.size()) flush();
+}
+
+void fail_template() {
+  if (raster_error == 0) raster_error = RASTER_TEMPLATE;
+}
+
+// Sends command string s of the selected description.
+void send_string(int s) {
+  Engine& e = engine();
+  e.scratch.clear();
+  if (expand_template(e.description->strings[s], *e.description, e.values, e.scratch) != 0)
+    fail_template();
+  put_bytes(e.scratch);
+}
+
+void send_graphics_byte(std::uint8_t dots) {
+  Engine& e = engine();
+  e.scratch.clear();
+  transform_byte(*e.description, dots, e.scratch);
+  put_bytes(e.scratch);
+}
+
+int read_colour(int x, int y) {
+  const Engine& e = engine();
+  const PixelSource& s = e.source;
+  if (!s.pixels || x < 0 || y < 0 || x >= s.width || y >= s.height) return 0;
+  std::uint8_t p = s.pixels[static_cast<std::size_t>(y) * s.width + x];
+  switch (e.layout) {
+    case Layout::Cga2Bit: return p & 3;
+    case Layout::Cga1Bit: return p ? 1 : 0;
+    case Layout::Planar: break;
+  }
+  return p & 15;
+}
+
+// The job's sizes and mappings.
+struct Job {
+  int x1, y1, x2, y2;
+  int image_w;  // dots down the paper (the screen's width)
+  int image_h;  // dots across the paper (the screen's height)
+  std::int64_t scale_x, scale_y;
+  std::vector<RunGroup> runs;
+
+  // The screen column shown by dot row d down the paper, -1 past the picture.
+  int column_of_row(int d) const {
+    if (d >= image_w) return -1;
+    int x = x1 + static_cast<int>(round_div(static_cast<std::int64_t>(image_w - 1 - d) * 1000, scale_x));
+    return std::min(x, x2);
+  }
+};
+
+bool build_runs(Job& job) {
+  try {
+    job.runs.clear();
+    job.runs.reserve(static_cast<std::size_t>(job.y2 - job.y1 + 1));
+    int previous = job.y1;
+    for (int j = 0; j < job.image_h; ++j) {
+      int y = job.y1 + static_cast<int>(round_div(static_cast<std::int64_t>(j) * 1000, job.scale_y));
+      y = std::min(y, job.y2);
+      if (!job.runs.empty() && y == previous) {
+        ++job.runs.back().dots;
+      } else {
+        job.runs.push_back({1, job.runs.empty() ? 0 : y - previous});
+        previous = y;
+      }
+    }
+    return true;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+
+bool prints_one_ink(int colour) { return engine().ink_map[colour] != 0; }
+
+void render_columns(const Job& job) {
+  Engine& e = engine();
+  const PrinterDescription& d = *e.description;
+  const int pins = d.pins;
+  const int per_byte = d.dots_per_byte;
+  e.values.columns = job.image_h;
+  e.values.bytes = static_cast<int>(round_div(static_cast<std::int64_t>(job.image_h) * pins, per_byte));
+  const bool seven_inks = d.colours == 8;
+  const int passes = seven_inks ? 7 : 1;
+  std::vector<int> pin_x(pins);
+  std::vector<int> colour(pins);
+  for (int band = 0; band < job.image_w; band += pins) {
+    for (int p = 0; p < pins; ++p) pin_x[p] = job.column_of_row(band + p);
+    for (int ink = 0; ink < passes; ++ink) {
+      if (seven_inks) {
+        put_byte(27);
+        put_byte('r');
+        put_byte(static_cast<std::uint8_t>(ink));
+      }
+      send_string(S_ROW_HEAD);
+      unsigned bits = 0;
+      int count = 0;
+      int row = job.y1;
+      for (const RunGroup& g : job.runs) {
+        row += g.step;
+        // One screen read per pin and group; a pin on the previous pin's
+        // column takes its colour.
+        unsigned dots = 0;  // the group's column, top pin in the highest bit
+        for (int p = 0; p < pins; ++p) {
+          bool set = false;
+          if (pin_x[p] >= 0) {
+            colour[p] = (p > 0 && pin_x[p] == pin_x[p - 1]) ? colour[p - 1] : read_colour(pin_x[p], row);
+            set = seven_inks ? ink_of_colour[colour[p]] == ink : prints_one_ink(colour[p]);
+          }
+          dots = (dots << 1) | (set ? 1u : 0u);
+        }
+        for (int c = 0; c < g.dots; ++c) {
+          for (int p = pins - 1; p >= 0; --p) {
+            bits = (bits << 1) | ((dots >> p) & 1u);
+            if (++count == per_byte) {
+              send_graphics_byte(static_cast<std::uint8_t>(bits));
+              bits = 0;
+              count = 0;
+            }
+          }
+        }
+      }
+      if (seven_inks) put_byte('\r');
+    }
+    send_string(S_ROW_TAIL);
+  }
+}
+
+bool render_raster(const Job& job) {
+  Engine& e = engine();
+  const int columns = job.image_h;
+  const int bytes = (columns + 7) / 8;
+  e.values.columns = columns;
+  e.values.bytes = bytes;
+  const int planes = std::max(1, e.values.plane_count);
+  std::vector<std::uint8_t> rows;
+  try {
+    rows.assign(static_cast<std::size_t>(planes) * bytes, 0);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  int previous_x = -1;
+  bool previous_read = false;
+  for (int r = 0; r < job.image_w; ++r) {
+    int x = job.column_of_row(r);
+    if (previous_read && x == previous_x) {
+      previous_read = false;  // the next row is read anew
+    } else {
+      std::fill(rows.begin(), rows.end(), 0);
+      int row = job.y1;
+      int j = 0;
+      for (const RunGroup& g : job.runs) {
+        row += g.step;
+        int c = read_colour(x, row);
+        for (int k = 0; k < g.dots; ++k, ++j) {
+          std::uint8_t bit = static_cast<std::uint8_t>(0x80 >> (j & 7));
+          std::size_t at = static_cast<std::size_t>(j >> 3);
+          if (planes == 1) {
+            if (prints_one_ink(c)) rows[at] |= bit;
+          } else {
+            for (int p = 0; p < planes; ++p)
+              if ((c >> p) & 1) rows[static_cast<std::size_t>(p) * bytes + at] |= bit;
+          }
+        }
+      }
+      previous_x = x;
+      previous_read = true;
+    }
+    for (int p = 0; p < planes; ++p) {
+      e.values.plane = p + 1;
+      send_string(S_ROW_HEAD);
+      const std::uint8_t* plane = rows.data() + static_cast<std::size_t>(p) * bytes;
+      for (int k = 0; k < bytes; ++k) send_graphics_byte(plane[k]);
+      send_string(S_ROW_TAIL);
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+void raster_set_pixel_source(PixelSource source) { engine().source = source; }
+
+int raster_select_printer(int id, std::string_view output_name) {
+  Engine& e = engine();
+  const PrinterDescription* d = find_printer_description(id);
+  if (!d) {
+    raster_error = RASTER_NO_DESCRIPTION;
+    return 0;
+  }
+  e.description = d;
+  e.output_name = std::string(output_name.substr(0, MAX_OUTPUT_NAME));
+  e.values.x = 0;
+  e.values.y = 0;
+  e.values.plane_count = 1;
+  raster_error = 0;
+  return 1;
+}
+
+bool raster_set_video_mode(int mode) {
+  Engine& e = engine();
+  int w = 640, h = 0, planes = 4;
+  Layout layout = Layout::Planar;
+  switch (mode) {
+    case 4:
+    case 5: w = 320, h = 200, planes = 2, layout = Layout::Cga2Bit; break;
+    case 6: h = 200, planes = 2, layout = Layout::Cga1Bit; break;
+    case 13: w = 320, h = 200; break;
+    case 14: h = 200; break;
+    case 15:
+    case 16: h = 350; break;
+    case 17: h = 480, planes = 1; break;
+    case 18: h = 480; break;
+    default: return false;
+  }
+  e.screen_w = w;
+  e.screen_h = h;
+  e.mode_planes = planes;
+  e.layout = layout;
+  e.rx1 = 0;
+  e.ry1 = 0;
+  e.rx2 = w - 1;
+  e.ry2 = h - 1;
+  return true;
+}
+
+void raster_set_ink_map(const std::array<std::uint8_t, 16>& map) { engine().ink_map = map; }
+
+int raster_print_rect(int x1, int y1, int x2, int y2, int width, int height, int left, int top) {
+  Engine& e = engine();
+  if (!e.description) {
+    raster_error = RASTER_NO_DESCRIPTION;
+    return 0;
+  }
+  raster_error = 0;
+  e.output = platform::output_open(e.output_name);
+  if (e.output < 0) {
+    raster_error = RASTER_CANNOT_CREATE;
+    return 0;
+  }
+  const PrinterDescription& d = *e.description;
+
+  Job job{};
+  job.x1 = std::clamp(std::min(x1, x2), 0, e.screen_w - 1);
+  job.x2 = std::clamp(std::max(x1, x2), 0, e.screen_w - 1);
+  job.y1 = std::clamp(std::min(y1, y2), 0, e.screen_h - 1);
+  job.y2 = std::clamp(std::max(y1, y2), 0, e.screen_h - 1);
+  const std::int64_t sw = job.x2 - job.x1 + 1;
+  const std::int64_t sh = job.y2 - job.y1 + 1;
+  // The screen counts as 4 units wide by 3 high, whatever its pixels.
+  const std::int64_t a = static_cast<std::int64_t>(e.screen_h) * 4 * sw;
+  const std::int64_t b = static_cast<std::int64_t>(e.screen_w) * 3 * sh;
+  std::int64_t w = std::max(width, 0), h = std::max(height, 0);
+  if (w == 0) w = h * a / b;
+  if (h == 0) h = w * b / a;
+  const std::int64_t image_w = round_div(w * d.v_dpi, 100);
+  const std::int64_t image_h = round_div(h * d.h_dpi, 100);
+  if (image_w > MAX_IMAGE_DOTS || image_h > MAX_IMAGE_DOTS) {
+    raster_error = RASTER_NO_MEMORY;
+    platform::output_close(e.output);
+    return 0;
+  }
+  job.image_w = static_cast<int>(image_w);
+  job.image_h = static_cast<int>(image_h);
+  job.scale_x = std::max<std::int64_t>(1, round_div(image_w * 1000, sw));
+  job.scale_y = std::max<std::int64_t>(1, round_div(image_h * 1000, sh));
+  if (!build_runs(job)) {
+    raster_error = RASTER_NO_MEMORY;
+    platform::output_close(e.output);
+    return 0;
+  }
+
+  e.buffered = 0;
+  e.values = TemplateValues{};
+  e.values.mode_planes = e.mode_planes;
+  send_string(S_INIT);
+  e.scratch.clear();
+  if (expand_position_template(d.strings[S_POSITION], left, top, d, e.values, e.scratch) != 0)
+    fail_template();
+  put_bytes(e.scratch);
+  send_string(S_BEGIN_GFX);
+
+  bool rendered = d.pins == 1 ? render_raster(job) : (render_columns(job), true);
+  if (!rendered && raster_error == 0) raster_error = RASTER_NO_MEMORY;
+
+  send_string(S_END_GFX);
+  send_string(S_FORM_FEED);
+  send_string(S_END_JOB);
+  send_string(S_RESET);
+  flush();
+  platform::output_close(e.output);
+  e.output = -1;
+  return raster_error == 0 ? 1 : 0;
+}
+
+int printer_port_status(int port) {
+  if (port < 0 || port > 2) {
+    raster_error = RASTER_BAD_PORT;
+    return 0;
+  }
+  return platform::parallel_port_status(port) + 256;
+}
+
+}  // namespace print
