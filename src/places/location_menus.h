@@ -8,6 +8,15 @@ namespace places {
 // region's last area).
 constexpr const char* SPECIAL_AREA_NAME = "'Special' Places";
 
+// The main menu's "Pick a location": region, area and place menus opening
+// straight onto the current place, the place menu waiting. A chosen place
+// becomes the selection; Esc leaves it as it was. Redraws the status lines.
+void location_menus();
+
+// The area menu's last entry: the special places, an entry that cannot be
+// chosen while there are none.
+const char* special_entry_text();
+
 // Fills the selection's names, coordinates and time zone from its region,
 // area and place indices. The indices are trusted; callers keep them valid.
 void apply_place_selection();

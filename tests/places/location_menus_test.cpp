@@ -1,0 +1,220 @@
+#include "places/location_menus.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "places/places_db.h"
+#include "platform/headless/headless.h"
+#include "screen/menu.h"
+#include "screen/video.h"
+#include "screen/windows.h"
+#include "shell/selection.h"
+
+namespace places {
+namespace {
+
+namespace hl = platform::headless;
+
+constexpr int UP = 72, LEFT = 75, RIGHT = 77;
+
+struct Indices {
+  int region, area, place;
+};
+
+Indices find(const char* area_name, const char* place_name) {
+  for (int r = 0; r < REGION_COUNT; ++r)
+    for (int a = 0; a < state_regions[r].area_count; ++a) {
+      const Area& area = state_regions[r].areas[a];
+      if (std::strcmp(area.name, area_name) != 0) continue;
+      for (int p = 0; p < area.place_count; ++p)
+        if (std::strcmp(area.places[p].name, place_name) == 0) return {r, a, p};
+    }
+  ADD_FAILURE() << place_name << " not found";
+  return {0, 0, 0};
+}
+
+class LocationMenus : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    hl::reset();
+    screen::toolkit_reset();
+    screen::menu_colors(0x70, 0x6E, 0x4E);
+    special_places_clear();
+    select(find("Hughes", "Pierre"));
+  }
+  void TearDown() override {
+    hl::reset();
+    screen::toolkit_reset();
+    special_places_clear();
+  }
+  static void select(Indices i) {
+    shell::selection.region = i.region;
+    shell::selection.area = i.area;
+    shell::selection.place = i.place;
+    apply_place_selection();
+  }
+  static void add_special(const char* name, int lat, int lon, int zone) {
+    SpecialPlace& sp = special_places[special_place_count++];
+    std::strcpy(sp.name, name);
+    sp.latitude = static_cast<std::int16_t>(lat);
+    sp.longitude = static_cast<std::int16_t>(lon);
+    sp.time_zone = static_cast<std::int16_t>(zone);
+  }
+  // Runs the menus; at every wait for a key, look() sees the screen and the
+  // next script step queues keys.
+  void run(const std::vector<std::function<void()>>& script,
+           const std::function<void()>& look = [] {}) {
+    std::size_t step = 0;
+    hl::machine().on_wait = [&] {
+      look();
+      if (step < script.size()) script[step++]();
+    };
+    location_menus();
+    EXPECT_EQ(step, script.size()) << "the menus left before the script ended";
+    EXPECT_EQ(screen::window_count(), 0) << "every menu closed";
+  }
+};
+
+std::function<void()> ext(int scan) {
+  return [scan] { hl::ext(scan); };
+}
+std::function<void()> key(int k) {
+  return [k] { hl::key(k); };
+}
+
+TEST_F(LocationMenus, OpensOntoTheCurrentPlaceWithThePlaceMenuWaiting) {
+  const Indices pierre = find("Hughes", "Pierre");
+  std::vector<std::string> rows;
+  std::vector<int> attrs;
+  run({key(27)}, [&] {
+    for (int r = 0; r < 25; ++r) rows.push_back(hl::row_text(r));
+    attrs.push_back(hl::attr_at(pierre.place + 1, 22));
+    attrs.push_back(hl::attr_at(pierre.region + 1, 6));
+    attrs.push_back(hl::attr_at(pierre.area + 1, 14));
+  });
+  ASSERT_EQ(rows.size(), 25u) << "one wait: the place menu";
+  // The later menus cover most of the earlier ones' titles.
+  EXPECT_NE(rows[0].find("ENT keeps ESC exits"), std::string::npos);
+  EXPECT_NE(rows[pierre.place + 1].find("Pierre"), std::string::npos);
+  EXPECT_EQ(attrs[0], 0x4E) << "Pierre highlighted";
+  EXPECT_EQ(attrs[1], 0x4E) << "Dewey - Lake stays highlighted";
+  EXPECT_EQ(attrs[2], 0x4E) << "Hughes stays highlighted";
+  EXPECT_EQ(shell::selection.place, pierre.place);
+}
+
+TEST_F(LocationMenus, ArrowHintsShowWhereEachMenuLeads) {
+  // Region 0 has 20 areas: its area menu has 21 items, bottom border on row 22.
+  select({0, 0, 0});
+  struct Seen {
+    int ch, attr;
+  };
+  std::vector<Seen> seen;
+  auto arrow_pair = [&](int row, int left, int last_col) {
+    const int k = (last_col - 5) / 2 + left;
+    seen.push_back({hl::char_at(row, k), hl::attr_at(row, k)});
+    seen.push_back({hl::char_at(row, k + 7), hl::attr_at(row, k + 7)});
+  };
+  // The place menu waits first; each Left uncovers the menu before it.
+  run({ext(LEFT), ext(LEFT), key(27)}, [&] {
+    int top = -1;
+    for (int m = 0; m < screen::MENU_MAX; ++m) {
+      if (screen::menu_get(m) != nullptr) top = m;
+    }
+    ASSERT_GE(top, 0);
+    const screen::Menu* menu = screen::menu_get(top);
+    const screen::TextWindow* w = screen::window_get(menu->window);
+    EXPECT_EQ(w->bottom, menu->count + 1);
+    if (menu->count == 21) {
+      EXPECT_EQ(w->bottom, 22);
+    }
+    arrow_pair(w->bottom, w->left, screen::window_last_col(menu->window));
+  });
+  ASSERT_EQ(seen.size(), 6u);
+  const Seen expected[] = {{27, 0xEE}, {26, 0x6F}, {27, 0xEE}, {26, 0xEE}, {27, 0x6F}, {26, 0xEE}};
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_EQ(seen[i].ch, expected[i].ch) << i;
+    EXPECT_EQ(seen[i].attr, expected[i].attr) << i;
+  }
+}
+
+TEST_F(LocationMenus, EscapeAnywhereKeepsTheSelection) {
+  const std::vector<std::vector<std::function<void()>>> scripts = {
+      {key(27)},                                // place menu
+      {ext(LEFT), key(27)},                     // area menu
+      {ext(LEFT), ext(LEFT), key(27)},          // region menu
+      {ext(LEFT), ext(UP), ext(RIGHT), key(27)},  // another area's places
+  };
+  for (const auto& script : scripts) {
+    SetUp();
+    const shell::Selection before = shell::selection;
+    run(script);
+    EXPECT_EQ(shell::selection.region, before.region);
+    EXPECT_EQ(shell::selection.area, before.area);
+    EXPECT_EQ(shell::selection.place, before.place);
+    EXPECT_EQ(shell::selection.place_name, before.place_name);
+  }
+}
+
+TEST_F(LocationMenus, ChoosingMovesThroughTheCascade) {
+  struct Case {
+    const char* what;
+    std::vector<std::function<void()>> script;
+    const char* area;
+    const char* place;
+  };
+  const Indices pierre = find("Hughes", "Pierre");
+  const char* harding_place = state_regions[1].areas[11].places[pierre.place].name;
+  const std::vector<Case> cases = {
+      {"Enter on the waiting place menu", {key(13)}, "Hughes", "Pierre"},
+      {"a letter chooses at once", {key('a')}, "Hughes", state_regions[1].areas[12].places[0].name},
+      {"the place index carries to the next area", {ext(LEFT), ext(UP), key(13), key(13)}, "Harding",
+       harding_place},
+      {"Right on the place menu runs it again", {ext(RIGHT), key(13)}, "Hughes", "Pierre"},
+      {"back to the regions and forward again",
+       {ext(LEFT), ext(LEFT), ext(UP), ext(RIGHT), key(13), key(13)}, "Clark",
+       state_regions[0].areas[12].places[pierre.place].name},  // both indices carried over
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    run(c.script);
+    EXPECT_STREQ(shell::selection.area_name, c.area);
+    EXPECT_STREQ(shell::selection.place_name, c.place);
+  }
+}
+
+TEST_F(LocationMenus, PlaceIndexTooLargeForTheNextAreaStartsAtItsFirst) {
+  const Indices last = find("Spink", state_regions[3].areas[4].places[21].name);
+  select(last);
+  run({ext(LEFT), ext(UP), key(13), key(13)});
+  EXPECT_STREQ(shell::selection.area_name, "Shannon");
+  EXPECT_EQ(shell::selection.place, 0);
+}
+
+TEST_F(LocationMenus, SpecialPlacesEntry) {
+  // None: the entry is shown but neither its letter nor Enter picks it.
+  std::vector<int> windows;
+  run({ext(LEFT), key('U'), key(27)}, [&] { windows.push_back(screen::window_count()); });
+  EXPECT_EQ(windows, (std::vector<int>{3, 2, 2}));
+  EXPECT_STREQ(special_entry_text(), "#'Special' Places");
+
+  SetUp();
+  add_special("North Pond", 4421, 10005, 7);
+  add_special("Deep Hole", 4310, 9700, 5);
+  EXPECT_STREQ(special_entry_text(), " 'Special' Places");
+  run({ext(LEFT), key('U'), key('b')});
+  EXPECT_EQ(shell::selection.area, 20);
+  EXPECT_EQ(shell::selection.place, 1);
+  EXPECT_STREQ(shell::selection.area_name, "'Special' Places");
+  EXPECT_STREQ(shell::selection.place_name, "Deep Hole");
+  EXPECT_EQ(shell::selection.latitude, 4310);
+  EXPECT_EQ(shell::selection.longitude, 9700);
+  EXPECT_EQ(shell::selection.time_zone, 5);
+}
+
+}  // namespace
+}  // namespace places
