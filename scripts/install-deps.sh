@@ -7,7 +7,7 @@ packages=(
   build-essential cmake pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libtermkey-dev libvterm-dev libncurses-dev
-  libchafa-dev libsixel-dev libpng-dev
+  libchafa-dev libglib2.0-dev libsixel-dev libpng-dev
   nlohmann-json3-dev libcli11-dev
   hershey-fonts-data console-setup-linux
   libnova-dev python3-ephem python3

@@ -62,6 +62,9 @@ bool drawable() {
 // Every pixel of the inclusive line once (Bresenham), widened across its main
 // direction for thick lines, so XOR drawing touches no pixel twice.
 void draw_line(int x1, int y1, int x2, int y2) {
+  platform::GraphicsScreen& g = platform::graphics();
+  const int w = g.width, h = g.height;
+  std::uint8_t* pixels = g.pixels.data();
   const bool xor_mode = state().write_mode == XOR_PUT;
   const std::uint8_t c = detail::stored_colour(state().colour);
   const int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
@@ -71,11 +74,12 @@ void draw_line(int x1, int y1, int x2, int y2) {
   int err = (x_major ? dx : dy) / 2;
   int x = x1, y = y1;
   for (int i = 0, n = std::max(dx, dy); i <= n; ++i) {
-    for (int w = -half; w <= half; ++w) {
-      if (x_major)
-        detail::plot(x, y + w, c, xor_mode);
-      else
-        detail::plot(x + w, y, c, xor_mode);
+    for (int k = -half; k <= half; ++k) {
+      const int px = x_major ? x : x + k, py = x_major ? y + k : y;
+      if (px < 0 || py < 0 || px >= w || py >= h) continue;
+      std::uint8_t& p = pixels[static_cast<std::size_t>(py) * static_cast<std::size_t>(w) +
+                               static_cast<std::size_t>(px)];
+      p = xor_mode ? static_cast<std::uint8_t>(p ^ c) : c;
     }
     if (x_major) {
       x += sx;

@@ -14,6 +14,9 @@ struct TerminalCaps {
   int pixel_width = 0, pixel_height = 0;  // its size in pixels, 0 when unknown
   bool sixel = false;                     // found by asking the terminal
   int colours = 16;                       // 8, 16, 256, or 1 << 24 for truecolour
+  // The symbols a picture is made of where there is no sixel: braille dots
+  // (sharper lines) or block elements (for fonts without braille).
+  enum class Symbols { Braille, Blocks } symbols = Symbols::Braille;
 };
 
 class GraphicsView {

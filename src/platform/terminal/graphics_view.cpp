@@ -1,0 +1,378 @@
+// The graphics screen in a terminal. With sixel the framebuffer goes out as
+// real pixels in its own 16 colours. Otherwise libchafa turns it into Unicode
+// symbols over the whole terminal, and the texts the graphics library drew are
+// laid over them as characters, since symbols cannot show 8-pixel text
+// legibly. Symbol frames are sent as the cells that changed since the last one.
+#include "platform/terminal/graphics_view.h"
+
+#include <chafa.h>
+#include <sixel.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "platform/cp437.h"
+
+namespace platform::terminal {
+
+namespace {
+
+// The PC's 16 colours.
+constexpr std::array<std::uint32_t, 16> PC_RGB = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+
+// Terminal colour numbers put red in bit 0 where the PC puts blue.
+constexpr int ansi_of_pc(int pc) { return (pc & 0xA) | (pc & 1) << 2 | (pc & 4) >> 2; }
+
+// One colour per terminal colour number that libchafa's 16-colour mode maps
+// back to exactly that number, so every picture colour keeps its identity.
+constexpr std::array<std::uint32_t, 16> CHAFA_RGB = {
+    0x000000, 0x800000, 0x007000, 0x707000, 0x000060, 0x700070, 0x007070, 0xC0C0C0,
+    0x404040, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
+
+// The colour index a pixel shows: on the two-colour CGA mode 1 is white.
+int shown_colour(const GraphicsScreen& s, std::uint8_t index) {
+  if (s.bios_mode == 6) return index != 0 ? 15 : 0;
+  return index & 15;
+}
+
+constexpr int CELL_PIXELS = 8;  // what libchafa makes one cell of
+
+struct Cell {
+  char32_t glyph = U' ';
+  std::int8_t fg = 7, bg = 0;  // PC colours
+  bool operator==(const Cell&) const = default;
+};
+
+void append_utf8(char32_t c, std::string& out) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | c >> 6);
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | c >> 12);
+    out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | c >> 18);
+    out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
+    out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+void append_int(int v, std::string& out) { out += std::to_string(v); }
+
+// SGR for a cell's colours in what the terminal can show.
+void append_colours(int fg, int bg, const TerminalCaps& caps, std::string& out) {
+  out += "\x1b[";
+  if (caps.colours >= (1 << 24)) {
+    auto rgb = [&](int pc) {
+      const std::uint32_t v = PC_RGB[static_cast<std::size_t>(pc)];
+      append_int(static_cast<int>(v >> 16), out);
+      out += ';';
+      append_int(static_cast<int>(v >> 8 & 0xFF), out);
+      out += ';';
+      append_int(static_cast<int>(v & 0xFF), out);
+    };
+    out += "38;2;";
+    rgb(fg);
+    out += ";48;2;";
+    rgb(bg);
+  } else {
+    const int f = ansi_of_pc(fg), b = ansi_of_pc(bg);
+    if (caps.colours >= 16) {
+      append_int(f < 8 ? 30 + f : 90 + f - 8, out);
+      out += ';';
+      append_int(b < 8 ? 40 + b : 100 + b - 8, out);
+    } else {
+      append_int(30 + (f & 7), out);
+      out += ';';
+      append_int(40 + (b & 7), out);
+    }
+  }
+  out += 'm';
+}
+
+int write_to_string(char* data, int size, void* priv) {
+  static_cast<std::string*>(priv)->append(data, static_cast<std::size_t>(size));
+  return 0;
+}
+
+}  // namespace
+
+struct GraphicsView::State {
+  // What was shown last; nothing when invalid.
+  bool valid = false;
+  bool sixel = false;
+  int shown_rows = 0, shown_cols = 0;
+  std::vector<Cell> cells;
+  std::vector<std::uint8_t> sixel_frame;
+
+  // libchafa's canvas for the current geometry and symbols.
+  ChafaCanvas* canvas = nullptr;
+  int canvas_rows = 0, canvas_cols = 0;
+  TerminalCaps::Symbols canvas_symbols = TerminalCaps::Symbols::Braille;
+  std::vector<std::uint8_t> rgba;
+  std::vector<int> xs;
+  std::vector<std::uint8_t> dots;
+
+  ~State() {
+    if (canvas) chafa_canvas_unref(canvas);
+  }
+
+  ChafaCanvas* canvas_for(const TerminalCaps& caps) {
+    if (canvas && canvas_rows == caps.rows && canvas_cols == caps.cols &&
+        canvas_symbols == caps.symbols)
+      return canvas;
+    if (canvas) chafa_canvas_unref(canvas);
+    ChafaSymbolMap* map = chafa_symbol_map_new();
+    chafa_symbol_map_add_by_tags(
+        map, static_cast<ChafaSymbolTags>(
+                 CHAFA_SYMBOL_TAG_SPACE | (caps.symbols == TerminalCaps::Symbols::Braille
+                                               ? CHAFA_SYMBOL_TAG_BRAILLE
+                                               : CHAFA_SYMBOL_TAG_BLOCK)));
+    ChafaCanvasConfig* config = chafa_canvas_config_new();
+    chafa_canvas_config_set_geometry(config, caps.cols, caps.rows);
+    chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_INDEXED_16);
+    chafa_canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_SYMBOLS);
+    chafa_canvas_config_set_symbol_map(config, map);
+    chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
+    chafa_canvas_config_set_preprocessing_enabled(config, FALSE);
+    chafa_canvas_config_set_work_factor(config, 0.2f);
+    canvas = chafa_canvas_new(config);
+    chafa_canvas_config_unref(config);
+    chafa_symbol_map_unref(map);
+    canvas_rows = caps.rows;
+    canvas_cols = caps.cols;
+    canvas_symbols = caps.symbols;
+    return canvas;
+  }
+
+  void symbols(const GraphicsScreen& s, const TerminalCaps& caps, std::string& out);
+  void sixel_image(const GraphicsScreen& s, const TerminalCaps& caps, std::string& out);
+};
+
+// ------------------------------------------------------------------ symbols
+
+// The picture's colour around a text's cell, the text's own colour left out:
+// what the text stands on (a band under a black time, black elsewhere).
+static int ground_colour(const GraphicsScreen& s, int row, int col, const TerminalCaps& caps,
+                         int text_colour) {
+  const int x0 = col * s.width / caps.cols, x1 = std::max(x0 + 1, (col + 1) * s.width / caps.cols);
+  const int y0 = row * s.height / caps.rows,
+            y1 = std::max(y0 + 1, (row + 1) * s.height / caps.rows);
+  std::array<int, 16> count{};
+  for (int y = y0; y < y1 && y < s.height; ++y)
+    for (int x = x0; x < x1 && x < s.width; ++x)
+      ++count[static_cast<std::size_t>(
+          shown_colour(s, s.pixels[static_cast<std::size_t>(y * s.width + x)]))];
+  count[static_cast<std::size_t>(text_colour)] = 0;
+  const auto best = std::max_element(count.begin(), count.end());
+  return *best == 0 ? 0 : static_cast<int>(best - count.begin());
+}
+
+void GraphicsView::State::symbols(const GraphicsScreen& s, const TerminalCaps& caps,
+                                  std::string& out) {
+  const int rows = caps.rows, cols = caps.cols;
+  // The picture is first brought to the symbols' own dots (2x4 braille dots
+  // or 2x2 block quarters per cell), each dot taking the strongest colour of
+  // the pixels it stands for: any colour over black, then the commonest. So a
+  // one-pixel line keeps its dots, where smooth scaling would fade it away.
+  // libchafa then sees every dot as a solid patch of its 8x8 cell and picks
+  // the symbol that matches it.
+  const bool braille = caps.symbols == TerminalCaps::Symbols::Braille;
+  const int dots_x = 2, dots_y = braille ? 4 : 2;
+  const int dw = cols * dots_x, dh = rows * dots_y;
+  dots.resize(static_cast<std::size_t>(dw) * static_cast<std::size_t>(dh));
+  xs.resize(static_cast<std::size_t>(dw) + 1);
+  for (int x = 0; x <= dw; ++x) xs[static_cast<std::size_t>(x)] = x * s.width / dw;
+  for (int y = 0; y < dh; ++y) {
+    const int y0 = y * s.height / dh, y1 = std::max(y0 + 1, (y + 1) * s.height / dh);
+    for (int x = 0; x < dw; ++x) {
+      const int x0 = xs[static_cast<std::size_t>(x)];
+      const int x1 = std::max(x0 + 1, xs[static_cast<std::size_t>(x) + 1]);
+      std::array<std::uint8_t, 16> count{};
+      int best = 0, colour = 0;
+      for (int sy = y0; sy < y1; ++sy) {
+        const std::uint8_t* row = s.pixels.data() + static_cast<std::size_t>(sy * s.width);
+        for (int sx = x0; sx < x1; ++sx) {
+          const std::uint8_t c = row[sx] & 15;
+          if (c != 0 && ++count[c] > best) best = count[c], colour = c;
+        }
+      }
+      dots[static_cast<std::size_t>(y * dw + x)] =
+          static_cast<std::uint8_t>(shown_colour(s, static_cast<std::uint8_t>(colour)));
+    }
+  }
+  std::array<std::uint32_t, 16> lut;
+  for (int i = 0; i < 16; ++i)
+    lut[static_cast<std::size_t>(i)] = CHAFA_RGB[static_cast<std::size_t>(ansi_of_pc(i))];
+  const int tw = cols * CELL_PIXELS, th = rows * CELL_PIXELS;
+  const int px_x = CELL_PIXELS / dots_x, px_y = CELL_PIXELS / dots_y;
+  rgba.resize(static_cast<std::size_t>(tw) * static_cast<std::size_t>(th) * 4);
+  std::size_t o = 0;
+  for (int y = 0; y < th; ++y) {
+    const std::uint8_t* dot_row = dots.data() + static_cast<std::size_t>((y / px_y) * dw);
+    for (int x = 0; x < tw; ++x) {
+      const std::uint32_t v = lut[dot_row[x / px_x]];
+      rgba[o++] = static_cast<std::uint8_t>(v >> 16);
+      rgba[o++] = static_cast<std::uint8_t>(v >> 8);
+      rgba[o++] = static_cast<std::uint8_t>(v);
+      rgba[o++] = 0xFF;
+    }
+  }
+  ChafaCanvas* cv = canvas_for(caps);
+  chafa_canvas_draw_all_pixels(cv, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), tw, th, tw * 4);
+
+  // Terminal colour numbers back to the PC's.
+  std::array<std::int8_t, 16> pc_of_ansi{};
+  for (int i = 0; i < 16; ++i) pc_of_ansi[static_cast<std::size_t>(ansi_of_pc(i))] = static_cast<std::int8_t>(i);
+  std::vector<Cell> frame(static_cast<std::size_t>(rows * cols));
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < cols; ++c) {
+      Cell& cell = frame[static_cast<std::size_t>(r * cols + c)];
+      cell.glyph = static_cast<char32_t>(chafa_canvas_get_char_at(cv, c, r));
+      int fg = -1, bg = -1;
+      chafa_canvas_get_raw_colors_at(cv, c, r, &fg, &bg);
+      cell.bg = bg >= 0 && bg < 16 ? pc_of_ansi[static_cast<std::size_t>(bg)] : 0;
+      cell.fg = fg >= 0 && fg < 16 ? pc_of_ansi[static_cast<std::size_t>(fg)] : cell.bg;
+    }
+
+  // The texts, as characters centred on where their pixels are. The cells
+  // under a text's pixels are blanked first, so nothing of its symbol
+  // rendering is left around the characters.
+  for (const GraphicsText& t : s.texts) {
+    if (t.text.empty() || t.width <= 0 || t.height <= 0) continue;
+    const int colour = shown_colour(s, static_cast<std::uint8_t>(t.colour));
+    const int c0 = std::max(0, t.x * cols / s.width);
+    const int c1 = std::min(cols - 1, (t.x + t.width - 1) * cols / s.width);
+    for (int r = std::max(0, t.y * rows / s.height);
+         r <= std::min(rows - 1, (t.y + t.height - 1) * rows / s.height); ++r) {
+      const int top = r * s.height / rows, bottom = (r + 1) * s.height / rows;
+      const int covered = std::min(bottom, t.y + t.height) - std::max(top, t.y);
+      if (2 * covered < std::min(t.height, bottom - top)) continue;
+      for (int c = c0; c <= c1; ++c) {
+        Cell& cell = frame[static_cast<std::size_t>(r * cols + c)];
+        cell.glyph = U' ';
+        cell.bg = cell.fg = static_cast<std::int8_t>(ground_colour(s, r, c, caps, colour));
+      }
+    }
+    const int row = (t.y + t.height / 2) * rows / s.height;
+    if (row < 0 || row >= rows) continue;
+    const int centre = (2 * t.x + t.width) * cols / (2 * s.width);
+    const int n = static_cast<int>(t.text.size());
+    for (int i = 0; i < n; ++i) {
+      const int c = centre - n / 2 + i;
+      if (c < 0 || c >= cols) continue;
+      Cell& cell = frame[static_cast<std::size_t>(row * cols + c)];
+      cell.glyph = platform::cp437_to_unicode(static_cast<std::uint8_t>(t.text[static_cast<std::size_t>(i)]));
+      cell.bg = static_cast<std::int8_t>(ground_colour(s, row, c, caps, colour));
+      cell.fg = static_cast<std::int8_t>(colour);
+      if (cell.fg == cell.bg) cell.fg = cell.bg == 0 || cell.bg == 1 || cell.bg == 4 ? 15 : 0;
+    }
+  }
+
+  const bool full = !valid || sixel || shown_rows != rows || shown_cols != cols;
+  int fg = -1, bg = -1, at = -1;  // colours in effect, the cell the cursor is at
+  for (int i = 0; i < rows * cols; ++i) {
+    const Cell& cell = frame[static_cast<std::size_t>(i)];
+    if (!full && cell == cells[static_cast<std::size_t>(i)]) continue;
+    if (at != i) {
+      out += "\x1b[";
+      append_int(i / cols + 1, out);
+      out += ';';
+      append_int(i % cols + 1, out);
+      out += 'H';
+    }
+    if (cell.fg != fg || cell.bg != bg) {
+      append_colours(cell.fg, cell.bg, caps, out);
+      fg = cell.fg, bg = cell.bg;
+    }
+    append_utf8(cell.glyph, out);
+    at = (i + 1) % cols == 0 ? -1 : i + 1;  // no wrap is assumed past the last column
+  }
+  if (fg != -1) out += "\x1b[0m";
+  cells = std::move(frame);
+  shown_rows = rows;
+  shown_cols = cols;
+  sixel = false;
+  valid = true;
+}
+
+// -------------------------------------------------------------------- sixel
+
+void GraphicsView::State::sixel_image(const GraphicsScreen& s, const TerminalCaps& caps,
+                                      std::string& out) {
+  // The whole terminal but its last row, so the image never scrolls it; at
+  // the picture's own size when the terminal keeps its pixel size to itself.
+  int w = s.width, h = s.bios_mode == 6 ? s.height * 2 : s.height;
+  if (caps.pixel_width > 0 && caps.pixel_height > 0 && caps.rows > 1) {
+    w = caps.pixel_width;
+    h = caps.pixel_height - caps.pixel_height / caps.rows;
+  }
+  h -= h % 6;
+  if (w <= 0 || h <= 0) return;
+  std::vector<std::uint8_t> frame(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+  for (int y = 0; y < h; ++y) {
+    const int sy = y * s.height / h;
+    for (int x = 0; x < w; ++x)
+      frame[static_cast<std::size_t>(y * w + x)] = static_cast<std::uint8_t>(
+          shown_colour(s, s.pixels[static_cast<std::size_t>(sy * s.width + x * s.width / w)]));
+  }
+  if (valid && sixel && frame == sixel_frame && shown_rows == caps.rows &&
+      shown_cols == caps.cols)
+    return;
+
+  std::array<unsigned char, 16 * 3> palette;
+  for (std::size_t i = 0; i < 16; ++i) {
+    palette[i * 3] = static_cast<unsigned char>(PC_RGB[i] >> 16);
+    palette[i * 3 + 1] = static_cast<unsigned char>(PC_RGB[i] >> 8);
+    palette[i * 3 + 2] = static_cast<unsigned char>(PC_RGB[i]);
+  }
+  sixel_output_t* output = nullptr;
+  sixel_dither_t* dither = nullptr;
+  std::string image;
+  if (SIXEL_SUCCEEDED(sixel_output_new(&output, write_to_string, &image, nullptr)) &&
+      SIXEL_SUCCEEDED(sixel_dither_new(&dither, 16, nullptr))) {
+    sixel_dither_set_palette(dither, palette.data());
+    sixel_dither_set_pixelformat(dither, SIXEL_PIXELFORMAT_PAL8);
+    if (SIXEL_SUCCEEDED(sixel_encode(frame.data(), w, h, 8, dither, output))) {
+      out += "\x1b[0m\x1b[2J\x1b[H";
+      out += image;
+      out += "\x1b[0m";
+      sixel_frame = std::move(frame);
+      shown_rows = caps.rows;
+      shown_cols = caps.cols;
+      sixel = true;
+      valid = true;
+    }
+  }
+  if (dither) sixel_dither_unref(dither);
+  if (output) sixel_output_unref(output);
+}
+
+// --------------------------------------------------------------------- view
+
+GraphicsView::GraphicsView() : state_(new State) {}
+GraphicsView::~GraphicsView() { delete state_; }
+
+void GraphicsView::invalidate() { state_->valid = false; }
+
+void GraphicsView::render(const GraphicsScreen& screen, const TerminalCaps& caps, std::string& out) {
+  if (!screen.active || screen.width <= 0 || screen.height <= 0 || caps.rows <= 0 ||
+      caps.cols <= 0 ||
+      screen.pixels.size() != static_cast<std::size_t>(screen.width) * static_cast<std::size_t>(screen.height))
+    return;
+  if (caps.sixel)
+    state_->sixel_image(screen, caps, out);
+  else
+    state_->symbols(screen, caps, out);
+}
+
+}  // namespace platform::terminal

@@ -1,0 +1,265 @@
+// The graphics view: what a terminal shows of the framebuffer, read back by
+// a small interpreter of the sequences the view writes.
+#include "platform/terminal/graphics_view.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using platform::GraphicsScreen;
+using platform::GraphicsText;
+using platform::terminal::GraphicsView;
+using platform::terminal::TerminalCaps;
+
+namespace {
+
+constexpr unsigned PC_RGB[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
+                                 0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
+                                 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+int pc_of_ansi(int a) { return (a & 0xA) | (a & 1) << 2 | (a & 4) >> 2; }
+
+struct ShownCell {
+  char32_t glyph = 0;  // 0: never written
+  int fg = -1, bg = -1;
+};
+
+// The cells the output leaves on a terminal of rows x cols, colours as PC
+// colour numbers.
+std::vector<ShownCell> interpret(const std::string& out, int rows, int cols) {
+  std::vector<ShownCell> cells(static_cast<std::size_t>(rows * cols));
+  int r = 0, c = 0, fg = -1, bg = -1;
+  for (std::size_t i = 0; i < out.size();) {
+    const unsigned char b = static_cast<unsigned char>(out[i]);
+    if (b == 0x1b && i + 1 < out.size() && out[i + 1] == '[') {
+      std::size_t j = i + 2;
+      std::vector<int> params(1, 0);
+      while (j < out.size() && (std::isdigit(static_cast<unsigned char>(out[j])) || out[j] == ';')) {
+        if (out[j] == ';') params.push_back(0);
+        else params.back() = params.back() * 10 + (out[j] - '0');
+        ++j;
+      }
+      const char final = out[j];
+      if (final == 'H') {
+        r = params[0] - 1;
+        c = params.size() > 1 ? params[1] - 1 : 0;
+      } else if (final == 'm') {
+        for (std::size_t k = 0; k < params.size(); ++k) {
+          const int p = params[k];
+          if (p == 0) fg = bg = -1;
+          else if (p >= 30 && p <= 37) fg = pc_of_ansi(p - 30);
+          else if (p >= 90 && p <= 97) fg = pc_of_ansi(p - 90 + 8);
+          else if (p >= 40 && p <= 47) bg = pc_of_ansi(p - 40);
+          else if (p >= 100 && p <= 107) bg = pc_of_ansi(p - 100 + 8);
+          else if ((p == 38 || p == 48) && k + 4 < params.size() && params[k + 1] == 2) {
+            const unsigned v = static_cast<unsigned>(params[k + 2] << 16 | params[k + 3] << 8 | params[k + 4]);
+            int pc = -2;
+            for (int q = 0; q < 16; ++q)
+              if (PC_RGB[q] == v) pc = q;
+            (p == 38 ? fg : bg) = pc;
+            k += 4;
+          }
+        }
+      }
+      i = j + 1;
+      continue;
+    }
+    char32_t u = b;
+    int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
+    if (extra) u = b & (0x3F >> extra);
+    for (int k = 1; k <= extra; ++k) u = u << 6 | (static_cast<unsigned char>(out[i + k]) & 0x3F);
+    i += static_cast<std::size_t>(extra) + 1;
+    if (r >= 0 && r < rows && c >= 0 && c < cols) cells[static_cast<std::size_t>(r * cols + c)] = {u, fg, bg};
+    ++c;
+  }
+  return cells;
+}
+
+GraphicsScreen screen(int width, int height, int bios_mode = 18) {
+  GraphicsScreen s;
+  s.active = true;
+  s.width = width;
+  s.height = height;
+  s.bios_mode = bios_mode;
+  s.pixels.assign(static_cast<std::size_t>(width * height), 0);
+  return s;
+}
+
+void fill(GraphicsScreen& s, int x0, int y0, int x1, int y1, int colour) {
+  for (int y = y0; y <= y1; ++y)
+    for (int x = x0; x <= x1; ++x) s.pixels[static_cast<std::size_t>(y * s.width + x)] = static_cast<std::uint8_t>(colour);
+}
+
+TerminalCaps caps(int rows, int cols, int colours = 16) {
+  TerminalCaps c;
+  c.rows = rows;
+  c.cols = cols;
+  c.colours = colours;
+  return c;
+}
+
+TEST(GraphicsView, EveryColourKeepsItsIdentityInSymbols) {
+  struct Case {
+    int colours;
+    bool folded;  // 8 colours: bright ones show as their dark half
+  };
+  for (Case k : {Case{16, false}, Case{1 << 24, false}, Case{8, true}}) {
+    SCOPED_TRACE(k.colours);
+    GraphicsScreen s = screen(128, 16);
+    for (int c = 0; c < 16; ++c) fill(s, c * 8, 0, c * 8 + 7, 15, c);
+    GraphicsView view;
+    std::string out;
+    view.render(s, caps(2, 16, k.colours), out);
+    const auto cells = interpret(out, 2, 16);
+    for (int c = 0; c < 16; ++c) {
+      const ShownCell& cell = cells[static_cast<std::size_t>(c)];
+      // A solid cell may come as a blank on its colour or a full symbol in it.
+      const int shown = cell.glyph == U' ' || cell.glyph == 0x2800 ? cell.bg : cell.fg;
+      EXPECT_EQ(shown, k.folded ? c & 7 : c) << "colour " << c;
+    }
+    EXPECT_EQ(out.substr(out.size() - 4), "\x1b[0m");
+  }
+}
+
+TEST(GraphicsView, CgaForegroundShowsWhite) {
+  GraphicsScreen s = screen(64, 16, 6);
+  fill(s, 0, 0, 31, 15, 1);
+  GraphicsView view;
+  std::string out;
+  view.render(s, caps(1, 2), out);
+  const auto cells = interpret(out, 1, 2);
+  const int shown = cells[0].glyph == U' ' || cells[0].glyph == 0x2800 ? cells[0].bg : cells[0].fg;
+  EXPECT_EQ(shown, 15);
+}
+
+TEST(GraphicsView, LinesSurviveAsSymbols) {
+  GraphicsScreen s = screen(640, 480);
+  fill(s, 0, 200, 639, 200, 15);  // a white rule across row 10 of 25
+  fill(s, 320, 0, 320, 479, 14);  // a yellow line down column 40 of 80
+  for (auto symbols : {TerminalCaps::Symbols::Braille, TerminalCaps::Symbols::Blocks}) {
+    SCOPED_TRACE(symbols == TerminalCaps::Symbols::Braille ? "braille" : "blocks");
+    GraphicsView view;
+    std::string out;
+    TerminalCaps c = caps(25, 80);
+    c.symbols = symbols;
+    view.render(s, c, out);
+    const auto cells = interpret(out, 25, 80);
+    auto at = [&](int r, int col) { return cells[static_cast<std::size_t>(r * 80 + col)]; };
+    // A cell with a line shows its colour in the symbol's ink or, with the
+    // colours swapped, in the ground around it.
+    auto shows = [&](const ShownCell& cell, int colour) {
+      const bool blank = cell.glyph == U' ' || cell.glyph == 0x2800;
+      return (!blank && cell.fg == colour) || (cell.bg == colour && cell.glyph != 0x2588 && cell.glyph != 0x28FF);
+    };
+    for (int col : {0, 10, 79}) EXPECT_TRUE(shows(at(10, col), 15)) << col;
+    for (int r : {0, 5, 24}) EXPECT_TRUE(shows(at(r, 40), 14)) << r;
+    EXPECT_TRUE(at(3, 3).glyph == U' ' || at(3, 3).glyph == 0x2800);
+    EXPECT_EQ(at(3, 3).bg, 0);
+    EXPECT_FALSE(shows(at(3, 3), 15));
+    for (const ShownCell& cell : cells) ASSERT_NE(cell.glyph, 0u) << "the first frame covers every cell";
+  }
+}
+
+TEST(GraphicsView, TextsAreOverlaidAsCharactersOnWhatTheyStandOn) {
+  GraphicsScreen s = screen(640, 480);
+  fill(s, 200, 448, 400, 457, 14);  // a yellow band
+  s.texts.push_back(GraphicsText{100, 40, 32, 8, "Rise", 14});
+  s.texts.push_back(GraphicsText{300, 449, 40, 8, " 6:30", 0});  // black, cut out of the band
+  s.texts.push_back(GraphicsText{600, 100, 80, 8, "Working", 15});  // runs off the right edge
+  s.texts.push_back(GraphicsText{0, 0, 8, 8, "\xb3", 13});        // code page 437
+  // A large stroked text: its pixels span rows 1 and 2.
+  fill(s, 200, 20, 439, 47, 15);
+  s.texts.push_back(GraphicsText{200, 16, 240, 33, "Quillfin Prediction", 15});
+  GraphicsView view;
+  std::string out;
+  view.render(s, caps(25, 80), out);
+  const auto cells = interpret(out, 25, 80);
+  auto text_at = [&](int r, int c, int n) {
+    std::u32string t;
+    for (int i = 0; i < n; ++i) t += cells[static_cast<std::size_t>(r * 80 + c + i)].glyph;
+    return t;
+  };
+  // "Rise": row (40 + 4) * 25 / 480 = 2, centred on column 14.
+  EXPECT_EQ(text_at(2, 12, 4), U"Rise");
+  EXPECT_EQ(cells[2 * 80 + 12].fg, 14);
+  EXPECT_EQ(cells[2 * 80 + 12].bg, 0);
+  // The black time: row 23, on the band's yellow.
+  EXPECT_EQ(text_at(23, 38, 5), U" 6:30");
+  EXPECT_EQ(cells[23 * 80 + 40].fg, 0);
+  EXPECT_EQ(cells[23 * 80 + 40].bg, 14);
+  // What does not fit is cut at the edge.
+  EXPECT_EQ(text_at(5, 77, 3), U"Wor");
+  EXPECT_EQ(cells[0].glyph, U'\u2502');
+  // Written on row (16 + 16) * 25 / 480 = 1; nothing of its pixels is left.
+  EXPECT_EQ(text_at(1, 31, 19), U"Quillfin Prediction");
+  for (int c = 25; c < 55; ++c) {
+    EXPECT_EQ(cells[static_cast<std::size_t>(2 * 80 + c)].glyph, U' ') << c;
+    EXPECT_EQ(cells[static_cast<std::size_t>(2 * 80 + c)].bg, 0) << c;
+  }
+}
+
+TEST(GraphicsView, OnlyChangedCellsAreSentAgain) {
+  GraphicsScreen s = screen(640, 480);
+  fill(s, 0, 300, 639, 303, 10);
+  GraphicsView view;
+  std::string first;
+  view.render(s, caps(25, 80), first);
+  std::string again;
+  view.render(s, caps(25, 80), again);
+  EXPECT_EQ(again, "") << "an unchanged picture sends nothing";
+
+  fill(s, 400, 100, 401, 110, 15);  // within one cell
+  std::string change;
+  view.render(s, caps(25, 80), change);
+  EXPECT_LT(change.size(), 60u);
+  const auto cells = interpret(change, 25, 80);
+  int written = 0;
+  for (const ShownCell& c : cells) written += c.glyph != 0;
+  EXPECT_EQ(written, 1);
+  EXPECT_EQ(cells[static_cast<std::size_t>(5 * 80 + 50)].fg, 15);
+
+  view.invalidate();
+  std::string full;
+  view.render(s, caps(25, 80), full);
+  EXPECT_GT(full.size(), 2000u);
+  std::string resized;
+  view.render(s, caps(30, 90), resized);
+  for (const ShownCell& c : interpret(resized, 30, 90)) ASSERT_NE(c.glyph, 0u);
+}
+
+TEST(GraphicsView, NothingIsShownOfAnInactiveScreen) {
+  GraphicsScreen s = screen(640, 480);
+  s.active = false;
+  GraphicsView view;
+  std::string out;
+  view.render(s, caps(25, 80), out);
+  EXPECT_EQ(out, "");
+}
+
+TEST(GraphicsView, SixelCarriesThePcPaletteAndIsSentOncePerChange) {
+  GraphicsScreen s = screen(640, 350, 16);
+  fill(s, 0, 0, 639, 10, 14);
+  fill(s, 0, 20, 639, 30, 6);
+  TerminalCaps c = caps(25, 80);
+  c.sixel = true;
+  GraphicsView view;
+  std::string out;
+  view.render(s, c, out);
+  const std::size_t start = out.find("\x1bP");
+  ASSERT_NE(start, std::string::npos);
+  EXPECT_NE(out.find("\x1b\\", start), std::string::npos);
+  // Colour registers in percent: yellow FFFF55 and brown AA5500.
+  EXPECT_NE(out.find("#14;2;100;100;33"), std::string::npos) << out.substr(0, 300);
+  EXPECT_NE(out.find("#6;2;67;33;0"), std::string::npos);
+  // 640 x 350 goes out at 640 x 348: a whole number of six-pixel bands.
+  EXPECT_NE(out.find("\"1;1;640;348"), std::string::npos);
+
+  std::string again;
+  view.render(s, c, again);
+  EXPECT_EQ(again, "");
+  fill(s, 5, 5, 5, 5, 15);
+  view.render(s, c, again);
+  EXPECT_NE(again.find("\x1bP"), std::string::npos);
+}
+
+}  // namespace
