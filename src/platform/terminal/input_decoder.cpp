@@ -1,0 +1,264 @@
+#include "platform/terminal/input_decoder.h"
+
+#include <termkey.h>
+
+#include <array>
+#include <cstring>
+
+#include "platform/cp437.h"
+
+namespace platform::terminal {
+namespace {
+
+constexpr int ESC_WAIT_MS = 25;
+
+// The terminfo entries of xterm-like terminals name "ESC [<" as the mouse
+// prefix, which makes libtermkey read SGR reports as the old fixed-length
+// ones. Only the old prefix is left to terminfo; SGR reports are then parsed
+// as what they are.
+const char* terminfo_hook(const char* name, const char* value, void*) {
+  if (std::strcmp(name, "key_mouse") == 0 && (!value || std::strcmp(value, "\033[M") != 0)) {
+    return nullptr;
+  }
+  return value;
+}
+
+// Scan codes of the PC keyboard for the editing keys: plain, with Ctrl, with Alt.
+struct EditKey {
+  TermKeySym sym;
+  std::uint8_t plain, ctrl, alt;
+};
+constexpr std::array<EditKey, 12> EDIT_KEYS = {{
+    {TERMKEY_SYM_UP, 72, 141, 152},
+    {TERMKEY_SYM_DOWN, 80, 145, 160},
+    {TERMKEY_SYM_LEFT, 75, 115, 155},
+    {TERMKEY_SYM_RIGHT, 77, 116, 157},
+    {TERMKEY_SYM_HOME, 71, 119, 151},
+    {TERMKEY_SYM_FIND, 71, 119, 151},  // ESC[1~ as tmux sends Home
+    {TERMKEY_SYM_END, 79, 117, 159},
+    {TERMKEY_SYM_SELECT, 79, 117, 159},  // ESC[4~ as tmux sends End
+    {TERMKEY_SYM_PAGEUP, 73, 132, 153},
+    {TERMKEY_SYM_PAGEDOWN, 81, 118, 161},
+    {TERMKEY_SYM_INSERT, 82, 146, 162},
+    {TERMKEY_SYM_DELETE, 83, 147, 163},
+}};
+
+// Alt-letters give the scan code of the letter's key.
+constexpr std::array<std::uint8_t, 26> ALT_LETTERS = {
+    30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,  // a..m
+    49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44,  // n..z
+};
+
+// Function keys: F1-F10 and F11/F12, plain, shifted, with Ctrl, with Alt.
+std::uint8_t function_scan_code(int number, int mods) {
+  // xterm's terminfo names the modified keys F13 and up: 12 shifted, 12 with
+  // Ctrl, 12 with Ctrl and Shift, 12 with Alt.
+  if (number > 12) {
+    int group = (number - 1) / 12;
+    number = (number - 1) % 12 + 1;
+    mods |= group == 1 ? TERMKEY_KEYMOD_SHIFT : group == 4 ? TERMKEY_KEYMOD_ALT : TERMKEY_KEYMOD_CTRL;
+  }
+  if (number < 1 || number > 12) return 0;
+  // First scan code of F1-F10 and of F11, plain / Shift / Ctrl / Alt.
+  static constexpr std::uint8_t F1[4] = {59, 84, 94, 104};
+  static constexpr std::uint8_t F11[4] = {133, 135, 137, 139};
+  int kind = (mods & TERMKEY_KEYMOD_ALT)    ? 3
+             : (mods & TERMKEY_KEYMOD_CTRL)  ? 2
+             : (mods & TERMKEY_KEYMOD_SHIFT) ? 1
+                                             : 0;
+  return static_cast<std::uint8_t>(number <= 10 ? F1[kind] + number - 1 : F11[kind] + number - 11);
+}
+
+}  // namespace
+
+InputEvent key_event(std::uint8_t byte) {
+  InputEvent e;
+  e.bytes[0] = byte;
+  e.count = 1;
+  return e;
+}
+
+InputEvent extended_key_event(std::uint8_t scan_code) {
+  InputEvent e;
+  e.bytes[1] = scan_code;
+  e.count = 2;
+  return e;
+}
+
+InputDecoder::InputDecoder(const char* term) {
+  tk_ = termkey_new_abstract(term && *term ? term : "xterm",
+                             TERMKEY_FLAG_NOSTART | TERMKEY_FLAG_CONVERTKP | TERMKEY_FLAG_UTF8);
+  if (!tk_) tk_ = termkey_new_abstract("xterm", TERMKEY_FLAG_NOSTART | TERMKEY_FLAG_CONVERTKP | TERMKEY_FLAG_UTF8);
+  if (tk_) {
+    termkey_hook_terminfo_getstr(tk_, terminfo_hook, nullptr);
+    termkey_start(tk_);
+    termkey_set_waittime(tk_, ESC_WAIT_MS);
+    termkey_set_canonflags(tk_, termkey_get_canonflags(tk_) | TERMKEY_CANON_DELBS);
+  }
+}
+
+InputDecoder::~InputDecoder() {
+  if (tk_) termkey_destroy(tk_);
+}
+
+void InputDecoder::push(std::string_view bytes) {
+  if (!tk_) return;
+  while (!bytes.empty()) {
+    std::size_t n = termkey_push_bytes(tk_, bytes.data(), bytes.size());
+    if (n == 0 || n == static_cast<std::size_t>(-1)) break;  // buffer full: the rest is lost
+    bytes.remove_prefix(n);
+  }
+}
+
+std::vector<InputEvent> InputDecoder::take() {
+  std::vector<InputEvent> out;
+  held_ = false;
+  if (!tk_) return out;
+  TermKeyKey key;
+  for (;;) {
+    TermKeyResult r = termkey_getkey(tk_, &key);
+    if (r == TERMKEY_RES_KEY) {
+      decode(&key, out);
+    } else {
+      held_ = r == TERMKEY_RES_AGAIN;
+      break;
+    }
+  }
+  return out;
+}
+
+int InputDecoder::held_ms() const { return held_ ? ESC_WAIT_MS : -1; }
+
+std::vector<InputEvent> InputDecoder::flush() {
+  std::vector<InputEvent> out;
+  held_ = false;
+  if (!tk_) return out;
+  TermKeyKey key;
+  while (termkey_getkey_force(tk_, &key) == TERMKEY_RES_KEY) decode(&key, out);
+  return out;
+}
+
+void InputDecoder::decode(const void* raw, std::vector<InputEvent>& out) {
+  const TermKeyKey& key = *static_cast<const TermKeyKey*>(raw);
+  const int mods = key.modifiers;
+  const bool ctrl = mods & TERMKEY_KEYMOD_CTRL, alt = mods & TERMKEY_KEYMOD_ALT,
+             shift = mods & TERMKEY_KEYMOD_SHIFT;
+
+  switch (key.type) {
+    case TERMKEY_TYPE_UNICODE: {
+      long cp = key.code.codepoint;
+      if (ctrl && !alt) {
+        if (cp == 'c' || cp == 'C') {
+          out.push_back({InputEvent::Kind::Break});
+        } else if ((cp >= 'a' && cp <= 'z') || (cp >= 'A' && cp <= 'Z')) {
+          out.push_back(key_event(static_cast<std::uint8_t>(cp & 0x1F)));
+        } else if (cp >= '[' && cp <= '_') {
+          out.push_back(key_event(static_cast<std::uint8_t>(cp - 0x40)));
+        }
+        return;
+      }
+      if (alt && !ctrl) {
+        if (cp >= 'a' && cp <= 'z') out.push_back(extended_key_event(ALT_LETTERS[cp - 'a']));
+        else if (cp >= 'A' && cp <= 'Z') out.push_back(extended_key_event(ALT_LETTERS[cp - 'A']));
+        else if (cp >= '1' && cp <= '9') out.push_back(extended_key_event(static_cast<std::uint8_t>(120 + cp - '1')));
+        else if (cp == '0') out.push_back(extended_key_event(129));
+        else if (cp == '-') out.push_back(extended_key_event(130));
+        else if (cp == '=') out.push_back(extended_key_event(131));
+        return;
+      }
+      if (ctrl) return;
+      int code = unicode_to_cp437(static_cast<char32_t>(cp));
+      if (code > 0) out.push_back(key_event(static_cast<std::uint8_t>(code)));
+      return;
+    }
+
+    case TERMKEY_TYPE_KEYSYM: {
+      TermKeySym sym = key.code.sym;
+      for (const EditKey& k : EDIT_KEYS) {
+        if (k.sym == sym) {
+          out.push_back(extended_key_event(alt ? k.alt : ctrl ? k.ctrl : k.plain));
+          return;
+        }
+      }
+      switch (sym) {
+        case TERMKEY_SYM_BACKSPACE:
+          out.push_back(alt ? extended_key_event(14) : key_event(ctrl ? 127 : 8));
+          return;
+        case TERMKEY_SYM_TAB:
+          out.push_back(shift ? extended_key_event(15) : key_event(9));
+          return;
+        case TERMKEY_SYM_ENTER:
+        case TERMKEY_SYM_KPENTER:
+          out.push_back(alt ? extended_key_event(28) : key_event(ctrl ? 10 : 13));
+          return;
+        case TERMKEY_SYM_ESCAPE:
+          out.push_back(alt ? extended_key_event(1) : key_event(27));
+          return;
+        case TERMKEY_SYM_SPACE:
+          out.push_back(key_event(32));
+          return;
+        case TERMKEY_SYM_DEL:
+          out.push_back(key_event(8));
+          return;
+        default:
+          return;
+      }
+    }
+
+    case TERMKEY_TYPE_FUNCTION: {
+      std::uint8_t scan = function_scan_code(key.code.number, mods);
+      if (scan) out.push_back(extended_key_event(scan));
+      return;
+    }
+
+    case TERMKEY_TYPE_MOUSE: {
+      TermKeyMouseEvent ev;
+      int button = 0, line = 0, col = 0;
+      if (termkey_interpret_mouse(tk_, &key, &ev, &button, &line, &col) != TERMKEY_RES_KEY) return;
+      const int raw_code = static_cast<unsigned char>(key.code.mouse[0]);
+      InputEvent e;
+      e.kind = InputEvent::Kind::Mouse;
+      e.x = (col - 1) * 8;
+      e.y = (line - 1) * 8;
+      // Report buttons: 1 left, 2 middle, 3 right; the driver's bits are
+      // 1 left, 2 right, 4 middle.
+      static constexpr std::uint16_t BIT[4] = {0, 1, 4, 2};
+      static constexpr std::uint16_t DOWN[4] = {0, 2, 32, 8};
+      static constexpr std::uint16_t UP[4] = {0, 4, 64, 16};
+      if (raw_code & 0x20) {
+        // Motion, with or without a button held (a plain move comes back
+        // from libtermkey as a "release" of button 0).
+        e.mask = 1;
+      } else if (button >= 1 && button <= 3 && ev == TERMKEY_MOUSE_PRESS) {
+        buttons_ |= BIT[button];
+        e.mask = DOWN[button];
+      } else if (button >= 1 && button <= 3 && ev == TERMKEY_MOUSE_RELEASE) {
+        buttons_ &= static_cast<std::uint16_t>(~BIT[button]);
+        e.mask = UP[button];
+      } else {
+        return;  // wheel and the like: the PC mouse has none
+      }
+      e.buttons = buttons_;
+      out.push_back(e);
+      return;
+    }
+
+    case TERMKEY_TYPE_UNKNOWN_CSI: {
+      long args[16];
+      std::size_t nargs = 16;
+      unsigned long cmd = 0;
+      if (termkey_interpret_csi(tk_, &key, args, &nargs, &cmd) != TERMKEY_RES_KEY) return;
+      if (cmd == (static_cast<unsigned long>('?') << 8 | 'c')) {
+        bool has = false;
+        for (std::size_t i = 1; i < nargs; ++i) has = has || args[i] == 4;
+        sixel_ = has;
+      }
+      return;
+    }
+
+    default:
+      return;
+  }
+}
+
+}  // namespace platform::terminal

@@ -1,0 +1,60 @@
+// Turns the bytes a terminal sends into what the PC's keyboard and mouse
+// driver deliver: DOS key codes (a character, or 0 and a scan code), mouse
+// driver events in virtual pixels (8 per cell), and Ctrl-C as a Ctrl-Break.
+// The escape sequences themselves are libtermkey's business.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+struct TermKey;
+
+namespace platform::terminal {
+
+struct InputEvent {
+  enum class Kind { Key, Mouse, Break } kind = Kind::Key;
+  // Key: the DOS key stream bytes: one character, or 0 then the scan code.
+  std::uint8_t bytes[2] = {0, 0};
+  int count = 0;
+  // Mouse: driver condition mask (1 moved, 2/4 left down/up, 8/16 right,
+  // 32/64 middle), button state (1 left, 2 right, 4 middle), virtual pixels.
+  std::uint16_t mask = 0, buttons = 0;
+  int x = 0, y = 0;
+
+  bool operator==(const InputEvent&) const = default;
+};
+
+InputEvent key_event(std::uint8_t byte);
+InputEvent extended_key_event(std::uint8_t scan_code);
+
+class InputDecoder {
+ public:
+  // term names the terminal type (TERM) whose key sequences are expected.
+  explicit InputDecoder(const char* term);
+  ~InputDecoder();
+  InputDecoder(const InputDecoder&) = delete;
+  InputDecoder& operator=(const InputDecoder&) = delete;
+
+  void push(std::string_view bytes);
+  // Decodes what is complete. Bytes that may start a longer sequence (a lone
+  // Esc) are held back: then held_ms() says how long to wait for the rest
+  // before calling flush(), which takes them as they are.
+  std::vector<InputEvent> take();
+  int held_ms() const;  // -1 when nothing is held back
+  std::vector<InputEvent> flush();
+
+  // The terminal's answer to the primary device attributes query, once seen:
+  // whether it offers sixel graphics.
+  std::optional<bool> sixel() const { return sixel_; }
+
+ private:
+  void decode(const void* key, std::vector<InputEvent>& out);
+  TermKey* tk_;
+  bool held_ = false;
+  std::uint16_t buttons_ = 0;
+  std::optional<bool> sixel_;
+};
+
+}  // namespace platform::terminal

@@ -1,0 +1,231 @@
+#include "platform/terminal/screen_renderer.h"
+
+#include <sstream>
+#include <vector>
+
+#include "platform/cp437.h"
+
+namespace platform::terminal {
+namespace {
+
+// PC colour numbers put red in bit 2 and blue in bit 0; ANSI colours the other
+// way round.
+constexpr int ansi_of(int pc) { return (pc & 0x8) | ((pc & 1) << 2) | (pc & 2) | ((pc & 4) >> 2); }
+
+// The VGA palette, and its nearest colours of the 256-colour cube and grey
+// ramp (which, unlike the first 16 entries, user themes leave alone).
+constexpr int VGA_RGB[16][3] = {
+    {0, 0, 0},      {0, 0, 170},     {0, 170, 0},     {0, 170, 170},  {170, 0, 0},     {170, 0, 170},
+    {170, 85, 0},   {170, 170, 170}, {85, 85, 85},    {85, 85, 255},  {85, 255, 85},   {85, 255, 255},
+    {255, 85, 85},  {255, 85, 255},  {255, 255, 85},  {255, 255, 255},
+};
+constexpr int VGA_256[16] = {16, 19, 34, 37, 124, 127, 130, 248, 240, 63, 83, 87, 203, 207, 227, 231};
+
+void append_int(std::string& out, int v) { out += std::to_string(v); }
+
+// Glyphs of the control codes are drawn double width or as pictures by some
+// terminals: the cursor is placed afresh after them.
+bool uncertain_width(std::uint8_t ch) { return (ch >= 1 && ch < 0x20) || ch == 0x7F; }
+
+}  // namespace
+
+std::string attribute_sgr(std::uint8_t attr, ColourDepth depth) {
+  const int fg = attr & 0x0F, bg = (attr >> 4) & 0x07;
+  const bool blink = attr & 0x80;
+  std::string s = "\x1b[0";
+  auto add = [&s](int v) {
+    s += ';';
+    append_int(s, v);
+  };
+  switch (depth) {
+    case ColourDepth::Mono: {
+      // What a monochrome display makes of the attribute: reverse video on a
+      // light background, underline for foreground 1, nothing for black on black.
+      if (bg != 0) add(7);
+      else if ((fg & 7) == 0) add(8);
+      else if ((fg & 7) == 1) add(4);
+      if (fg & 8) add(1);
+      break;
+    }
+    case ColourDepth::Colours8:
+      if (fg & 8) add(1);
+      add(30 + ansi_of(fg & 7));
+      add(40 + ansi_of(bg));
+      break;
+    case ColourDepth::Colours16:
+      add((fg & 8 ? 90 : 30) + ansi_of(fg & 7));
+      add(40 + ansi_of(bg));
+      break;
+    case ColourDepth::Colours256:
+      s += ";38;5;";
+      append_int(s, VGA_256[fg]);
+      s += ";48;5;";
+      append_int(s, VGA_256[bg]);
+      break;
+    case ColourDepth::TrueColour:
+      s += ";38;2";
+      for (int c : VGA_RGB[fg]) add(c);
+      s += ";48;2";
+      for (int c : VGA_RGB[bg]) add(c);
+      break;
+  }
+  if (blink) add(5);
+  s += 'm';
+  return s;
+}
+
+ScreenRenderer::ScreenRenderer(ColourDepth depth) : depth_(depth) { set_depth(depth); }
+
+void ScreenRenderer::set_depth(ColourDepth depth) {
+  depth_ = depth;
+  for (int a = 0; a < 256; ++a) sgr_[a] = attribute_sgr(static_cast<std::uint8_t>(a), depth);
+  invalidate();
+}
+
+void ScreenRenderer::invalidate() {
+  valid_ = false;
+  pen_ = -1;
+  at_row_ = at_col_ = -1;
+  cursor_on_ = -1;
+  cursor_style_ = -1;
+  small_rows_ = small_cols_ = -1;
+}
+
+void ScreenRenderer::move_to(int row, int col, std::string& out) {
+  if (row == at_row_ && col == at_col_) return;
+  if (row == at_row_ && at_col_ >= 0 && col > at_col_) {
+    out += "\x1b[";
+    if (col - at_col_ > 1) append_int(out, col - at_col_);
+    out += 'C';
+  } else {
+    out += "\x1b[";
+    append_int(out, row + 1);
+    if (col > 0) {
+      out += ';';
+      append_int(out, col + 1);
+    }
+    out += 'H';
+  }
+  at_row_ = row;
+  at_col_ = col;
+}
+
+void ScreenRenderer::set_pen(std::uint8_t attr, std::string& out) {
+  if (pen_ == attr) return;
+  out += sgr_[attr];
+  pen_ = attr;
+}
+
+void ScreenRenderer::show_too_small(int rows, int cols, std::string& out) {
+  if (rows == small_rows_ && cols == small_cols_) return;
+  invalidate();
+  small_rows_ = rows;
+  small_cols_ = cols;
+  std::ostringstream text;
+  text << "Quillfin needs a terminal of at least " << TEXT_COLS << " x " << TEXT_ROWS
+       << " characters; this one has " << cols << " x " << rows << ". Please make it larger.";
+  // Word-wrapped to the width there is, centred on the rows there are.
+  std::vector<std::string> lines;
+  std::istringstream words(text.str());
+  std::string word, line;
+  while (words >> word) {
+    if (!line.empty() && static_cast<int>(line.size() + 1 + word.size()) > cols) {
+      lines.push_back(line);
+      line.clear();
+    }
+    if (!line.empty()) line += ' ';
+    line += word.substr(0, static_cast<std::size_t>(std::max(cols, 1)));
+  }
+  if (!line.empty()) lines.push_back(line);
+  out += "\x1b[?25l\x1b[0m\x1b[2J";
+  cursor_on_ = 0;
+  pen_ = -1;
+  int top = std::max(0, (rows - static_cast<int>(lines.size())) / 2);
+  for (int i = 0; i < static_cast<int>(lines.size()) && top + i < rows; ++i) {
+    int left = std::max(0, (cols - static_cast<int>(lines[i].size())) / 2);
+    out += "\x1b[";
+    append_int(out, top + i + 1);
+    out += ';';
+    append_int(out, left + 1);
+    out += 'H';
+    out += lines[i];
+  }
+  at_row_ = at_col_ = -1;
+}
+
+void ScreenRenderer::render(const std::uint8_t* video, const CursorState& cursor, int rows, int cols,
+                            std::string& out) {
+  if (rows < TEXT_ROWS || cols < TEXT_COLS) {
+    show_too_small(rows, cols, out);
+    return;
+  }
+  if (small_rows_ >= 0) invalidate();  // back from the message: draw it all
+
+  const std::size_t start = out.size();
+  const bool full = !valid_;
+  if (full) {
+    out += "\x1b[0m\x1b[2J";
+    pen_ = -1;
+    at_row_ = at_col_ = -1;
+  }
+  for (int r = 0; r < TEXT_ROWS; ++r) {
+    for (int c = 0; c < TEXT_COLS; ++c) {
+      const int i = r * TEXT_COLS + c;
+      const std::uint8_t ch = video[i * 2], attr = video[i * 2 + 1];
+      const std::uint16_t cell = static_cast<std::uint16_t>(ch | attr << 8);
+      if (!full && shown_[i] == cell) continue;
+      // A short stretch of unchanged plain cells in the current colours is
+      // cheaper to write again than to jump over.
+      if (at_row_ == r && at_col_ >= 0 && at_col_ < c && c - at_col_ <= 3) {
+        bool rewrite = true;
+        for (int k = at_col_; k < c && rewrite; ++k) {
+          const std::uint8_t kc = video[(r * TEXT_COLS + k) * 2], ka = video[(r * TEXT_COLS + k) * 2 + 1];
+          rewrite = ka == pen_ && kc >= 0x20 && kc < 0x7F;
+        }
+        if (rewrite) {
+          for (int k = at_col_; k < c; ++k) out += static_cast<char>(video[(r * TEXT_COLS + k) * 2]);
+          at_col_ = c;
+        }
+      }
+      if (cursor_on_ != 0) {
+        // Hide the cursor while cells change under it.
+        out += "\x1b[?25l";
+        cursor_on_ = 0;
+      }
+      move_to(r, c, out);
+      set_pen(attr, out);
+      out += cp437_utf8(ch);
+      shown_[i] = cell;
+      // Auto-wrap is off, so after the last column the cursor stays put.
+      if (c == TEXT_COLS - 1 || uncertain_width(ch)) at_row_ = at_col_ = -1;
+      else ++at_col_;
+    }
+  }
+  valid_ = true;
+  const bool changed = out.size() != start;
+
+  const bool want_on = cursor.visible && cursor.row >= 0 && cursor.row < TEXT_ROWS && cursor.col >= 0 &&
+                       cursor.col < TEXT_COLS;
+  if (want_on) {
+    // A thin cursor is an underline, a tall one a block; both blink, as on the PC.
+    const int style = cursor.end - cursor.start >= 3 ? 1 : 3;
+    if (changed || cursor_on_ != 1 || at_row_ != cursor.row || at_col_ != cursor.col) {
+      move_to(cursor.row, cursor.col, out);
+    }
+    if (style != cursor_style_) {
+      out += "\x1b[";
+      append_int(out, style);
+      out += " q";
+      cursor_style_ = style;
+    }
+    if (cursor_on_ != 1) {
+      out += "\x1b[?25h";
+      cursor_on_ = 1;
+    }
+  } else if (cursor_on_ != 0) {
+    out += "\x1b[?25l";
+    cursor_on_ = 0;
+  }
+}
+
+}  // namespace platform::terminal

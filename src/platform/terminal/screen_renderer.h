@@ -1,0 +1,56 @@
+// Draws the PC's 80x25 text screen on a terminal, writing only what changed
+// since the last frame: cursor moves and colour changes where cells differ.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "platform/pc.h"
+
+namespace platform::terminal {
+
+enum class ColourDepth { Mono, Colours8, Colours16, Colours256, TrueColour };
+
+struct CursorState {
+  int row = 0, col = 0;
+  bool visible = true;
+  int start = 6, end = 7;  // scan lines of the BIOS cursor shape
+};
+
+// The terminal escape that selects the colours of a PC text attribute (low
+// nibble foreground, bits 4-6 background, bit 7 blink), starting from the
+// terminal's defaults.
+std::string attribute_sgr(std::uint8_t attr, ColourDepth depth);
+
+class ScreenRenderer {
+ public:
+  explicit ScreenRenderer(ColourDepth depth = ColourDepth::Colours256);
+  void set_depth(ColourDepth depth);  // the next frame is drawn in full
+  ColourDepth depth() const { return depth_; }
+
+  // Appends to out what turns the terminal, rows x cols cells large, from
+  // what it shows into the given screen (VIDEO_BYTES of video memory) with the
+  // given cursor. A terminal smaller than the screen gets a message instead.
+  void render(const std::uint8_t* video, const CursorState& cursor, int rows, int cols, std::string& out);
+  // The terminal's contents are unknown (resized, drawn over): the next frame
+  // clears it and draws every cell.
+  void invalidate();
+
+ private:
+  void move_to(int row, int col, std::string& out);
+  void set_pen(std::uint8_t attr, std::string& out);
+  void show_too_small(int rows, int cols, std::string& out);
+
+  ColourDepth depth_;
+  std::array<std::string, 256> sgr_;
+  std::array<std::uint16_t, TEXT_ROWS * TEXT_COLS> shown_{};
+  bool valid_ = false;
+  int pen_ = -1;                   // attribute the terminal draws with, -1 unknown
+  int at_row_ = -1, at_col_ = -1;  // where the terminal's cursor is, -1 unknown
+  int cursor_on_ = -1;             // cursor shown (1), hidden (0), unknown (-1)
+  int cursor_style_ = -1;
+  int small_rows_ = -1, small_cols_ = -1;  // size the message was shown for
+};
+
+}  // namespace platform::terminal

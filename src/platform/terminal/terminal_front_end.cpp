@@ -1,0 +1,438 @@
+#include "platform/terminal/terminal_front_end.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/mman.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+
+#include "platform/terminal/terminfo_query.h"
+
+namespace platform::terminal {
+namespace {
+
+// What gives the terminal back: cancel any half-written sequence, mouse
+// reports off, colours and cursor back to the terminal's own, auto-wrap on,
+// then leave the alternate screen (which brings the user's screen back).
+constexpr char RESTORE[] =
+    "\x18\x1b[?1006l\x1b[?1003l\x1b[0m\x1b[0 q\x1b[?7h\x1b[?25h\x1b[?1049l";
+// Alternate screen, auto-wrap off (the last cell must not scroll), cursor
+// hidden until the first frame places it, every mouse motion in SGR form.
+constexpr char TAKE_OVER[] = "\x1b[?1049h\x1b[?7l\x1b[?25l\x1b[?1003h\x1b[?1006h";
+// Primary device attributes: the answer tells whether sixel graphics work.
+constexpr char ASK_ATTRIBUTES[] = "\x1b[c";
+constexpr int ATTRIBUTES_WAIT_MS = 150;
+// A computation that polls without waiting still gets its screen shown this often.
+constexpr int PROGRESS_PRESENT_MS = 100;
+
+constexpr int SHUTDOWN_SIGNALS[] = {SIGTERM, SIGHUP, SIGINT};
+constexpr int CRASH_SIGNALS[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT};
+constexpr int OTHER_SIGNALS[] = {SIGWINCH, SIGCONT, SIGTSTP};
+
+// State the signal handlers use: plain values written before the handlers
+// are installed.
+volatile std::sig_atomic_t pending_signal = 0;
+volatile std::sig_atomic_t resized = 0;
+volatile std::sig_atomic_t continued = 0;
+volatile std::sig_atomic_t terminal_taken = 0;
+int wake_pipe[2] = {-1, -1};
+int tty_in = -1, tty_out = -1;
+int saved_stdout = -1, saved_stderr = -1, captured_output = -1;
+termios saved_termios;
+struct sigaction old_actions[NSIG];
+
+TerminalFrontEnd* active = nullptr;
+
+long long now_ms() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+void write_all(int fd, const char* data, std::size_t size) {
+  while (size > 0) {
+    ssize_t n = ::write(fd, data, size);
+    if (n > 0) {
+      data += n;
+      size -= static_cast<std::size_t>(n);
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else if (n < 0 && errno == EAGAIN) {
+      pollfd p{fd, POLLOUT, 0};
+      ::poll(&p, 1, 100);
+    } else {
+      return;  // the terminal is gone: nothing more to show
+    }
+  }
+}
+
+// Async-signal-safe: the terminal back to how it was, then what the program
+// printed meanwhile shown on it.
+void restore_terminal_now() {
+  if (!terminal_taken) return;
+  terminal_taken = 0;
+  write_all(tty_out, RESTORE, sizeof RESTORE - 1);
+  ::tcsetattr(tty_in, TCSANOW, &saved_termios);
+  if (captured_output >= 0) {
+    if (saved_stdout >= 0) ::dup2(saved_stdout, STDOUT_FILENO);
+    if (saved_stderr >= 0) ::dup2(saved_stderr, STDERR_FILENO);
+    char buf[4096];
+    off_t at = 0;
+    for (;;) {
+      ssize_t n = ::pread(captured_output, buf, sizeof buf, at);
+      if (n <= 0) break;
+      write_all(STDOUT_FILENO, buf, static_cast<std::size_t>(n));
+      at += n;
+    }
+  }
+}
+
+void wake_up() {
+  if (wake_pipe[1] >= 0) {
+    int saved = errno;
+    [[maybe_unused]] ssize_t n = ::write(wake_pipe[1], "x", 1);
+    errno = saved;
+  }
+}
+
+void on_shutdown_signal(int sig) {
+  if (pending_signal) {
+    // Asked twice: the program is not getting to it, so end it here.
+    restore_terminal_now();
+    ::signal(sig, SIG_DFL);
+    ::raise(sig);
+    ::_exit(128 + sig);
+  }
+  pending_signal = sig;
+  wake_up();
+}
+
+void on_crash_signal(int sig) {
+  restore_terminal_now();
+  ::signal(sig, SIG_DFL);
+  ::raise(sig);
+}
+
+void on_other_signal(int sig) {
+  if (sig == SIGWINCH) {
+    resized = 1;
+  } else if (sig == SIGCONT) {
+    continued = 1;
+  } else if (sig == SIGTSTP) {
+    // Stopped from outside: the terminal goes back to the shell meanwhile.
+    restore_terminal_now();
+    ::signal(SIGTSTP, SIG_DFL);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGTSTP);
+    ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    ::raise(SIGTSTP);
+    struct sigaction sa {};
+    sa.sa_handler = on_other_signal;
+    sigemptyset(&sa.sa_mask);
+    ::sigaction(SIGTSTP, &sa, nullptr);
+    continued = 1;
+  }
+  wake_up();
+}
+
+void install(int sig, void (*handler)(int), int flags) {
+  struct sigaction sa {};
+  sa.sa_handler = handler;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = flags;
+  ::sigaction(sig, &sa, &old_actions[sig]);
+}
+
+void at_exit_restore() {
+  if (active) active->close();
+}
+
+ColourDepth depth_of(const char* term, bool& mouse) {
+  TerminfoFacts f = terminfo_facts(term);
+  mouse = f.mouse;
+  const char* colorterm = std::getenv("COLORTERM");
+  if (f.colours >= 8 && colorterm &&
+      (std::strcmp(colorterm, "truecolor") == 0 || std::strcmp(colorterm, "24bit") == 0)) {
+    return ColourDepth::TrueColour;
+  }
+  if (f.colours >= 256) return ColourDepth::Colours256;
+  if (f.colours >= 16) return ColourDepth::Colours16;
+  if (f.colours >= 8) return ColourDepth::Colours8;
+  return ColourDepth::Mono;
+}
+
+int caps_colours(ColourDepth d) {
+  switch (d) {
+    case ColourDepth::TrueColour: return 1 << 24;
+    case ColourDepth::Colours256: return 256;
+    case ColourDepth::Colours16: return 16;
+    default: return 8;
+  }
+}
+
+void deliver(const std::vector<InputEvent>& events, bool& got) {
+  for (const InputEvent& e : events) {
+    switch (e.kind) {
+      case InputEvent::Kind::Key:
+        for (int i = 0; i < e.count; ++i) push_key(e.bytes[i]);
+        break;
+      case InputEvent::Kind::Mouse:
+        push_mouse(e.mask, e.buttons, e.x, e.y);
+        break;
+      case InputEvent::Kind::Break:
+        push_break();
+        break;
+    }
+    got = true;
+  }
+}
+
+}  // namespace
+
+TerminalFrontEnd::TerminalFrontEnd() = default;
+
+TerminalFrontEnd::~TerminalFrontEnd() { close(); }
+
+bool TerminalFrontEnd::open(std::string& error, int in_fd, int out_fd) {
+  if (open_) return true;
+  if (active) {
+    error = "the terminal is already taken over";
+    return false;
+  }
+  if (!::isatty(in_fd) || !::isatty(out_fd)) {
+    error = "this program runs in a terminal: its input and output must be one";
+    return false;
+  }
+  if (::tcgetattr(in_fd, &saved_termios) != 0) {
+    error = std::string("cannot read the terminal's settings: ") + std::strerror(errno);
+    return false;
+  }
+  const char* term = std::getenv("TERM");
+  renderer_.set_depth(depth_of(term, mouse_));
+  caps_.colours = caps_colours(renderer_.depth());
+  decoder_ = std::make_unique<InputDecoder>(term);
+
+  if (::pipe2(wake_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+    error = std::string("cannot set up the signal handling: ") + std::strerror(errno);
+    return false;
+  }
+  in_ = in_fd;
+  out_ = ::fcntl(out_fd, F_DUPFD_CLOEXEC, 3);
+  if (out_ < 0) out_ = out_fd;
+  tty_in = in_;
+  tty_out = out_;
+
+  // What the program prints while the screen is ours would vanish with the
+  // alternate screen: it is kept and shown once the terminal is back.
+  if (out_fd == STDOUT_FILENO) {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    captured_output = ::memfd_create("quillfin-output", MFD_CLOEXEC);
+    if (captured_output >= 0) {
+      saved_stdout = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
+      saved_stderr = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
+      ::dup2(captured_output, STDOUT_FILENO);
+      ::dup2(captured_output, STDERR_FILENO);
+    }
+  }
+
+  termios raw = saved_termios;
+  ::cfmakeraw(&raw);
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  ::tcsetattr(in_, TCSANOW, &raw);
+  terminal_taken = 1;
+  pending_signal = 0;
+  resized = 0;
+  continued = 0;
+  for (int sig : SHUTDOWN_SIGNALS) install(sig, on_shutdown_signal, 0);
+  for (int sig : CRASH_SIGNALS) install(sig, on_crash_signal, SA_RESETHAND | SA_NODEFER);
+  for (int sig : OTHER_SIGNALS) install(sig, on_other_signal, SA_RESTART);
+  active = this;
+  static bool at_exit_registered = false;
+  if (!at_exit_registered) {
+    std::atexit(at_exit_restore);
+    at_exit_registered = true;
+  }
+  open_ = true;
+
+  update_size();
+  write_out(std::string(TAKE_OVER) + ASK_ATTRIBUTES);
+  // Wait a little for the answer; keys typed meanwhile are kept.
+  const long long until = now_ms() + ATTRIBUTES_WAIT_MS;
+  while (!decoder_->sixel().has_value()) {
+    long long left = until - now_ms();
+    if (left <= 0) break;
+    read_input(static_cast<int>(left));
+  }
+  caps_.sixel = decoder_->sixel().value_or(false);
+  renderer_.invalidate();
+  return true;
+}
+
+void TerminalFrontEnd::close() {
+  if (!open_) return;
+  open_ = false;
+  std::fflush(stdout);
+  std::fflush(stderr);
+  ::tcdrain(out_);
+  restore_terminal_now();
+  for (int sig : SHUTDOWN_SIGNALS) ::sigaction(sig, &old_actions[sig], nullptr);
+  for (int sig : CRASH_SIGNALS) ::sigaction(sig, &old_actions[sig], nullptr);
+  for (int sig : OTHER_SIGNALS) ::sigaction(sig, &old_actions[sig], nullptr);
+  for (int* fd : {&captured_output, &saved_stdout, &saved_stderr, &wake_pipe[0], &wake_pipe[1]}) {
+    if (*fd >= 0) ::close(*fd);
+    *fd = -1;
+  }
+  if (out_ >= 0 && out_ != tty_in) ::close(out_);
+  tty_in = tty_out = in_ = out_ = -1;
+  active = nullptr;
+  if (&front_end() == this) set_front_end(nullptr);
+}
+
+void TerminalFrontEnd::update_size() {
+  winsize ws{};
+  if (::ioctl(out_, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
+    caps_.rows = ws.ws_row;
+    caps_.cols = ws.ws_col;
+    caps_.pixel_width = ws.ws_xpixel;
+    caps_.pixel_height = ws.ws_ypixel;
+  }
+}
+
+void TerminalFrontEnd::write_out(const std::string& bytes) {
+  if (out_ >= 0) write_all(out_, bytes.data(), bytes.size());
+}
+
+void TerminalFrontEnd::present() {
+  if (!open_) return;
+  CursorState cursor;
+  bios_get_cursor(cursor.row, cursor.col);
+  bios_get_cursor_shape(cursor.start, cursor.end);
+  cursor.visible = cursor_visible();
+  frame_.clear();
+  renderer_.render(video_memory(), cursor, caps_.rows, caps_.cols, frame_);
+  write_out(frame_);
+  last_present_ms_ = now_ms();
+}
+
+void TerminalFrontEnd::handle_wakeups() {
+  char drain[64];
+  while (::read(wake_pipe[0], drain, sizeof drain) > 0) {
+  }
+  if (pending_signal) end_by_signal(pending_signal);
+  if (continued) {
+    continued = 0;
+    termios raw = saved_termios;
+    ::cfmakeraw(&raw);
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    ::tcsetattr(in_, TCSANOW, &raw);
+    terminal_taken = 1;
+    write_out(TAKE_OVER);
+    resized = 1;
+  }
+  if (resized) {
+    resized = 0;
+    update_size();
+    renderer_.invalidate();
+    present();
+  }
+}
+
+void TerminalFrontEnd::end_by_signal(int sig) {
+  run_shutdown_hooks();
+  close();
+  ::signal(sig, SIG_DFL);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, sig);
+  ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  ::raise(sig);
+  ::_exit(128 + sig);
+}
+
+bool TerminalFrontEnd::read_input(int timeout_ms) {
+  bool got = false;
+  const int held = decoder_->held_ms();
+  int wait = timeout_ms;
+  if (held >= 0) {
+    int left = std::max(0, static_cast<int>(held_since_ms_ + held - now_ms()));
+    if (wait < 0 || wait > left) wait = left;
+  }
+  pollfd fds[2] = {{in_, POLLIN, 0}, {wake_pipe[0], POLLIN, 0}};
+  int n = ::poll(fds, 2, wait);
+  if (n < 0 && errno != EINTR) return false;
+  if (n < 0 || fds[1].revents) handle_wakeups();
+  if (n > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) {
+    char buf[4096];
+    ssize_t r = ::read(in_, buf, sizeof buf);
+    if (r > 0) {
+      decoder_->push(std::string_view(buf, static_cast<std::size_t>(r)));
+    } else if (r == 0 || (errno != EINTR && errno != EAGAIN)) {
+      end_by_signal(SIGHUP);  // the terminal has gone away
+    }
+  }
+  deliver(decoder_->take(), got);
+  if (decoder_->held_ms() >= 0) {
+    if (held < 0) held_since_ms_ = now_ms();
+    if (now_ms() - held_since_ms_ >= decoder_->held_ms()) deliver(decoder_->flush(), got);
+  }
+  if (decoder_->sixel()) caps_.sixel = *decoder_->sixel();
+  return got;
+}
+
+void TerminalFrontEnd::poll(int timeout_ms) {
+  if (!open_) return;
+  if (timeout_ms == 0) {
+    if (now_ms() - last_present_ms_ >= PROGRESS_PRESENT_MS) present();
+    read_input(0);
+    return;
+  }
+  const long long until = now_ms() + timeout_ms;
+  for (;;) {
+    int wait = -1;
+    if (timeout_ms > 0) wait = static_cast<int>(std::max(0LL, until - now_ms()));
+    if (read_input(wait)) return;
+    if (timeout_ms > 0 && now_ms() >= until) return;
+  }
+}
+
+void TerminalFrontEnd::sleep_ms(int ms) {
+  if (!open_) return;
+  const long long until = now_ms() + ms;
+  for (long long left = ms; left > 0; left = until - now_ms()) read_input(static_cast<int>(left));
+}
+
+void TerminalFrontEnd::beep(int, int) { write_out("\a"); }
+
+int run_in_terminal(const std::function<int()>& program) {
+  TerminalFrontEnd term;
+  std::string error;
+  if (!term.open(error)) {
+    std::fprintf(stderr, "quillfin: %s\n", error.c_str());
+    return 1;
+  }
+  set_front_end(&term);
+  int status = 0;
+  try {
+    status = program();
+  } catch (const std::exception& e) {
+    term.close();
+    std::fprintf(stderr, "quillfin: %s\n", e.what());
+    return 1;
+  }
+  term.close();
+  return status;
+}
+
+}  // namespace platform::terminal

@@ -1,0 +1,65 @@
+// The PC's screen, keyboard, mouse and speaker in the user's terminal: the
+// text screen drawn on the alternate screen, keys and mouse reports decoded
+// into DOS key codes and mouse driver events, the bell for the speaker. The
+// terminal is given back as it was on quit, when the program is killed or
+// its terminal closed, and after a crash where that is possible.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/pc.h"
+#include "platform/terminal/graphics_view.h"
+#include "platform/terminal/input_decoder.h"
+#include "platform/terminal/screen_renderer.h"
+
+namespace platform::terminal {
+
+class TerminalFrontEnd : public FrontEnd {
+ public:
+  TerminalFrontEnd();
+  ~TerminalFrontEnd() override;
+  TerminalFrontEnd(const TerminalFrontEnd&) = delete;
+  TerminalFrontEnd& operator=(const TerminalFrontEnd&) = delete;
+
+  // Takes over the terminal on the given descriptors. false, with a message
+  // for the user in error, when they are not a terminal.
+  bool open(std::string& error, int in_fd = 0, int out_fd = 1);
+  // Gives the terminal back exactly as it was found. Safe to call again.
+  void close();
+  bool is_open() const { return open_; }
+
+  void present() override;
+  void poll(int timeout_ms) override;
+  void beep(int frequency, int duration_ms) override;
+  bool has_mouse() const override { return mouse_; }
+  int video_mode() const override { return renderer_.depth() == ColourDepth::Mono ? 7 : 3; }
+  void sleep_ms(int ms) override;
+
+  const TerminalCaps& caps() const { return caps_; }
+
+ private:
+  bool read_input(int timeout_ms);  // true when input reached the machine
+  void handle_wakeups();
+  void update_size();
+  void write_out(const std::string& bytes);
+  [[noreturn]] void end_by_signal(int sig);
+
+  bool open_ = false;
+  int in_ = -1, out_ = -1;
+  bool mouse_ = false;
+  TerminalCaps caps_;
+  ScreenRenderer renderer_;
+  std::unique_ptr<InputDecoder> decoder_;
+  std::string frame_;
+  long long last_present_ms_ = 0;
+  long long held_since_ms_ = 0;  // when the decoder began holding bytes back
+};
+
+// Runs the program with the terminal as the PC's screen, keyboard and mouse
+// and gives the terminal back afterwards, also when the program throws.
+// Without a terminal it prints why on standard error and returns 1.
+int run_in_terminal(const std::function<int()>& program);
+
+}  // namespace platform::terminal

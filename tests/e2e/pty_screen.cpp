@@ -1,0 +1,385 @@
+#include "pty_screen.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <stdexcept>
+
+namespace e2e {
+namespace {
+
+long long now_ms() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+void append_utf8(std::string& s, std::uint32_t u) {
+  if (u < 0x80) {
+    s += static_cast<char>(u);
+  } else if (u < 0x800) {
+    s += static_cast<char>(0xC0 | (u >> 6));
+    s += static_cast<char>(0x80 | (u & 0x3F));
+  } else if (u < 0x10000) {
+    s += static_cast<char>(0xE0 | (u >> 12));
+    s += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+    s += static_cast<char>(0x80 | (u & 0x3F));
+  } else {
+    s += static_cast<char>(0xF0 | (u >> 18));
+    s += static_cast<char>(0x80 | ((u >> 12) & 0x3F));
+    s += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+    s += static_cast<char>(0x80 | (u & 0x3F));
+  }
+}
+
+// The colours a PC shows, to find which one a terminal colour stands for.
+constexpr int VGA_RGB[16][3] = {
+    {0, 0, 0},     {0, 0, 170},     {0, 170, 0},   {0, 170, 170},  {170, 0, 0},    {170, 0, 170},
+    {170, 85, 0},  {170, 170, 170}, {85, 85, 85},  {85, 85, 255},  {85, 255, 85},  {85, 255, 255},
+    {255, 85, 85}, {255, 85, 255},  {255, 255, 85}, {255, 255, 255},
+};
+
+// The first 16 terminal colours are named ones (ANSI order: red in bit 0);
+// any other colour is taken as the nearest of the PC's.
+int pc_colour(const VTermScreen* screen, VTermColor c, bool foreground) {
+  if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&c) : VTERM_COLOR_IS_DEFAULT_BG(&c)) return -1;
+  if (VTERM_COLOR_IS_INDEXED(&c) && c.indexed.idx < 16) {
+    int a = c.indexed.idx;
+    return (a & 8) | ((a & 1) << 2) | (a & 2) | ((a & 4) >> 2);
+  }
+  vterm_screen_convert_color_to_rgb(screen, &c);
+  int best = 0, best_d = INT_MAX;
+  for (int i = 0; i < 16; ++i) {
+    int dr = c.rgb.red - VGA_RGB[i][0], dg = c.rgb.green - VGA_RGB[i][1], db = c.rgb.blue - VGA_RGB[i][2];
+    int d = dr * dr + dg * dg + db * db;
+    if (d < best_d) {
+      best_d = d;
+      best = i;
+    }
+  }
+  return best;
+}
+
+}  // namespace
+
+// ------------------------------------------------------------ VirtualTerminal
+
+VirtualTerminal::VirtualTerminal(int rows, int cols) : rows_(rows), cols_(cols) {
+  vt_ = vterm_new(rows, cols);
+  vterm_set_utf8(vt_, 1);
+  vterm_output_set_callback(vt_, on_output, this);
+  screen_ = vterm_obtain_screen(vt_);
+  static const VTermScreenCallbacks callbacks = {
+      nullptr, nullptr, nullptr, on_termprop, on_bell, nullptr, nullptr, nullptr,
+  };
+  vterm_screen_set_callbacks(screen_, &callbacks, this);
+  vterm_screen_enable_altscreen(screen_, 1);
+  vterm_screen_reset(screen_, 1);
+}
+
+VirtualTerminal::~VirtualTerminal() { vterm_free(vt_); }
+
+void VirtualTerminal::on_output(const char* s, size_t len, void* user) {
+  static_cast<VirtualTerminal*>(user)->replies_.append(s, len);
+}
+
+int VirtualTerminal::on_termprop(VTermProp prop, VTermValue* val, void* user) {
+  auto* self = static_cast<VirtualTerminal*>(user);
+  switch (prop) {
+    case VTERM_PROP_ALTSCREEN: self->alt_screen_ = val->boolean; break;
+    case VTERM_PROP_CURSORVISIBLE: self->cursor_visible_ = val->boolean; break;
+    case VTERM_PROP_CURSORSHAPE: self->cursor_shape_ = val->number; break;
+    case VTERM_PROP_MOUSE: self->mouse_mode_ = val->number; break;
+    default: break;
+  }
+  return 1;
+}
+
+int VirtualTerminal::on_bell(void* user) {
+  ++static_cast<VirtualTerminal*>(user)->bells_;
+  return 1;
+}
+
+void VirtualTerminal::feed(std::string_view bytes) {
+  if (!bytes.empty()) vterm_input_write(vt_, bytes.data(), bytes.size());
+  vterm_screen_flush_damage(screen_);
+}
+
+std::string VirtualTerminal::take_replies() {
+  std::string r;
+  r.swap(replies_);
+  return r;
+}
+
+void VirtualTerminal::resize(int rows, int cols) {
+  rows_ = rows;
+  cols_ = cols;
+  vterm_set_size(vt_, rows, cols);
+}
+
+Cell VirtualTerminal::cell(int row, int col) const {
+  Cell c;
+  VTermScreenCell vc;
+  if (row < 0 || row >= rows_ || col < 0 || col >= cols_ || !vterm_screen_get_cell(screen_, {row, col}, &vc)) {
+    return c;
+  }
+  for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && vc.chars[i]; ++i) append_utf8(c.text, vc.chars[i]);
+  c.bold = vc.attrs.bold;
+  c.blink = vc.attrs.blink;
+  c.reverse = vc.attrs.reverse;
+  c.underline = vc.attrs.underline != 0;
+  c.fg = pc_colour(screen_, vc.fg, true);
+  c.bg = pc_colour(screen_, vc.bg, false);
+  // Bold is how a terminal with 8 colours shows a bright foreground.
+  if (c.bold && c.fg >= 0 && c.fg < 8) c.fg += 8;
+  return c;
+}
+
+std::string VirtualTerminal::text(int row, int col, int count) const {
+  std::string s;
+  int end = count < 0 ? cols_ : std::min(cols_, col + count);
+  for (int c = col; c < end; ++c) {
+    std::string t = cell(row, c).text;
+    s += t.empty() ? " " : t;
+  }
+  return s;
+}
+
+std::string VirtualTerminal::screen_text() const {
+  std::string s;
+  for (int r = 0; r < rows_; ++r) {
+    if (r) s += '\n';
+    s += text(r);
+  }
+  return s;
+}
+
+bool VirtualTerminal::contains(std::string_view utf8) const {
+  return screen_text().find(utf8) != std::string::npos;
+}
+
+int VirtualTerminal::cursor_row() const {
+  VTermPos p;
+  vterm_state_get_cursorpos(vterm_obtain_state(vt_), &p);
+  return p.row;
+}
+
+int VirtualTerminal::cursor_col() const {
+  VTermPos p;
+  vterm_state_get_cursorpos(vterm_obtain_state(vt_), &p);
+  return p.col;
+}
+
+void VirtualTerminal::type(std::string_view utf8) {
+  // Decoded here so that each character goes in as the keyboard sends it.
+  for (std::size_t i = 0; i < utf8.size();) {
+    unsigned char b = static_cast<unsigned char>(utf8[i]);
+    std::uint32_t u = b;
+    int n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+    if (n > 1) {
+      u = b & (0x3F >> (n - 1));
+      for (int k = 1; k < n && i + k < utf8.size(); ++k) u = u << 6 | (utf8[i + k] & 0x3F);
+    }
+    vterm_keyboard_unichar(vt_, u, VTERM_MOD_NONE);
+    i += n;
+  }
+}
+
+void VirtualTerminal::key(VTermKey key, VTermModifier mod) { vterm_keyboard_key(vt_, key, mod); }
+
+void VirtualTerminal::ctrl(char letter) { vterm_keyboard_unichar(vt_, static_cast<unsigned char>(letter), VTERM_MOD_CTRL); }
+
+void VirtualTerminal::alt(char letter) { vterm_keyboard_unichar(vt_, static_cast<unsigned char>(letter), VTERM_MOD_ALT); }
+
+void VirtualTerminal::mouse_move(int row, int col) { vterm_mouse_move(vt_, row, col, VTERM_MOD_NONE); }
+
+void VirtualTerminal::mouse_button(int button, bool pressed, int row, int col) {
+  vterm_mouse_move(vt_, row, col, VTERM_MOD_NONE);
+  vterm_mouse_button(vt_, button, pressed, VTERM_MOD_NONE);
+}
+
+// ----------------------------------------------------------------- PtyProgram
+
+PtyProgram::PtyProgram(Options options) : term_(options.rows, options.cols) {
+  term_.feed(options.user_screen);
+  term_.take_replies();
+  winsize ws{};
+  ws.ws_row = static_cast<unsigned short>(options.rows);
+  ws.ws_col = static_cast<unsigned short>(options.cols);
+  std::vector<std::string> argv_text = {options.binary};
+  argv_text.insert(argv_text.end(), options.args.begin(), options.args.end());
+
+  pid_ = forkpty(&master_, nullptr, nullptr, &ws);
+  if (pid_ == 0) {
+    if (!options.working_directory.empty() && chdir(options.working_directory.c_str()) != 0) _exit(126);
+    setenv("TERM", options.term.c_str(), 1);
+    unsetenv("COLORTERM");
+    unsetenv("TMUX");
+    for (const auto& [name, value] : options.env) setenv(name.c_str(), value.c_str(), 1);
+    std::vector<char*> argv;
+    for (auto& a : argv_text) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  if (pid_ < 0) throw std::runtime_error(std::string("forkpty: ") + std::strerror(errno));
+  fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+}
+
+PtyProgram::~PtyProgram() {
+  if (pid_ > 0 && !status_) {
+    kill(pid_, SIGKILL);
+    int st;
+    waitpid(pid_, &st, 0);
+  }
+  if (master_ >= 0) close(master_);
+}
+
+void PtyProgram::send_replies() {
+  std::string r = term_.take_replies();
+  std::size_t at = 0;
+  const long long until = now_ms() + 5000;
+  while (at < r.size() && master_ >= 0 && now_ms() < until) {
+    ssize_t n = write(master_, r.data() + at, r.size() - at);
+    if (n > 0) {
+      at += static_cast<std::size_t>(n);
+    } else if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
+      pollfd p{master_, POLLOUT, 0};
+      poll(&p, 1, 50);
+    } else {
+      break;
+    }
+  }
+}
+
+void PtyProgram::pump(int timeout_ms) {
+  if (master_ < 0) return;
+  pollfd p{master_, POLLIN, 0};
+  if (poll(&p, 1, timeout_ms) > 0) {
+    char buf[8192];
+    for (;;) {
+      ssize_t n = read(master_, buf, sizeof buf);
+      if (n > 0) {
+        output_.append(buf, static_cast<std::size_t>(n));
+        term_.feed(std::string_view(buf, static_cast<std::size_t>(n)));
+        continue;
+      }
+      break;  // EAGAIN: all read for now; EIO: the program's side is closed
+    }
+  }
+  send_replies();
+  if (!status_ && pid_ > 0) {
+    int st;
+    if (waitpid(pid_, &st, WNOHANG) == pid_) {
+      status_ = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+    }
+  }
+}
+
+bool PtyProgram::wait_for(const std::function<bool(const VirtualTerminal&)>& condition, int timeout_ms) {
+  const long long until = now_ms() + timeout_ms;
+  for (;;) {
+    if (condition(term_)) return true;
+    if (now_ms() >= until) return false;
+    if (status_) {
+      pump(0);
+      return condition(term_);
+    }
+    pump(20);
+  }
+}
+
+bool PtyProgram::wait_for_text(std::string_view utf8, int timeout_ms) {
+  return wait_for([&](const VirtualTerminal& t) { return t.contains(utf8); }, timeout_ms);
+}
+
+void PtyProgram::settle(int ms) {
+  const long long until = now_ms() + ms;
+  while (now_ms() < until && !status_) pump(10);
+  pump(0);
+}
+
+void PtyProgram::type(std::string_view utf8) {
+  term_.type(utf8);
+  send_replies();
+}
+
+void PtyProgram::key(VTermKey key, VTermModifier mod) {
+  term_.key(key, mod);
+  send_replies();
+}
+
+void PtyProgram::ctrl(char letter) {
+  term_.ctrl(letter);
+  send_replies();
+}
+
+void PtyProgram::alt(char letter) {
+  term_.alt(letter);
+  send_replies();
+}
+
+void PtyProgram::mouse_move(int row, int col) {
+  term_.mouse_move(row, col);
+  send_replies();
+}
+
+void PtyProgram::mouse_click(int button, int row, int col) {
+  term_.mouse_button(button, true, row, col);
+  term_.mouse_button(button, false, row, col);
+  send_replies();
+}
+
+void PtyProgram::send_raw(std::string_view bytes) {
+  term_.take_replies();
+  if (master_ >= 0) {
+    [[maybe_unused]] ssize_t n = write(master_, bytes.data(), bytes.size());
+  }
+}
+
+void PtyProgram::resize(int rows, int cols) {
+  term_.resize(rows, cols);
+  winsize ws{};
+  ws.ws_row = static_cast<unsigned short>(rows);
+  ws.ws_col = static_cast<unsigned short>(cols);
+  ioctl(master_, TIOCSWINSZ, &ws);  // the kernel sends the program SIGWINCH
+}
+
+void PtyProgram::signal(int sig) {
+  if (pid_ > 0 && !status_) kill(pid_, sig);
+}
+
+std::optional<int> PtyProgram::wait_exit(int timeout_ms) {
+  const long long until = now_ms() + timeout_ms;
+  while (!status_ && now_ms() < until) pump(20);
+  if (status_) {
+    // What it wrote last is still in the pseudo-terminal.
+    for (int i = 0; i < 5; ++i) pump(10);
+  }
+  return status_;
+}
+
+// -------------------------------------------------------------------- TempDir
+
+TempDir::TempDir() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "quillfin-e2e-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary directory");
+  path_ = pattern;
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  std::filesystem::remove_all(path_, ec);
+}
+
+}  // namespace e2e

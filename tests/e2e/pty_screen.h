@@ -1,0 +1,149 @@
+// End-to-end test harness: runs a real program in a pseudo-terminal and
+// reads its screen back as a terminal emulator (libvterm) shows it, cell by
+// cell with characters and colours, as a user would see it.
+#pragma once
+
+#include <sys/types.h>
+#include <vterm.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace e2e {
+
+struct Cell {
+  std::string text;      // the character, UTF-8 ("" for an empty cell)
+  int fg = -1, bg = -1;  // PC colour numbers (0-15), -1 for the terminal's default
+  bool bold = false, blink = false, reverse = false, underline = false;
+  // The PC attribute byte the colours stand for, -1 when a colour is the default.
+  int attr() const { return fg < 0 || bg < 0 ? -1 : fg | (bg & 7) << 4 | (blink ? 0x80 : 0); }
+};
+
+// A terminal emulator's screen fed with what a program writes.
+class VirtualTerminal {
+ public:
+  VirtualTerminal(int rows, int cols);
+  ~VirtualTerminal();
+  VirtualTerminal(const VirtualTerminal&) = delete;
+  VirtualTerminal& operator=(const VirtualTerminal&) = delete;
+
+  void feed(std::string_view bytes);
+  // What the terminal sends back to the program (answers to queries, and
+  // the keys and mouse reports below) since the last call.
+  std::string take_replies();
+
+  int rows() const { return rows_; }
+  int cols() const { return cols_; }
+  void resize(int rows, int cols);
+
+  Cell cell(int row, int col) const;
+  std::string text(int row, int col = 0, int count = -1) const;  // UTF-8, empty cells as blanks
+  std::string screen_text() const;                              // all rows joined by '\n'
+  bool contains(std::string_view utf8) const;
+
+  bool alt_screen() const { return alt_screen_; }
+  bool cursor_visible() const { return cursor_visible_; }
+  int cursor_shape() const { return cursor_shape_; }  // VTERM_PROP_CURSORSHAPE_*
+  int cursor_row() const;
+  int cursor_col() const;
+  int mouse_mode() const { return mouse_mode_; }  // VTERM_PROP_MOUSE_*, 0 when off
+  int bells() const { return bells_; }
+
+  // Input the user gives, encoded as the terminal would in the modes the
+  // program asked for.
+  void type(std::string_view utf8);
+  void key(VTermKey key, VTermModifier mod = VTERM_MOD_NONE);
+  void ctrl(char letter);
+  void alt(char letter);
+  // Mouse at a cell (0-based): button 1 left, 2 middle, 3 right.
+  void mouse_move(int row, int col);
+  void mouse_button(int button, bool pressed, int row, int col);
+
+ private:
+  static void on_output(const char* s, size_t len, void* user);
+  static int on_termprop(VTermProp prop, VTermValue* val, void* user);
+  static int on_bell(void* user);
+
+  VTerm* vt_;
+  VTermScreen* screen_;
+  int rows_, cols_;
+  std::string replies_;
+  bool alt_screen_ = false, cursor_visible_ = true;
+  int cursor_shape_ = 0, mouse_mode_ = 0, bells_ = 0;
+};
+
+// A program running in a pseudo-terminal, read through a VirtualTerminal.
+class PtyProgram {
+ public:
+  struct Options {
+    std::string binary;
+    std::vector<std::string> args;
+    std::string working_directory;  // empty: the test's own
+    int rows = 25, cols = 80;
+    std::string term = "xterm-256color";
+    std::vector<std::pair<std::string, std::string>> env;  // set for the program
+    // Written on the emulator before the program starts: the user's own screen.
+    std::string user_screen;
+  };
+
+  explicit PtyProgram(Options options);
+  ~PtyProgram();  // kills the program when it still runs
+  PtyProgram(const PtyProgram&) = delete;
+  PtyProgram& operator=(const PtyProgram&) = delete;
+
+  bool started() const { return pid_ > 0; }
+  pid_t pid() const { return pid_; }
+  VirtualTerminal& screen() { return term_; }
+
+  // Reads the program's output until the condition holds; false when it
+  // still does not after timeout_ms (or the program ended first).
+  bool wait_for(const std::function<bool(const VirtualTerminal&)>& condition, int timeout_ms = 10000);
+  bool wait_for_text(std::string_view utf8, int timeout_ms = 10000);
+  // Reads whatever comes for a while: for checks that something does not happen.
+  void settle(int ms = 300);
+
+  // The user's input: what the emulator encodes is sent to the program.
+  void type(std::string_view utf8);
+  void key(VTermKey key, VTermModifier mod = VTERM_MOD_NONE);
+  void ctrl(char letter);
+  void alt(char letter);
+  void mouse_move(int row, int col);
+  void mouse_click(int button, int row, int col);  // press and release
+  void send_raw(std::string_view bytes);
+
+  void resize(int rows, int cols);
+  void signal(int sig);
+  // Waits for the program to end: its exit status, 128 + the signal that
+  // ended it, or nothing when it still runs after timeout_ms.
+  std::optional<int> wait_exit(int timeout_ms = 10000);
+  // Every byte the program wrote to the terminal.
+  const std::string& output() const { return output_; }
+
+ private:
+  void pump(int timeout_ms);
+  void send_replies();
+
+  VirtualTerminal term_;
+  pid_t pid_ = -1;
+  int master_ = -1;
+  std::optional<int> status_;
+  std::string output_;
+};
+
+// A fresh empty directory for a test (removed with everything in it at the end).
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  const std::string& path() const { return path_; }
+  std::string file(std::string_view name) const { return path_ + "/" + std::string(name); }
+
+ private:
+  std::string path_;
+};
+
+}  // namespace e2e

@@ -1,0 +1,183 @@
+// The terminal front end on its own, through a small program that shows the
+// PC's screen and echoes every input it receives.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/cp437.h"
+#include "pty_screen.h"
+
+namespace {
+
+using e2e::PtyProgram;
+using e2e::TempDir;
+using e2e::VirtualTerminal;
+
+PtyProgram::Options probe_options(const TempDir& dir, std::string term = "xterm-256color") {
+  PtyProgram::Options o;
+  o.binary = TERMINAL_PROBE_BINARY;
+  o.working_directory = dir.path();
+  o.term = std::move(term);
+  o.user_screen = "\x1b[2J\x1b[Huser@host:~$ ls\r\nnotes.txt";
+  return o;
+}
+
+bool framed(const VirtualTerminal& t) { return t.text(0, 0, 1) == "╔" && t.text(24, 79, 1) == "╝"; }
+
+// The line where the probe shows the last input it received.
+std::string last_event(const VirtualTerminal& t) {
+  std::string s = t.text(23, 2, 60);
+  return s.substr(0, s.find_last_not_of(' ') + 1);
+}
+
+bool restored(const VirtualTerminal& t) {
+  return !t.alt_screen() && t.cursor_visible() && t.mouse_mode() == 0 && t.text(0, 0, 15) == "user@host:~$ ls";
+}
+
+TEST(Terminal, ShowsEveryCharacterAndColour) {
+  struct Case {
+    const char* term;
+    const char* mode;
+  } cases[] = {{"xterm-256color", "mode 3"}, {"xterm", "mode 3"}, {"xterm-mono", "mode 7"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.term);
+    TempDir dir;
+    PtyProgram p(probe_options(dir, c.term));
+    ASSERT_TRUE(p.wait_for_text(c.mode));
+    const VirtualTerminal& t = p.screen();
+    EXPECT_EQ(t.text(0, 0, 3), "╔══");
+    EXPECT_EQ(t.text(12, 79, 1), "║");
+    EXPECT_EQ(t.text(24, 78, 2), "═╝");
+    for (int code = 0; code < 256; ++code) {
+      std::string glyph(platform::cp437_utf8(static_cast<std::uint8_t>(code)));
+      EXPECT_EQ(t.text(2 + code / 64, 8 + code % 64, 1), glyph) << "code " << code;
+    }
+    if (std::string(c.mode) == "mode 7") continue;  // colours are for colour terminals
+    EXPECT_EQ(t.cell(1, 2).attr(), 0x1F);
+    EXPECT_EQ(t.cell(1, 40).attr(), 0x1E);
+    for (int bg = 0; bg < 8; ++bg) {
+      for (int fg = 0; fg < 16; ++fg) {
+        EXPECT_EQ(t.cell(7 + bg, 9 + fg * 2).attr(), bg << 4 | fg) << "fg " << fg << " bg " << bg;
+      }
+    }
+    EXPECT_EQ(t.cell(15, 8).attr(), 0xCE);
+  }
+}
+
+TEST(Terminal, KeysArriveAsDosCodes) {
+  TempDir dir;
+  PtyProgram p(probe_options(dir));
+  ASSERT_TRUE(p.wait_for(framed));
+  struct Step {
+    std::function<void(PtyProgram&)> send;
+    const char* shown;
+  } steps[] = {
+      {[](PtyProgram& q) { q.type("a"); }, "#1 key 97"},
+      {[](PtyProgram& q) { q.key(VTERM_KEY_UP); }, "#2 key 0 72"},
+      {[](PtyProgram& q) { q.key(VTERM_KEY_LEFT, VTERM_MOD_CTRL); }, "#3 key 0 115"},
+      {[](PtyProgram& q) { q.key(static_cast<VTermKey>(VTERM_KEY_FUNCTION(10))); }, "#4 key 0 68"},
+      {[](PtyProgram& q) { q.alt('x'); }, "#5 key 0 45"},
+      {[](PtyProgram& q) { q.key(VTERM_KEY_HOME); }, "#6 key 0 71"},
+      {[](PtyProgram& q) { q.key(VTERM_KEY_ENTER); }, "#7 key 13"},
+      {[](PtyProgram& q) { q.key(VTERM_KEY_BACKSPACE); }, "#8 key 8"},
+      {[](PtyProgram& q) { q.key(VTERM_KEY_DEL); }, "#9 key 0 83"},
+      {[](PtyProgram& q) { q.type("é"); }, "#10 key 130"},
+      {[](PtyProgram& q) { q.ctrl('c'); }, "#11 break"},  // and the program lives on
+      {[](PtyProgram& q) { q.type("z"); }, "#12 key 122"},
+  };
+  for (const auto& s : steps) {
+    s.send(p);
+    EXPECT_TRUE(p.wait_for([&](const VirtualTerminal& t) { return last_event(t) == s.shown; }))
+        << "expected " << s.shown << ", screen shows " << last_event(p.screen());
+  }
+}
+
+TEST(Terminal, MouseReportsBecomeDriverEvents) {
+  TempDir dir;
+  PtyProgram p(probe_options(dir));
+  ASSERT_TRUE(p.wait_for(framed));
+  EXPECT_NE(p.screen().mouse_mode(), 0);  // reporting was asked for
+  p.mouse_move(5, 10);
+  EXPECT_TRUE(p.wait_for([](const VirtualTerminal& t) { return last_event(t).find(" mouse 1 b0 80,40") != std::string::npos; }))
+      << last_event(p.screen());
+  p.mouse_click(3, 2, 3);  // right button at row 2, column 3
+  EXPECT_TRUE(p.wait_for([](const VirtualTerminal& t) { return last_event(t).find(" mouse 16 b0 24,16") != std::string::npos; }))
+      << last_event(p.screen());
+  p.mouse_click(1, 24, 79);
+  EXPECT_TRUE(p.wait_for([](const VirtualTerminal& t) { return last_event(t).find(" mouse 4 b0 632,192") != std::string::npos; }))
+      << last_event(p.screen());
+}
+
+TEST(Terminal, EscQuitsAndGivesTheTerminalBack) {
+  TempDir dir;
+  PtyProgram p(probe_options(dir));
+  ASSERT_TRUE(p.wait_for(framed));
+  EXPECT_TRUE(p.screen().alt_screen());
+  p.type("o");  // the probe prints a line while the screen is taken
+  ASSERT_TRUE(p.wait_for([](const VirtualTerminal& t) { return last_event(t) == "#1 key 111"; }));
+  p.key(VTERM_KEY_ESCAPE);
+  EXPECT_EQ(p.wait_exit(), 3);
+  EXPECT_TRUE(restored(p.screen())) << p.screen().screen_text();
+  // What was printed meanwhile shows up once the user's screen is back.
+  EXPECT_TRUE(p.screen().contains("printed while running")) << p.screen().screen_text();
+  EXPECT_TRUE(p.screen().contains("probe done"));
+  EXPECT_FALSE(std::filesystem::exists(dir.file("shutdown-hook-ran")));  // a normal quit runs no hooks
+}
+
+TEST(Terminal, EndedFromOutsideRunsHooksAndGivesTheTerminalBack) {
+  for (int sig : {SIGTERM, SIGHUP, SIGINT}) {
+    SCOPED_TRACE(strsignal(sig));
+    TempDir dir;
+    PtyProgram p(probe_options(dir));
+    ASSERT_TRUE(p.wait_for(framed));
+    p.signal(sig);
+    EXPECT_EQ(p.wait_exit(), 128 + sig);
+    EXPECT_TRUE(std::filesystem::exists(dir.file("shutdown-hook-ran")));
+    if (sig != SIGHUP) {
+      EXPECT_TRUE(restored(p.screen())) << p.screen().screen_text();
+    }
+  }
+}
+
+TEST(Terminal, CrashGivesTheTerminalBack) {
+  TempDir dir;
+  PtyProgram p(probe_options(dir));
+  ASSERT_TRUE(p.wait_for(framed));
+  p.type("x");
+  EXPECT_EQ(p.wait_exit(), 128 + SIGSEGV);
+  EXPECT_TRUE(restored(p.screen())) << p.screen().screen_text();
+}
+
+TEST(Terminal, TooSmallTerminalGetsAMessageUntilResized) {
+  TempDir dir;
+  PtyProgram p(probe_options(dir));
+  ASSERT_TRUE(p.wait_for(framed));
+  p.resize(20, 60);
+  EXPECT_TRUE(p.wait_for_text("at least 80 x 25")) << p.screen().screen_text();
+  p.type("a");  // input still arrives meanwhile
+  p.resize(25, 80);
+  EXPECT_TRUE(p.wait_for([](const VirtualTerminal& t) { return framed(t) && last_event(t) == "#1 key 97"; }))
+      << p.screen().screen_text();
+  EXPECT_FALSE(p.screen().contains("at least"));
+}
+
+TEST(Terminal, BellCursorAndPause) {
+  TempDir dir;
+  PtyProgram p(probe_options(dir));
+  ASSERT_TRUE(p.wait_for(framed));
+  EXPECT_FALSE(p.screen().cursor_visible());
+  p.type("b");
+  EXPECT_TRUE(p.wait_for([](const VirtualTerminal& t) { return t.bells() > 0; }));
+  p.type("c");
+  EXPECT_TRUE(p.wait_for([](const VirtualTerminal& t) {
+    return t.cursor_visible() && t.cursor_row() == 20 && t.cursor_col() == 10;
+  }));
+  // A key typed during a pause is kept for afterwards.
+  p.type("pq");
+  EXPECT_TRUE(p.wait_for([](const VirtualTerminal& t) { return last_event(t) == "#5 key 113"; }))
+      << last_event(p.screen());
+}
+
+}  // namespace

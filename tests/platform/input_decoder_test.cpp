@@ -1,0 +1,138 @@
+#include "platform/terminal/input_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using platform::terminal::extended_key_event;
+using platform::terminal::InputDecoder;
+using platform::terminal::InputEvent;
+using platform::terminal::key_event;
+
+InputEvent mouse(std::uint16_t mask, std::uint16_t buttons, int x, int y) {
+  InputEvent e;
+  e.kind = InputEvent::Kind::Mouse;
+  e.mask = mask;
+  e.buttons = buttons;
+  e.x = x;
+  e.y = y;
+  return e;
+}
+
+std::string describe(const std::vector<InputEvent>& events) {
+  std::string s;
+  for (const auto& e : events) {
+    if (e.kind == InputEvent::Kind::Break) s += "[break]";
+    else if (e.kind == InputEvent::Kind::Mouse)
+      s += "[mouse " + std::to_string(e.mask) + " b" + std::to_string(e.buttons) + " " + std::to_string(e.x) + "," +
+           std::to_string(e.y) + "]";
+    else if (e.count == 2) s += "[0 " + std::to_string(e.bytes[1]) + "]";
+    else s += "[" + std::to_string(e.bytes[0]) + "]";
+  }
+  return s;
+}
+
+std::vector<InputEvent> decode(const char* term, const std::string& bytes) {
+  InputDecoder d(term);
+  d.push(bytes);
+  auto out = d.take();
+  auto rest = d.flush();
+  out.insert(out.end(), rest.begin(), rest.end());
+  return out;
+}
+
+struct KeyCase {
+  const char* what;
+  std::string bytes;
+  std::vector<InputEvent> expected;
+};
+
+TEST(InputDecoder, KeysBecomeDosCodes) {
+  const KeyCase cases[] = {
+      {"letters and digits", "aZ7 ", {key_event('a'), key_event('Z'), key_event('7'), key_event(' ')}},
+      {"Enter", "\r", {key_event(13)}},
+      {"Backspace as DEL and as ^H", "\x7f\x08", {key_event(8), key_event(8)}},
+      {"Tab, Shift-Tab", "\t\x1b[Z", {key_event(9), extended_key_event(15)}},
+      {"arrows", "\x1b[A\x1b[B\x1b[D\x1b[C", {extended_key_event(72), extended_key_event(80), extended_key_event(75), extended_key_event(77)}},
+      {"arrows in application mode", "\x1bOA\x1bOD", {extended_key_event(72), extended_key_event(75)}},
+      {"Home/End as xterm sends them", "\x1b[H\x1b[F", {extended_key_event(71), extended_key_event(79)}},
+      {"Home/End as tmux sends them", "\x1b[1~\x1b[4~", {extended_key_event(71), extended_key_event(79)}},
+      {"PgUp PgDn Ins Del", "\x1b[5~\x1b[6~\x1b[2~\x1b[3~",
+       {extended_key_event(73), extended_key_event(81), extended_key_event(82), extended_key_event(83)}},
+      {"Ctrl-Left, Ctrl-Right", "\x1b[1;5D\x1b[1;5C", {extended_key_event(115), extended_key_event(116)}},
+      {"F1 F5 F10", "\x1bOP\x1b[15~\x1b[21~", {extended_key_event(59), extended_key_event(63), extended_key_event(68)}},
+      {"F11 F12", "\x1b[23~\x1b[24~", {extended_key_event(133), extended_key_event(134)}},
+      {"Shift-F1, Ctrl-F2, Alt-F3", "\x1b[1;2P\x1b[1;5Q\x1b[1;3R",
+       {extended_key_event(84), extended_key_event(95), extended_key_event(106)}},
+      {"Alt-letters by scan code", "\x1bx\x1b" "d\x1bq\x1b" "e\x1bh",
+       {extended_key_event(45), extended_key_event(32), extended_key_event(16), extended_key_event(18), extended_key_event(35)}},
+      {"Alt with Shift held", "\x1bX", {extended_key_event(45)}},
+      {"Alt-digits", "\x1b" "1\x1b" "0", {extended_key_event(120), extended_key_event(129)}},
+      {"Ctrl-letters", "\x01\x1a", {key_event(1), key_event(26)}},
+      {"Ctrl-C is a Ctrl-Break, never a key", "\x03", {InputEvent{InputEvent::Kind::Break}}},
+      {"a lone Esc", "\x1b", {key_event(27)}},
+      {"code page 437 letters", "\xc3\xa9\xc3\x91\xc2\xb0", {key_event(130), key_event(165), key_event(248)}},
+      {"characters the PC cannot show are dropped", "\xe2\x82\xac" "a", {key_event('a')}},
+      {"the answer to the attributes query is not a key", "\x1b[?63;1;2;4c", {}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(describe(decode("xterm-256color", c.bytes)), describe(c.expected)) << c.what;
+  }
+}
+
+TEST(InputDecoder, LoneEscIsHeldBrieflyThenDelivered) {
+  InputDecoder d("xterm-256color");
+  d.push("\x1b");
+  EXPECT_TRUE(d.take().empty());
+  ASSERT_GE(d.held_ms(), 0);
+  EXPECT_LE(d.held_ms(), 50);  // short enough that nobody notices
+  EXPECT_EQ(describe(d.flush()), "[27]");
+  EXPECT_EQ(d.held_ms(), -1);
+
+  // The rest of a sequence arriving in a second read still makes one key.
+  d.push("\x1b[");
+  EXPECT_TRUE(d.take().empty());
+  d.push("A");
+  EXPECT_EQ(describe(d.take()), "[0 72]");
+}
+
+TEST(InputDecoder, SgrMouseReportsBecomeDriverEvents) {
+  // Under every terminal type whose terminfo names a mouse prefix.
+  for (const char* term : {"xterm-256color", "xterm", "screen"}) {
+    InputDecoder d(term);
+    d.push("\x1b[<35;11;6M"      // moved, no button: cell (5,10)
+           "\x1b[<0;11;6M"       // left down
+           "\x1b[<32;12;6M"      // moved with the left button held
+           "\x1b[<0;12;6m"       // left up
+           "\x1b[<2;1;1M\x1b[<2;1;1m"   // right down and up at the top-left cell
+           "\x1b[<1;80;25M\x1b[<1;80;25m"  // middle at the bottom-right cell
+           "\x1b[<64;5;5M\x1b[<65;5;5M");  // the wheel: the PC mouse has none
+    EXPECT_EQ(describe(d.take()),
+              describe({mouse(1, 0, 80, 40), mouse(2, 1, 80, 40), mouse(1, 1, 88, 40), mouse(4, 0, 88, 40),
+                        mouse(8, 2, 0, 0), mouse(16, 0, 0, 0), mouse(32, 4, 632, 192), mouse(64, 0, 632, 192)}))
+        << term;
+  }
+}
+
+TEST(InputDecoder, DeviceAttributesTellWhetherSixelWorks) {
+  struct Case {
+    std::string answer;
+    std::optional<bool> sixel;
+  } cases[] = {
+      {"", std::nullopt},
+      {"\x1b[?63;1;2;4;6;9;15;16;22;28c", true},  // xterm as a VT340
+      {"\x1b[?1;2c", false},                      // tmux
+      {"\x1b[?62;14c", false},                    // 14 is not 4
+  };
+  for (const auto& c : cases) {
+    InputDecoder d("xterm-256color");
+    d.push(c.answer);
+    d.take();
+    EXPECT_EQ(d.sixel(), c.sixel) << c.answer.substr(1);
+  }
+}
+
+}  // namespace

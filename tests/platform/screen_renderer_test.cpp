@@ -1,0 +1,222 @@
+#include "platform/terminal/screen_renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+
+#include "platform/cp437.h"
+#include "pty_screen.h"
+
+namespace {
+
+using platform::VIDEO_BYTES;
+using platform::terminal::ColourDepth;
+using platform::terminal::CursorState;
+using platform::terminal::ScreenRenderer;
+
+struct Screen {
+  std::array<std::uint8_t, VIDEO_BYTES> video{};
+  Screen() { fill(' ', 0x07); }
+  void fill(std::uint8_t ch, std::uint8_t attr) {
+    for (int i = 0; i < VIDEO_BYTES; i += 2) video[i] = ch, video[i + 1] = attr;
+  }
+  void put(int row, int col, std::uint8_t ch, std::uint8_t attr) {
+    video[row * 160 + col * 2] = ch;
+    video[row * 160 + col * 2 + 1] = attr;
+  }
+  std::uint8_t ch(int row, int col) const { return video[row * 160 + col * 2]; }
+  std::uint8_t attr(int row, int col) const { return video[row * 160 + col * 2 + 1]; }
+};
+
+// A terminal as the front end leaves it before the first frame: auto-wrap off.
+struct Terminal {
+  e2e::VirtualTerminal vt{25, 80};
+  Terminal() { vt.feed("\x1b[?7l"); }
+};
+
+CursorState hidden() {
+  CursorState c;
+  c.visible = false;
+  return c;
+}
+
+// Every cell shows its character and its colours.
+void expect_shows(const e2e::VirtualTerminal& vt, const Screen& s, bool colours = true) {
+  int wrong = 0;
+  for (int r = 0; r < 25 && wrong < 5; ++r) {
+    for (int c = 0; c < 80 && wrong < 5; ++c) {
+      e2e::Cell cell = vt.cell(r, c);
+      const std::string glyph(platform::cp437_utf8(s.ch(r, c)));
+      const bool ok = (cell.text.empty() ? " " : cell.text) == glyph && (!colours || cell.attr() == s.attr(r, c));
+      if (!ok) {
+        ++wrong;
+        ADD_FAILURE() << "cell " << r << "," << c << " shows '" << cell.text << "' attr " << cell.attr()
+                      << ", expected '" << glyph << "' attr " << int(s.attr(r, c));
+      }
+    }
+  }
+}
+
+// A screen with every character and every attribute on it.
+Screen busy_screen() {
+  Screen s;
+  for (int i = 0; i < 2000; ++i) s.put(i / 80, i % 80, static_cast<std::uint8_t>(i * 7), static_cast<std::uint8_t>(i * 13));
+  return s;
+}
+
+TEST(ScreenRenderer, EveryCellShowsItsCharacterAndColoursAtEveryDepth) {
+  for (ColourDepth depth : {ColourDepth::Colours256, ColourDepth::TrueColour, ColourDepth::Colours16, ColourDepth::Colours8}) {
+    SCOPED_TRACE(static_cast<int>(depth));
+    Terminal t;
+    ScreenRenderer r(depth);
+    Screen s = busy_screen();
+    std::string out;
+    r.render(s.video.data(), hidden(), 25, 80, out);
+    t.vt.feed(out);
+    expect_shows(t.vt, s);
+  }
+}
+
+TEST(ScreenRenderer, WritesOnlyWhatChanged) {
+  Terminal t;
+  ScreenRenderer r;
+  Screen s;
+  s.fill(' ', 0x1E);
+  std::string out;
+  r.render(s.video.data(), hidden(), 25, 80, out);
+  t.vt.feed(out);
+  const std::size_t full = out.size();
+
+  out.clear();
+  r.render(s.video.data(), hidden(), 25, 80, out);
+  EXPECT_EQ(out, "");  // nothing changed, nothing written
+
+  struct Change {
+    int row, col;
+    std::uint8_t ch, attr;
+  } changes[] = {
+      {0, 0, 0xC9, 0x1E},  {24, 79, 0xBC, 0x1E},  // the corners: the last one must not scroll
+      {10, 5, 'A', 0x4E},   {10, 7, 'B', 0x4E},    // a small gap on one row
+      {11, 70, 0x10, 0x6F}, {11, 71, 'x', 0x6F},   // after a glyph of uncertain width
+      {12, 0, ' ', 0x9E},                           // blink
+  };
+  for (const auto& c : changes) s.put(c.row, c.col, c.ch, c.attr);
+  out.clear();
+  r.render(s.video.data(), hidden(), 25, 80, out);
+  t.vt.feed(out);
+  expect_shows(t.vt, s);
+  EXPECT_LT(out.size(), full / 4);
+  EXPECT_TRUE(t.vt.cell(12, 0).blink);
+}
+
+TEST(ScreenRenderer, CursorFollowsTheBiosCursor) {
+  Terminal t;
+  ScreenRenderer r;
+  Screen s;
+  std::string out;
+  struct Case {
+    CursorState cursor;
+    bool visible;
+    int shape;
+  } cases[] = {
+      {{20, 10, true, 6, 7}, true, VTERM_PROP_CURSORSHAPE_UNDERLINE},
+      {{3, 79, true, 0, 7}, true, VTERM_PROP_CURSORSHAPE_BLOCK},
+      {{3, 79, false, 0x20, 0}, false, 0},
+      {{24, 0, true, 12, 13}, true, VTERM_PROP_CURSORSHAPE_UNDERLINE},
+  };
+  for (const auto& c : cases) {
+    out.clear();
+    r.render(s.video.data(), c.cursor, 25, 80, out);
+    t.vt.feed(out);
+    EXPECT_EQ(t.vt.cursor_visible(), c.visible) << c.cursor.row << "," << c.cursor.col;
+    if (!c.visible) continue;
+    EXPECT_EQ(t.vt.cursor_row(), c.cursor.row);
+    EXPECT_EQ(t.vt.cursor_col(), c.cursor.col);
+    EXPECT_EQ(t.vt.cursor_shape(), c.shape);
+  }
+  // A change elsewhere puts the cursor back where it belongs.
+  s.put(0, 0, 'Q', 0x07);
+  out.clear();
+  r.render(s.video.data(), {24, 0, true, 12, 13}, 25, 80, out);
+  t.vt.feed(out);
+  EXPECT_EQ(t.vt.cursor_row(), 24);
+  EXPECT_EQ(t.vt.cursor_col(), 0);
+  EXPECT_TRUE(t.vt.cursor_visible());
+}
+
+TEST(ScreenRenderer, SmallTerminalGetsAMessageThenTheScreenAgain) {
+  Terminal t;
+  ScreenRenderer r;
+  Screen s = busy_screen();
+  std::string out;
+  r.render(s.video.data(), hidden(), 25, 80, out);
+  t.vt.feed(out);
+
+  t.vt.resize(24, 80);
+  out.clear();
+  r.render(s.video.data(), hidden(), 24, 80, out);
+  t.vt.feed(out);
+  EXPECT_TRUE(t.vt.contains("at least 80 x 25")) << t.vt.screen_text();
+  EXPECT_TRUE(t.vt.contains("this one has 80 x 24"));
+  out.clear();
+  r.render(s.video.data(), hidden(), 24, 80, out);
+  EXPECT_EQ(out, "");  // shown once, not on every wait
+
+  t.vt.resize(10, 20);  // narrower than the message: it is wrapped
+  out.clear();
+  r.render(s.video.data(), hidden(), 10, 20, out);
+  t.vt.feed(out);
+  EXPECT_TRUE(t.vt.contains("terminal of at least")) << t.vt.screen_text();
+
+  t.vt.resize(30, 100);
+  out.clear();
+  r.render(s.video.data(), hidden(), 30, 100, out);
+  t.vt.feed(out);
+  expect_shows(t.vt, s);
+}
+
+TEST(ScreenRenderer, InvalidateDrawsEverythingAgain) {
+  Terminal t;
+  ScreenRenderer r;
+  Screen s = busy_screen();
+  std::string out;
+  r.render(s.video.data(), hidden(), 25, 80, out);
+  t.vt.feed(out);
+  t.vt.feed("\x1b[0m\x1b[2J");  // something else drew over the terminal
+  r.invalidate();
+  out.clear();
+  r.render(s.video.data(), hidden(), 25, 80, out);
+  t.vt.feed(out);
+  expect_shows(t.vt, s);
+}
+
+TEST(ScreenRenderer, MonochromeShowsWhatAMonochromeDisplayWould) {
+  // The attributes the toolkit leaves on a monochrome display.
+  struct Case {
+    std::uint8_t attr;
+    bool reverse, bold, blink, underline;
+  } cases[] = {
+      {0x07, false, false, false, false}, {0x0F, false, true, false, false}, {0x70, true, false, false, false},
+      {0x87, false, false, true, false},  {0x01, false, false, false, true}, {0x00, false, false, false, false},
+  };
+  Terminal t;
+  ScreenRenderer r(ColourDepth::Mono);
+  Screen s;
+  for (int i = 0; i < 6; ++i) s.put(0, i, 'M', cases[i].attr);
+  std::string out;
+  r.render(s.video.data(), hidden(), 25, 80, out);
+  t.vt.feed(out);
+  for (int i = 0; i < 6; ++i) {
+    const auto& c = cases[i];
+    e2e::Cell cell = t.vt.cell(0, i);
+    EXPECT_EQ(cell.fg, -1) << int(c.attr);  // no colours at all
+    EXPECT_EQ(cell.reverse, c.reverse) << int(c.attr);
+    EXPECT_EQ(cell.bold, c.bold) << int(c.attr);
+    EXPECT_EQ(cell.blink, c.blink) << int(c.attr);
+    EXPECT_EQ(cell.underline, c.underline) << int(c.attr);
+  }
+  EXPECT_NE(out.find("\x1b[0;8m"), std::string::npos);  // black on black stays invisible
+}
+
+}  // namespace
