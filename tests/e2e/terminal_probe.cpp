@@ -108,6 +108,17 @@ int probe() {
       case 'o':
         std::printf("printed while running\n");
         break;
+      case 'g':
+        // A picture: a white frame, a filled box and a label, until any key.
+        graphics_open(640, 480, 18);
+        for (int x = 0; x < 640; ++x) graphics().pixels[x] = graphics().pixels[479 * 640 + x] = 15;
+        for (int y = 100; y < 200; ++y)
+          for (int x = 100; x < 300; ++x) graphics().pixels[y * 640 + x] = 14;
+        graphics().texts.push_back({320, 240, 40, 8, "PICTURE", 15});
+        key_get();
+        graphics_close();
+        show("text again");
+        break;
       case 'x':
         std::raise(SIGSEGV);
         break;

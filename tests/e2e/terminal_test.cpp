@@ -163,6 +163,20 @@ TEST(Terminal, TooSmallTerminalGetsAMessageUntilResized) {
   EXPECT_FALSE(p.screen().contains("at least"));
 }
 
+TEST(Terminal, GraphicsScreenIsShownUntilTextReturns) {
+  TempDir dir;
+  PtyProgram p(probe_options(dir));
+  ASSERT_TRUE(p.wait_for(framed));
+  p.type("g");
+  ASSERT_TRUE(p.wait_for_text("PICTURE")) << p.screen().screen_text();
+  EXPECT_FALSE(p.screen().contains("╔"));
+  EXPECT_FALSE(p.screen().cursor_visible());
+  p.type(" ");
+  EXPECT_TRUE(p.wait_for([](const VirtualTerminal& t) { return framed(t) && last_event(t) == "#2 text again"; }))
+      << p.screen().screen_text();
+  EXPECT_FALSE(p.screen().contains("PICTURE"));
+}
+
 TEST(Terminal, BellCursorAndPause) {
   TempDir dir;
   PtyProgram p(probe_options(dir));

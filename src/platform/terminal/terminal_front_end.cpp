@@ -219,6 +219,8 @@ bool TerminalFrontEnd::open(std::string& error, int in_fd, int out_fd) {
   const char* term = std::getenv("TERM");
   renderer_.set_depth(depth_of(term, mouse_));
   caps_.colours = caps_colours(renderer_.depth());
+  // The Linux console's fonts have no braille dots.
+  caps_.symbols = term && std::strcmp(term, "linux") == 0 ? TerminalCaps::Symbols::Blocks : TerminalCaps::Symbols::Braille;
   decoder_ = std::make_unique<InputDecoder>(term);
 
   if (::pipe2(wake_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
@@ -315,12 +317,24 @@ void TerminalFrontEnd::write_out(const std::string& bytes) {
 
 void TerminalFrontEnd::present() {
   if (!open_) return;
-  CursorState cursor;
-  bios_get_cursor(cursor.row, cursor.col);
-  bios_get_cursor_shape(cursor.start, cursor.end);
-  cursor.visible = cursor_visible();
   frame_.clear();
-  renderer_.render(video_memory(), cursor, caps_.rows, caps_.cols, frame_);
+  if (graphics().active) {
+    if (!showing_graphics_) {
+      showing_graphics_ = true;
+      graphics_view_.invalidate();
+      frame_ += "\x1b[?25l";
+    }
+    graphics_view_.render(graphics(), caps_, frame_);
+    // The picture covers the text screen: it is drawn afresh when it returns.
+    renderer_.invalidate();
+  } else {
+    showing_graphics_ = false;
+    CursorState cursor;
+    bios_get_cursor(cursor.row, cursor.col);
+    bios_get_cursor_shape(cursor.start, cursor.end);
+    cursor.visible = cursor_visible();
+    renderer_.render(video_memory(), cursor, caps_.rows, caps_.cols, frame_);
+  }
   write_out(frame_);
   last_present_ms_ = now_ms();
 }
@@ -345,6 +359,7 @@ void TerminalFrontEnd::handle_wakeups() {
     resized = 0;
     update_size();
     renderer_.invalidate();
+    graphics_view_.invalidate();
     present();
   }
 }

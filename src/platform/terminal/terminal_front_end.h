@@ -51,6 +51,8 @@ class TerminalFrontEnd : public FrontEnd {
   bool mouse_ = false;
   TerminalCaps caps_;
   ScreenRenderer renderer_;
+  GraphicsView graphics_view_;
+  bool showing_graphics_ = false;
   std::unique_ptr<InputDecoder> decoder_;
   std::string frame_;
   long long last_present_ms_ = 0;
