@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "astro/day_events.h"
 #include "platform/clock.h"
 #include "shell/selection.h"
 
@@ -10,6 +11,8 @@ namespace chart {
 Curve prediction_curve{};
 
 namespace {
+
+static_assert(astro::EVENT_DAYS == CHART_DAYS);
 
 // Adds value to every column of first..first+width-1 that lies in lo..hi.
 void add_block(Curve& curve, int first, int width, double value, int lo, int hi) {
@@ -40,8 +43,36 @@ void add_sunrise_block(Curve& c, int s) { add_block(c, s - 5, SUN_BLOCK, 5.0, 0,
 
 }  // namespace
 
+namespace {
+astro::EventRequest request_of_selection() {
+  const shell::Selection& s = shell::selection;
+  return astro::EventRequest{shell::PREDICTION_YEAR, s.month,     s.day,
+                             s.latitude,             s.longitude, s.time_zone};
+}
+}  // namespace
+
 std::int64_t chart_start_stamp(int month, int day) {
-  return platform::stamp_from_standard_time(shell::PREDICTION_YEAR, month + 1, day) - 28800;
+  astro::EventRequest r;
+  r.year = shell::PREDICTION_YEAR;
+  r.month = month;
+  r.day = day;
+  return astro::first_day_stamp_of(r);
+}
+
+ChartDays chart_days_from_engine() {
+  ChartDays days;
+  for (int k = 0; k < CHART_DAYS; ++k) {
+    const astro::DayEvents& e = astro::day_events[k];
+    days[k] = ChartDay{e.sunrise,        e.sunset, e.moonrise, e.moonset, astro::moon_illumination[k],
+                       astro::moon_nearness[k]};
+  }
+  return days;
+}
+
+ChartDays compute_chart_days() {
+  const astro::EventRequest r = request_of_selection();
+  astro::compute_day_events(r, astro::first_day_stamp_of(r));
+  return chart_days_from_engine();
 }
 
 std::tm column_clock(std::int64_t chart_start, int x) {

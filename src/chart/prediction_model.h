@@ -32,8 +32,15 @@ using ChartDays = std::array<ChartDay, CHART_DAYS>;
 // unchanged.
 extern Curve prediction_curve;
 
-// 16:00 standard time of the day before the selected date (month 0..11).
+// 16:00 standard time of the day before the selected date (month 0..11) of
+// the prediction year: the instant of column 1.
 std::int64_t chart_start_stamp(int month, int day);
+
+// Runs the astronomy engine for the current selection's place and date and
+// returns its four days.
+ChartDays compute_chart_days();
+// The engine's last results as chart days.
+ChartDays chart_days_from_engine();
 // The local clock reading of column x (daylight time included).
 std::tm column_clock(std::int64_t chart_start, int x);
 

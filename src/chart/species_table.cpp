@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "bgi/graphics.h"
+#include "chart/chart_drawing.h"
+#include "chart/graphics_mode.h"
 #include "chart/prediction_model.h"
 
 namespace chart {
@@ -55,8 +58,38 @@ std::array<RankedSpecies, SPECIES_COUNT> rank_species(int d) {
   return ranked;
 }
 
-int species_day_number(std::int64_t chart_start) {
-  return column_clock(chart_start, LAST_WALK_COLUMN).tm_yday + 2;
+int species_day_number(std::int64_t start) {
+  return column_clock(start, LAST_WALK_COLUMN).tm_yday + 2;
+}
+
+}  // namespace chart
+
+namespace chart {
+
+void species_table_draw() {
+  const ChartLayout& l = current_layout();
+  const float value_scale = l.value_scale_x100 / 100.0f;
+  const auto ranked = rank_species(species_day_number(chart_start));
+  const int tw = bgi::textwidth("Largemouth Bass");  // the longest name
+  const float top = l.value_zero_y + 100 * value_scale;
+
+  bgi::setcolor(bgi::LIGHTGREEN);
+  for (int i = 0; i < SPECIES_COUNT; ++i) {
+    const int name_y = static_cast<int>(top + (1.5f * i + 3.0f) * text_height);
+    bgi::bar(550, name_y, 562, static_cast<int>(name_y + 1.5f * text_height));
+    bgi::outtextxy(636 - tw, name_y, ranked[i].name);
+  }
+  bgi::setcolor(bgi::LIGHTCYAN);
+  bgi::setwritemode(bgi::COPY_PUT);
+  for (int i = 0; i < SPECIES_COUNT; ++i) {
+    // A value s stands at the height of the scale label s (5 pixels lower on CGA).
+    const int line_y = l.value_zero_y + (cga_layout() ? 5 : 0) +
+                       static_cast<int>(2 * (ranked[i].value - 50) * value_scale);
+    bgi::moveto(80, line_y);
+    bgi::linerel(546 - tw - (8 - i) * 10, 0);
+    bgi::lineto(626 - tw, static_cast<int>(top + (1.5f * i + 4.0f) * text_height));
+  }
+  bgi::setwritemode(bgi::XOR_PUT);
 }
 
 }  // namespace chart

@@ -40,6 +40,15 @@ std::array<RankedSpecies, SPECIES_COUNT> rank_species(int d);
 
 // The day number the table is evaluated for: the day of the year (0 = 1
 // January) of the chart's last column's clock, plus 2.
-int species_day_number(std::int64_t chart_start);
+int species_day_number(std::int64_t start);
+
+}  // namespace chart
+
+namespace chart {
+
+// Draws the ranked names at the right edge and their connectors from the
+// value scale, for the chart's date. Expects the small style, colour 10 and
+// left-justified text; leaves XOR mode set.
+void species_table_draw();
 
 }  // namespace chart

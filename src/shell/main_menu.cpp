@@ -3,6 +3,7 @@
 #include <span>
 #include <string>
 
+#include "chart/graphics_mode.h"
 #include "platform/pc.h"
 #include "print/printer_line.h"
 #include "screen/keyboard.h"
@@ -93,7 +94,7 @@ bool main_menu_dispatch(int choice) {
 void chart_entry() {
   screen::screen_save();
   try {
-    not_available_yet("The chart");
+    chart::show_prediction_chart(selection.month, selection.day);
   } catch (const ChartAbort&) {
     // Ctrl-Break: graphics are closed, the same steps follow.
   }

@@ -135,9 +135,10 @@ TEST_F(MainMenu, ChartReturnsThroughThePauseAlsoWhenBroken) {
     menu_screen = hl::screen_text();
     hl::type("c");
   });
-  then([] { throw shell::ChartAbort{}; });  // Ctrl-Break while the chart waits
+  then([] { platform::push_break(); });  // Ctrl-Break while the chart waits
   then([&] {
-    EXPECT_EQ(hl::machine().slept_ms, 500);
+    EXPECT_FALSE(platform::graphics().active);
+    EXPECT_EQ(hl::machine().slept_ms, 500 + 500);  // the chart's own pause, then the menu's
     EXPECT_EQ(hl::screen_text(), menu_screen);
     EXPECT_EQ(highlighted_entry(), 0);  // after the display: the location
     hl::key(27);

@@ -1,0 +1,288 @@
+#include "chart/chart_drawing.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "astro/day_events.h"
+#include "bgi/graphics.h"
+#include "chart/chart_keys.h"
+#include "chart/chart_texts.h"
+#include "chart/graphics_mode.h"
+#include "chart/species_table.h"
+#include "platform/pc.h"
+#include "shell/selection.h"
+#include "shell/status_lines.h"
+
+namespace chart {
+
+ChartDays chart_days{};
+std::int64_t chart_start = 0;
+std::array<std::string, CHART_COLUMNS> column_time_labels;
+
+namespace {
+
+constexpr int HEADER_PAUSE_MS = 500;
+constexpr const char* BANNER = "Quillfin Prediction";
+
+const ChartLayout& layout() { return current_layout(); }
+
+void cga_user_size(int multx, int divx, int multy, int divy) {
+  if (cga_layout()) bgi::setusercharsize(multx, divx, multy, divy);
+}
+
+void centred() { bgi::settextjustify(bgi::CENTER_TEXT, bgi::TOP_TEXT); }
+
+std::string place_title() {
+  // Undotted on a copy: the selection's name is the places table's own text.
+  char name[64];
+  std::snprintf(name, sizeof name, "%s", shell::selection.place_name ? shell::selection.place_name : "");
+  char buf[160];
+  std::snprintf(buf, sizeof buf, "Chart of %s Predictions { %d }", shell::name_undot(name),
+                shell::PREDICTION_YEAR);
+  return buf;
+}
+
+void chart_header() {
+  const ChartLayout& l = layout();
+  if (!redraw_only) prediction_curve.fill(0.0f);
+  platform::delay_ms(HEADER_PAUSE_MS);
+
+  centred();
+  small_style();
+  bgi::setcolor(bgi::WHITE);
+  bgi::outtextxy(screen_max_x / 2, 0, place_title());
+
+  bgi::setfillstyle(bgi::EMPTY_FILL, bgi::BLACK);
+  bgi::setlinestyle(bgi::SOLID_LINE, 0, bgi::NORM_WIDTH);
+  bgi::rectangle(0, cga_layout() ? 8 : 10, screen_max_x, screen_max_y);
+
+  chart_start = chart_start_stamp(shell::selection.month, shell::selection.day);
+
+  set_text_style(bgi::TRIPLEX_FONT, bgi::HORIZ_DIR, l.title_size);
+  cga_user_size(1, 1, 1, 4);
+  bgi::outtextxy(screen_max_x / 2, cga_layout() ? 9 : 16, BANNER);
+  cga_user_size(1, 1, 3, 4);
+
+  bgi::line(1, l.bottom_rule_y, screen_max_x - 1, l.bottom_rule_y);
+  small_style();
+
+  show_status("Performing Astronomy Calculations ...");
+  if (!redraw_only) {
+    astro::working_toggle = &working_toggle;
+    chart_days = compute_chart_days();
+  }
+
+  bgi::setcolor(bgi::LIGHTMAGENTA);
+  cga_user_size(3, 2, 3, 4);
+  centred();
+  bgi::outtextxy(screen_max_x / 2, l.moon_line_y, moon_phase_text(chart_days));
+  cga_user_size(1, 1, 3, 4);
+
+  show_status("Calculating Predictions ...");
+  bgi::setcolor(bgi::YELLOW);
+  bgi::line(1, l.plot_top_y, screen_max_x - 1, l.plot_top_y);
+}
+
+void day_label_style() {
+  if (cga_layout()) {
+    set_text_style(bgi::SMALL_FONT, bgi::HORIZ_DIR, 0);
+    bgi::setusercharsize(2, 1, 3, 4);
+  } else {
+    set_text_style(bgi::SANS_SERIF_FONT, bgi::HORIZ_DIR, 1);
+  }
+}
+
+// The time axis at minute 0 of an even hour: midnight lines with their day
+// labels, "M", "N", "4", "8" and the ticks.
+void hour_marks(const ColumnStep& step, const std::array<std::string, CHART_DAYS>& labels) {
+  const ChartLayout& l = layout();
+  const int x = step.x;
+  bgi::setwritemode(bgi::COPY_PUT);
+  bgi::setcolor(bgi::YELLOW);
+  bool long_tick = false;
+  switch (step.hour) {
+    case 0:
+      bgi::settextjustify(bgi::LEFT_TEXT, bgi::TOP_TEXT);
+      day_label_style();
+      bgi::outtextxy(x + 35, l.status_bottom, labels[step.chart_day]);
+      cga_user_size(1, 1, 3, 4);
+      bgi::setlinestyle(bgi::SOLID_LINE, 0, bgi::THICK_WIDTH);
+      bgi::line(x, l.midnight_line_top_y, x, l.curve_base_y);
+      bgi::setlinestyle(bgi::SOLID_LINE, 0, bgi::NORM_WIDTH);
+      centred();
+      small_style();
+      bgi::outtextxy(x, l.long_tick_bottom_y, "M");
+      break;
+    case 12:
+      centred();
+      bgi::outtextxy(x, l.long_tick_bottom_y, "N");
+      break;
+    case 4:
+    case 8:
+    case 16:
+    case 20:
+      centred();
+      bgi::outtextxy(x, l.hour_label_y, step.hour % 12 == 4 ? "4" : "8");
+      long_tick = true;
+      break;
+    default:
+      break;
+  }
+  bgi::line(x, l.tick_top_y, x, long_tick ? l.long_tick_bottom_y : l.short_tick_bottom_y);
+  bgi::setwritemode(bgi::XOR_PUT);
+  centred();
+  small_style();
+}
+
+void text_at(int colour, int x, int y, std::string_view text) {
+  bgi::setcolor(colour);
+  bgi::outtextxy(x, y, text);
+}
+
+// The black rise and set times are cut out of the XOR bands under them.
+void moon_span_texts(const ColumnStep& step) {
+  const ChartLayout& l = layout();
+  const int s = step.moon_span_start, x = step.x, y = l.moon_times_y;
+  bgi::setwritemode(bgi::COPY_PUT);
+  if (x > 80) text_at(bgi::BLACK, s + 22, y, clock_text(chart_days[step.moon_span_day].moonrise));
+  if (s < 560) text_at(bgi::BLACK, x - 24, y, clock_text(chart_days[step.chart_day].moonset));
+  text_at(bgi::YELLOW, s - 22, y, "Rise");
+  text_at(bgi::YELLOW, x + 16, y, "Set");
+  bgi::setwritemode(bgi::XOR_PUT);
+}
+
+void sun_span_texts(const ColumnStep& step) {
+  const ChartLayout& l = layout();
+  const int s = step.sun_span_start, x = step.x, y = l.sun_times_y;
+  if (x <= 80) return;
+  bgi::setwritemode(bgi::COPY_PUT);
+  text_at(bgi::BLACK, s + 16, y, clock_text(chart_days[step.chart_day].sunrise));
+  text_at(bgi::BLACK, x - 24, y, clock_text(chart_days[step.chart_day].sunset));
+  text_at(bgi::LIGHTRED, s - 26, y, "Rise");
+  text_at(bgi::LIGHTRED, x + 16, y, "Set");
+  bgi::setwritemode(bgi::XOR_PUT);
+}
+
+void column_walk() {
+  const ChartLayout& l = layout();
+  const auto labels = day_labels(shell::selection.month, shell::selection.day);
+  walk_chart(chart_days, chart_start, prediction_curve, !redraw_only, [&](const ColumnStep& step) {
+    poll_break();
+    const int x = step.x;
+    column_time_labels[x - 1] = column_time_label(step.hour, step.minute);
+    if (step.minute == 0 && step.hour % 2 == 0) hour_marks(step, labels);
+    if (step.moon_up) {
+      bgi::setcolor(bgi::YELLOW);
+      bgi::line(x, l.moon_band_top_y, x, l.moon_band_bottom_y);
+    }
+    if (step.moon_span_closed) moon_span_texts(step);
+    if (step.sun_up) {
+      bgi::setcolor(bgi::LIGHTRED);
+      bgi::line(x, l.sun_band_top_y, x, l.sun_band_bottom_y);
+    }
+    if (step.sun_span_closed) sun_span_texts(step);
+  });
+}
+
+void value_scale_draw() {
+  const ChartLayout& l = layout();
+  const float value_scale = l.value_scale_x100 / 100.0f;
+  bgi::setcolor(bgi::LIGHTGREEN);
+  small_style();
+  bgi::settextjustify(bgi::LEFT_TEXT, bgi::TOP_TEXT);
+  bgi::outtextxy(4, l.best_label_y, "Best");
+  for (int i = 0; i < 8; ++i) {
+    char label[16];
+    std::snprintf(label, sizeof label, "%2.1f", 100 - 12.5 * i);
+    const float y = (100 - 25 * i) * value_scale + l.value_zero_y;
+    bgi::outtextxy(3, static_cast<int>(y), label);
+  }
+  if (!species_table_hidden) species_table_draw();
+  centred();
+}
+
+// Each segment's end point keeps its old colour until the next segment,
+// which starts there, covers it; only the last point keeps it for good.
+void curve_draw() {
+  const ChartLayout& l = layout();
+  bgi::setcolor(bgi::WHITE);
+  bgi::setwritemode(bgi::COPY_PUT);
+  bgi::moveto(1, l.curve_base_y);
+  for (int x = 1; x <= screen_max_x - 1; ++x) {
+    const int y = l.curve_base_y - static_cast<int>(std::trunc(prediction_curve[x]));
+    const int old = bgi::getpixel(x, y);
+    bgi::lineto(x, y);
+    bgi::putpixel(x, y, old);
+  }
+}
+
+}  // namespace
+
+const ChartLayout& current_layout() { return chart_layouts[layout_for_height(screen_max_y)]; }
+
+bool cga_layout() { return layout_for_height(screen_max_y) == CGA_LAYOUT; }
+
+void small_style() {
+  if (cga_layout()) {
+    set_text_style(bgi::SMALL_FONT, bgi::HORIZ_DIR, 0);
+    bgi::setusercharsize(1, 1, 3, 4);
+  } else {
+    set_text_style(bgi::DEFAULT_FONT, bgi::HORIZ_DIR, 1);
+  }
+}
+
+void show_status(std::string_view text) {
+  poll_break();
+  bgi::setwritemode(bgi::COPY_PUT);
+  clear_status_band();
+  bgi::setcolor(bgi::LIGHTRED);
+  centred();
+  bgi::outtextxy(screen_max_x / 2, layout().status_top, text);
+}
+
+void clear_status_band() {
+  bgi::bar(1, layout().status_top, screen_max_x - 1, layout().status_bottom);
+}
+
+void clear_readout_box() { bgi::bar(screen_max_x - 66, 18, screen_max_x - 2, 25); }
+
+void working_toggle() {
+  poll_break();
+  bgi::setcolor(bgi::WHITE);
+  if (working_shown) {
+    clear_readout_box();
+    working_shown = false;
+  } else {
+    centred();
+    bgi::outtextxy(screen_max_x - 34, 18, "Working");
+    working_shown = true;
+  }
+}
+
+void draw_prediction_chart() {
+  chart_header();
+  const ChartLayout& l = layout();
+  centred();
+  text_at(bgi::YELLOW, 58, l.moon_label_y, "MOON");
+  text_at(bgi::YELLOW, 582, l.moon_label_y, "MOON");
+  text_at(bgi::LIGHTRED, 54, l.sun_times_y, "SUN");
+  text_at(bgi::LIGHTRED, 586, l.sun_times_y, "SUN");
+  bgi::setwritemode(bgi::XOR_PUT);
+  column_walk();
+  value_scale_draw();
+  show_status("Computing and Smoothing Fishing Prediction Curve ...");
+  if (!redraw_only) smooth_curve(prediction_curve, l.curve_full_scale, &working_toggle);
+  astro::working_toggle = nullptr;
+  curve_draw();
+  clear_status_band();
+}
+
+void run_prediction_chart() {
+  for (;;) {
+    draw_prediction_chart();
+    if (chart_key_loop() != KeyLoopEnd::Redraw) break;
+  }
+  column_time_labels = {};
+}
+
+}  // namespace chart

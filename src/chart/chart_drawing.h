@@ -1,0 +1,49 @@
+// The chart screen: title and frame, the astronomy run with its status
+// messages, the time axis, the moon and sun bands with their rise and set
+// times, the value scale, the species table and the prediction curve, all
+// placed by the layout of the screen's height.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "chart/chart_layout.h"
+#include "chart/prediction_model.h"
+
+namespace chart {
+
+// What one chart keeps while it is up; a 'T' redraw draws from it again.
+extern ChartDays chart_days;
+extern std::int64_t chart_start;
+// Entry x - 1 holds column x's clock reading ("0:00" .. "23:54"), for the
+// cursor read-out.
+extern std::array<std::string, CHART_COLUMNS> column_time_labels;
+
+// The layout chosen for the current screen height.
+const ChartLayout& current_layout();
+
+// The whole chart and its key loop, 'T' redraws included; returns when the
+// user leaves.
+void run_prediction_chart();
+// Draws the whole chart into the graphics screen (computing it first unless
+// redraw_only is set); the key loop is not run.
+void draw_prediction_chart();
+
+// Polls for Ctrl-Break, erases the status band and writes text centred in it
+// in light red.
+void show_status(std::string_view text);
+void clear_status_band();
+// The blinking "Working" sign at the top right; the astronomy engine and the
+// smoothing call it as they go.
+void working_toggle();
+// Erases the box of the "Working" sign and of the cursor read-out.
+void clear_readout_box();
+
+// The small text style of the layout: the 8x8 font on EGA and VGA, the Small
+// font at 1/1 x 3/4 on CGA.
+void small_style();
+bool cga_layout();
+
+}  // namespace chart

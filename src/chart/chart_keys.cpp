@@ -1,0 +1,150 @@
+#include "chart/chart_keys.h"
+
+#include "bgi/graphics.h"
+#include "chart/chart_drawing.h"
+#include "chart/chart_print.h"
+#include "chart/graphics_mode.h"
+#include "platform/pc.h"
+#include "screen/keyboard.h"
+
+namespace chart {
+
+int cursor_column = CURSOR_START;
+
+namespace {
+
+constexpr int KEY_CTRL_LEFT = 115;
+constexpr int KEY_CTRL_RIGHT = 116;
+
+void cursor_line() {
+  const ChartLayout& l = current_layout();
+  bgi::line(cursor_column, l.curve_base_y, cursor_column, l.plot_top_y);
+}
+
+struct Key {
+  int code;
+  bool extended;
+};
+
+// Waits for one key without using the CPU; mouse events meanwhile are
+// dropped. Ctrl-Break is taken while waiting.
+Key wait_key() {
+  for (;;) {
+    poll_break();
+    const bool waiting = platform::key_available();
+    screen::mouse_event.mask = 0;
+    if (waiting) {
+      const int c = platform::key_get();
+      if (c == 0) return {platform::key_get(), true};
+      return {c, false};
+    }
+    platform::wait_for_input();
+  }
+}
+
+// 'P': print when the printer is ready; otherwise blink its message and
+// wait. True when the chart stays, false when the user leaves.
+bool print_flow() {
+  for (;;) {
+    const std::string message = printer_status_message();
+    if (message.empty()) {
+      print_chart_screen();
+      return true;
+    }
+    for (int i = 0; i < 5; ++i) {
+      show_status(" ");
+      platform::delay_ms(200);
+      show_status(message);
+      platform::delay_ms(500);
+    }
+    show_status("Please correct and try again.");
+    platform::delay_ms(2000);
+    clear_status_band();
+    const Key k = wait_key();
+    if (k.extended || (k.code != 'P' && k.code != 'p')) return false;
+  }
+}
+
+}  // namespace
+
+void move_cursor(int d) {
+  bgi::setwritemode(bgi::XOR_PUT);
+  bgi::setcolor(bgi::WHITE);
+  cursor_line();
+  cursor_column += d;
+  cursor_line();
+  clear_readout_box();
+  if (cursor_column >= 1 && cursor_column <= CURSOR_START - 1) {
+    bgi::settextjustify(bgi::CENTER_TEXT, bgi::TOP_TEXT);
+    bgi::outtextxy(screen_max_x - 34, 18, column_time_labels[cursor_column - 1]);
+  }
+}
+
+KeyLoopEnd chart_key_loop() {
+  bgi::setwritemode(bgi::XOR_PUT);
+  bgi::setcolor(bgi::WHITE);
+  cursor_column = CURSOR_START;
+  cursor_line();
+  screen::mouse_motion();  // motion gathered so far does not count
+
+  for (;;) {
+    poll_break();
+    const std::uint16_t mask = screen::mouse_event.mask;
+    if (mask == screen::MOUSE_MOVED) {
+      // Raw motion, no bounds: off the chart the read-out is not shown.
+      move_cursor(screen::mouse_motion().dx);
+      screen::mouse_event.mask = 0;
+      continue;
+    }
+    if (mask > screen::MOUSE_MOVED) {
+      screen::mouse_event.mask = 0;
+      return KeyLoopEnd::Leave;
+    }
+    // Polling the keyboard also hands over the next queued mouse event,
+    // which is taken first.
+    const bool waiting = platform::key_available();
+    if (screen::mouse_event.mask != 0) continue;
+    if (!waiting) {
+      platform::wait_for_input();
+      continue;
+    }
+    const int c = platform::key_get();
+    if (c == 0) {
+      switch (platform::key_get()) {
+        case screen::KEY_LEFT:
+          if (cursor_column > 1) move_cursor(-1);
+          break;
+        case screen::KEY_RIGHT:
+          if (cursor_column < CURSOR_START) move_cursor(+1);
+          break;
+        case KEY_CTRL_LEFT:
+          if (cursor_column > 11) move_cursor(-10);
+          break;
+        case KEY_CTRL_RIGHT:
+          if (cursor_column < CURSOR_START - 10) move_cursor(+10);
+          break;
+        default:
+          return KeyLoopEnd::Leave;
+      }
+      continue;
+    }
+    switch (c) {
+      case 'P':
+      case 'p':
+        if (!print_flow()) return KeyLoopEnd::Leave;
+        break;
+      case 'T':
+      case 't':
+        species_table_hidden = !species_table_hidden;
+        bgi::cleardevice();
+        redraw_only = true;
+        bgi::setwritemode(bgi::COPY_PUT);
+        return KeyLoopEnd::Redraw;
+      default:
+        redraw_only = false;
+        return KeyLoopEnd::Leave;
+    }
+  }
+}
+
+}  // namespace chart

@@ -1,0 +1,22 @@
+// The chart's cursor and keys: a vertical cursor line that reads off the
+// clock time of its column, printing, showing or hiding the species table,
+// and leaving back to the main menu.
+#pragma once
+
+namespace chart {
+
+constexpr int CURSOR_START = 638;
+
+extern int cursor_column;
+
+enum class KeyLoopEnd { Leave, Redraw };
+
+// Runs until the user leaves (Leave) or asks for the species table to be
+// toggled (Redraw: the screen is cleared and redraw_only set; the caller draws
+// the chart again and runs the loop anew).
+KeyLoopEnd chart_key_loop();
+
+// Moves the cursor line by d columns and shows the new column's time.
+void move_cursor(int d);
+
+}  // namespace chart

@@ -1,0 +1,29 @@
+// The graphics screen as a PNG file: 16-colour indexed, with the PC's VGA
+// palette, so a chart can be looked at and compared pixel for pixel.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/pc.h"
+
+namespace chart {
+
+struct Rgb {
+  std::uint8_t r, g, b;
+};
+// The 16 colours of the VGA palette, by colour index.
+extern const Rgb PC_PALETTE[16];
+
+// Writes the screen's pixels (the CGA screen in black and white); false (with a reason in error) when the file
+// cannot be written.
+bool write_screen_png(const std::string& path, const platform::GraphicsScreen& screen,
+                      std::string& error);
+
+// Reads a PNG back as colour indices of the palette of the BIOS mode; false
+// when the file cannot be read or holds a colour outside that palette.
+bool read_screen_png(const std::string& path, int bios_mode, int& width, int& height,
+                     std::vector<std::uint8_t>& pixels, std::string& error);
+
+}  // namespace chart

@@ -1,0 +1,53 @@
+// The chart's graphics screen: entering graphics from the main menu, the
+// chart-wide values read at entry, the text style guard, the Ctrl-Break
+// escape back to the main menu and the way back to text mode.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+#include "shell/recovery.h"
+
+namespace chart {
+
+// Set on entry to graphics and read by the drawing, the species table and
+// the key loop.
+extern int screen_max_x;   // 639 on every adapter
+extern int screen_max_y;   // 199, 349 or 479: chooses the layout
+extern int text_height;    // of "H" in the library's initial text style
+extern int graph_status;   // graphresult() after initgraph
+extern bool species_table_hidden;
+extern bool redraw_only;   // a 'T' redraw: draw from the stored results
+extern bool working_shown;
+
+// The one fatal failure of the program: graphics could not be started or a
+// text style was refused. The program entry prints message (" Graphics
+// System Error: ...\n", or nothing for a rejected driver or font image) once
+// the terminal is the user's again, and ends with status 1.
+struct GraphicsFatal : std::runtime_error {
+  explicit GraphicsFatal(const std::string& text)
+      : std::runtime_error(text.empty() ? "graphics driver or font rejected" : text),
+        message(text) {}
+  std::string message;
+};
+
+// The main menu's chart entry: graphics on, the chart with its key loop,
+// graphics off. A Ctrl-Break closes graphics and throws shell::ChartAbort.
+void show_prediction_chart(int month, int day);
+
+// Registers the linked drivers and fonts, starts graphics on the detected
+// adapter, clears it and records the chart-wide values; both flags start at
+// 0. Throws GraphicsFatal on failure.
+void enter_graphics_mode();
+// Back to text mode.
+void leave_graphics_mode();
+
+// Every text style change of the chart goes through here; a refused style
+// closes graphics and throws GraphicsFatal.
+void set_text_style(int font, int direction, int size);
+
+// The chart's polling point for Ctrl-Break: with one pending, closes
+// graphics and throws shell::ChartAbort.
+void poll_break();
+
+}  // namespace chart

@@ -1,0 +1,139 @@
+#include "chart/chart_drawing.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "chart/chart_layout.h"
+#include "chart/chart_png.h"
+#include "chart/prediction_model.h"
+#include "chart_fixture.h"
+
+namespace {
+
+using namespace chart_test;
+using platform::Adapter;
+
+struct GoldenCase {
+  const char* file;
+  ChartPlace place;
+  int month, day;
+  Adapter adapter;
+};
+
+// Regenerated on purpose by `make golden` (scripts/regen-golden.sh), which
+// runs this test with QUILLFIN_REGEN_GOLDEN=1: it then writes the images.
+const GoldenCase GOLDEN[] = {
+    {"pierre_1994-01-02_vga.png", PIERRE, 0, 2, Adapter::Vga},
+    {"pierre_1994-01-02_ega.png", PIERRE, 0, 2, Adapter::Ega},
+    {"pierre_1994-01-02_cga.png", PIERRE, 0, 2, Adapter::Cga},
+    {"rapid_city_1994-07-02_vga.png", RAPID_CITY, 6, 2, Adapter::Vga},
+};
+
+TEST(ChartGolden, WholeChartMatchesItsImagePixelForPixel) {
+  for (const auto& c : GOLDEN) {
+    const auto& g = draw(c.place, c.month, c.day, c.adapter);
+    const std::string path = std::string(QUILLFIN_SOURCE_DIR) + "/tests/chart/golden/" + c.file;
+    if (std::getenv("QUILLFIN_REGEN_GOLDEN")) {
+      std::string error;
+      EXPECT_TRUE(chart::write_screen_png(path, g, error)) << path << ": " << error;
+      continue;
+    }
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> expected;
+    std::string error;
+    ASSERT_TRUE(chart::read_screen_png(path, g.bios_mode, w, h, expected, error))
+        << path << ": " << error;
+    ASSERT_EQ(w, g.width) << c.file;
+    ASSERT_EQ(h, g.height) << c.file;
+    std::vector<std::uint8_t> actual = g.pixels;
+    if (g.bios_mode == 6)
+      for (auto& p : actual) p = p != 0;
+    int differ = 0, first = -1;
+    for (size_t i = 0; i < actual.size(); ++i) {
+      if (actual[i] != expected[i]) {
+        if (first < 0) first = static_cast<int>(i);
+        ++differ;
+      }
+    }
+    EXPECT_EQ(differ, 0) << c.file << ": first difference at x " << first % w << " y " << first / w
+                         << " (make golden regenerates the images on purpose)";
+  }
+}
+
+const chart::ChartLayout& vga() { return chart::chart_layouts[chart::VGA_LAYOUT]; }
+
+TEST(ChartDrawing, FrameRulesAndCurveBase) {
+  draw(PIERRE, 0, 2);
+  const auto& l = vga();
+  // The white frame from y 10 to the screen's edges; the title above it.
+  for (int x : {0, 320, 639}) EXPECT_EQ(pixel(x, 10), 15) << x;
+  for (int y : {10, 200, 479}) {
+    EXPECT_EQ(pixel(0, y), 15) << y;
+    EXPECT_EQ(pixel(639, y), 15) << y;
+  }
+  // The yellow rule at the plot's top and the white rule near the bottom,
+  // away from the texts and the midnight lines.
+  for (int x : {200, 400}) {
+    EXPECT_EQ(pixel(x, l.plot_top_y), 14) << x;
+    EXPECT_EQ(pixel(x, l.bottom_rule_y), 15) << x;
+  }
+  // The curve starts on its base line at column 1; its smoothed ends are 0,
+  // so it runs along the base line at both ends. Each end point keeps its old
+  // colour until the next segment covers it: only the last one, at 638, stays
+  // as it was.
+  EXPECT_EQ(pixel(1, l.curve_base_y), 15);
+  ASSERT_GT(chart::prediction_curve[637], 2.0f);  // the last segment falls steeply to 638
+  EXPECT_EQ(pixel(638, l.curve_base_y - 1), 15);
+  EXPECT_EQ(pixel(638, l.curve_base_y), 0);
+  for (int x = 2; x < 638; ++x) {
+    const int y = l.curve_base_y - static_cast<int>(chart::prediction_curve[x]);
+    if (y > l.plot_top_y) {
+      EXPECT_EQ(pixel(x, y), 15) << x;
+    }
+  }
+}
+
+TEST(ChartDrawing, BandsWhereTheBodiesAreUp) {
+  draw(PIERRE, 0, 2);
+  const auto& l = vga();
+  // Day 0 moonrise 21:52 (column 59), so the band is dark before and yellow
+  // after; the sun set at 17:13 (column 13).
+  const int mid_sun = (l.sun_band_top_y + l.sun_band_bottom_y) / 2;
+  EXPECT_EQ(pixel(40, l.moon_band_bottom_y), 0);
+  EXPECT_EQ(pixel(100, l.moon_band_bottom_y), 14);
+  EXPECT_EQ(pixel(100, l.moon_band_top_y), 14);
+  EXPECT_EQ(pixel(100, l.moon_band_top_y - 1), 0);
+  EXPECT_EQ(pixel(5, l.sun_band_bottom_y), 12);
+  EXPECT_EQ(pixel(40, mid_sun), 0);
+  // Sunrise on the selected date at 8:18 (column 164), sunset 17:13 (254).
+  EXPECT_EQ(pixel(180, l.sun_band_bottom_y), 12);
+  EXPECT_EQ(pixel(300, l.sun_band_bottom_y), 0);
+  // The black rise and set times are cut out of the band under them.
+  bool cut = false;
+  for (int x = 164; x < 254 && !cut; ++x)
+    for (int y = l.sun_band_top_y; y <= l.sun_band_bottom_y; ++y) cut |= pixel(x, y) == 0;
+  EXPECT_TRUE(cut);
+}
+
+TEST(ChartDrawing, TimeAxisMarksAndTheThirdMidnightWithoutLabel) {
+  draw(PIERRE, 0, 2);
+  const auto& l = vga();
+  // Thick yellow midnight lines at 81, 321 and 561 (columns x - 1 .. x + 1).
+  for (int x : {81, 321}) {
+    for (int dx : {-1, 0, 1}) EXPECT_EQ(pixel(x + dx, l.midnight_line_top_y + 5), 14) << x + dx;
+    EXPECT_NE(pixel(x + 2, l.midnight_line_top_y + 5), 14) << x;
+  }
+  EXPECT_EQ(pixel(561, l.curve_base_y - 5), 14);
+  // Short and long ticks: 2:00 (column 101) short, 4:00 (121) long.
+  EXPECT_EQ(pixel(101, l.short_tick_bottom_y), 14);
+  EXPECT_NE(pixel(101, l.short_tick_bottom_y + 1), 14);
+  EXPECT_EQ(pixel(121, l.long_tick_bottom_y), 14);
+  // Day labels: the texts drawn right of the midnights.
+  std::vector<std::string> labels;
+  for (const auto& t : platform::graphics().texts)
+    if (t.y == l.status_bottom) labels.push_back(t.text);
+  EXPECT_EQ(labels, (std::vector<std::string>{"am Sun Jan 02 pm", "am Mon Jan 03 pm"}));
+}
+
+}  // namespace

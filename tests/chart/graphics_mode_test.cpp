@@ -1,0 +1,119 @@
+#include "chart/graphics_mode.h"
+
+#include <gtest/gtest.h>
+
+#include "astro/day_events.h"
+#include "chart/chart_keys.h"
+#include "chart_fixture.h"
+
+namespace {
+
+using namespace chart_test;
+namespace hl = platform::headless;
+
+TEST(GraphicsMode, EntryRecordsTheScreenForEachAdapter) {
+  struct Case {
+    platform::Adapter adapter;
+    int max_y, bios_mode;
+  };
+  const Case cases[] = {
+      {platform::Adapter::Vga, 479, 18},
+      {platform::Adapter::Ega, 349, 16},
+      {platform::Adapter::Cga, 199, 6},
+  };
+  for (const auto& c : cases) {
+    chart::species_table_hidden = chart::redraw_only = true;
+    enter(c.adapter);
+    EXPECT_EQ(chart::screen_max_x, 639);
+    EXPECT_EQ(chart::screen_max_y, c.max_y);
+    EXPECT_EQ(chart::text_height, 8);
+    EXPECT_EQ(chart::graph_status, 0);
+    EXPECT_FALSE(chart::species_table_hidden);
+    EXPECT_FALSE(chart::redraw_only);
+    EXPECT_TRUE(platform::graphics().active);
+    EXPECT_EQ(platform::graphics().bios_mode, c.bios_mode);
+    chart::leave_graphics_mode();
+    EXPECT_FALSE(platform::graphics().active);
+  }
+}
+
+TEST(GraphicsMode, NoAdapterIsTheFatalGraphicsError) {
+  hl::reset();
+  bgi::reset_library();
+  platform::set_adapter(platform::Adapter::None);
+  try {
+    chart::enter_graphics_mode();
+    FAIL() << "graphics started without an adapter";
+  } catch (const chart::GraphicsFatal& e) {
+    EXPECT_EQ(e.message, std::string(" Graphics System Error: ") +
+                             bgi::grapherrormsg(bgi::GR_NOT_DETECTED) + "\n");
+  }
+  EXPECT_NE(chart::graph_status, 0);
+  EXPECT_FALSE(platform::graphics().active);
+}
+
+TEST(GraphicsMode, RefusedTextStyleClosesGraphicsFirst) {
+  enter(platform::Adapter::Vga);
+  EXPECT_THROW(chart::set_text_style(7, 0, 1), chart::GraphicsFatal);
+  EXPECT_FALSE(platform::graphics().active);
+}
+
+// A headless PC whose user presses Ctrl-Break at the n-th look at the
+// keyboard, wherever the chart then is.
+struct BreakAtPoll : hl::HeadlessFrontEnd {
+  int polls = 0, break_at = 0;
+  void poll(int timeout_ms) override {
+    if (timeout_ms == 0 && ++polls == break_at) platform::push_break();
+    if (timeout_ms == -1) platform::push_break();  // while the chart waits for a key
+    hl::HeadlessFrontEnd::poll(timeout_ms);
+  }
+};
+
+// Ctrl-Break at a polling point: graphics closed, back to the main menu.
+TEST(GraphicsMode, CtrlBreakAtEveryStageReturnsToTheMenu) {
+  // 1: the first status message; a few: the engine's "Working"; a few
+  // hundred: the column walk; more than the chart ever polls: the key loop.
+  for (int at : {1, 3, 20, 200, 700, 100000}) {
+    select(PIERRE, 0, 2);
+    hl::reset();
+    bgi::reset_library();
+    BreakAtPoll front;
+    front.break_at = at;
+    platform::set_front_end(&front);
+    EXPECT_THROW(chart::show_prediction_chart(0, 2), shell::ChartAbort) << at;
+    platform::set_front_end(nullptr);
+    EXPECT_FALSE(platform::graphics().active) << at;
+    EXPECT_FALSE(chart::working_shown) << at;
+    EXPECT_EQ(astro::working_toggle, nullptr) << at;
+  }
+}
+
+TEST(GraphicsMode, AChartAfterABreakStartsAfreshWithTheTableShown) {
+  select(PIERRE, 0, 2);
+  hl::reset();
+  bgi::reset_library();
+  // The first chart: the table hidden with 'T', then Ctrl-Break.
+  int waits = 0;
+  hl::machine().on_wait = [&] {
+    if (waits++ == 0) {
+      hl::key('T');
+    } else {
+      platform::push_break();
+    }
+  };
+  EXPECT_THROW(chart::show_prediction_chart(0, 2), shell::ChartAbort);
+  EXPECT_TRUE(chart::species_table_hidden);
+  astro::day_events[1].sunrise = -99;
+
+  bool table = false;
+  hl::machine().on_wait = [&] {
+    for (const auto& t : platform::graphics().texts) table |= t.text == "Largemouth Bass";
+    hl::key(27);
+  };
+  chart::show_prediction_chart(0, 2);
+  hl::machine().on_wait = nullptr;
+  EXPECT_TRUE(table);
+  EXPECT_NE(astro::day_events[1].sunrise, -99);  // computed again
+}
+
+}  // namespace
