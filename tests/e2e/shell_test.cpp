@@ -1,0 +1,124 @@
+// The program as a user meets it: the start-up screen, the date dialog, the
+// information window and the way out, through the real binary in a terminal.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "pty_screen.h"
+
+namespace {
+
+using e2e::PtyProgram;
+using e2e::TempDir;
+using e2e::VirtualTerminal;
+
+PtyProgram::Options program_in(const TempDir& dir) {
+  PtyProgram::Options o;
+  o.binary = QUILLFIN_BINARY;
+  o.working_directory = dir.path();
+  o.user_screen = "\x1b[2J\x1b[Huser@host:~$ quillfin";
+  return o;
+}
+
+bool menu_shown(const VirtualTerminal& t) {
+  return t.text(10, 20, 38) == "C. Graphically display the predictions";
+}
+
+// Row 2's date, e.g. "March 10, 1994".
+bool date_line_shows(const VirtualTerminal& t, const std::string& date) {
+  return t.text(2).find(" on " + date + " ◄") != std::string::npos;
+}
+
+TEST(Shell, StartUpScreen) {
+  TempDir dir;
+  PtyProgram p(program_in(dir));
+  ASSERT_TRUE(p.wait_for(menu_shown)) << p.screen().screen_text();
+  const VirtualTerminal& t = p.screen();
+  EXPECT_EQ(t.text(0, 0, 2), "╔═");
+  EXPECT_EQ(t.text(24, 78, 2), "═╝");
+  EXPECT_EQ(t.cell(0, 0).attr(), 0x1E);
+  EXPECT_EQ(t.cell(12, 3).attr(), 0x1E);
+  EXPECT_NE(t.text(2).find("► Predictions for "), std::string::npos) << t.text(2);
+  EXPECT_NE(t.text(2).find(", 1994 ◄"), std::string::npos) << t.text(2);
+  EXPECT_NE(t.text(5).find(", South Dakota "), std::string::npos) << t.text(5);
+  EXPECT_NE(t.text(19).find(" Printer output styled for Epson MX-80 » LPT1 "), std::string::npos);
+  EXPECT_NE(t.text(22).find(" Located "), std::string::npos);
+  EXPECT_EQ(t.text(7, 27, 24), "╣ Quillfin Predictions ╠");
+  // The display entry is highlighted: yellow on red; the others black on grey.
+  EXPECT_EQ(t.cell(10, 20).attr(), 0x4E);
+  EXPECT_EQ(t.cell(9, 20).attr(), 0x70);
+  EXPECT_EQ(t.text(23, 2, 12), "South Dakota");
+  EXPECT_EQ(t.cell(23, 2).attr(), 0x1F);
+  EXPECT_EQ(t.text(22, 70, 8), "Release:");
+  p.key(VTERM_KEY_ESCAPE);
+  EXPECT_EQ(p.wait_exit(), 0);
+}
+
+TEST(Shell, DateDialogChangesTheDateLine) {
+  TempDir dir;
+  PtyProgram p(program_in(dir));
+  ASSERT_TRUE(p.wait_for(menu_shown));
+  p.type("b");
+  ASSERT_TRUE(p.wait_for_text("Enter the beginning day:"));
+  EXPECT_TRUE(p.screen().contains("Su Mo Tu We Th Fr Sa"));
+  // Esc in the day field: the month menu; March, then a typed day.
+  p.key(VTERM_KEY_ESCAPE);
+  ASSERT_TRUE(p.wait_for([](const VirtualTerminal& t) { return !t.contains("Enter the beginning day:"); }));
+  p.type("c");
+  ASSERT_TRUE(p.wait_for_text("        March         "));
+  p.type("10");
+  p.key(VTERM_KEY_ENTER);
+  ASSERT_TRUE(p.wait_for([](const VirtualTerminal& t) { return date_line_shows(t, "March 10, 1994"); }))
+      << p.screen().text(2);
+  // The highlight offers the display next.
+  ASSERT_TRUE(p.wait_for([](const VirtualTerminal& t) { return t.cell(10, 20).attr() == 0x4E; }));
+
+  // Again, with the arrows: the 10th, Right, Down is the 18th.
+  p.type("b");
+  ASSERT_TRUE(p.wait_for_text("Enter the beginning day:"));
+  p.key(VTERM_KEY_RIGHT);
+  p.key(VTERM_KEY_DOWN);
+  ASSERT_TRUE(p.wait_for([](const VirtualTerminal& t) {
+    return t.text(12, 41, 2) == "18" && t.cell(12, 41).attr() == 0x6F;
+  })) << p.screen().screen_text();
+  p.key(VTERM_KEY_ENTER);
+  ASSERT_TRUE(p.wait_for([](const VirtualTerminal& t) { return date_line_shows(t, "March 18, 1994"); }))
+      << p.screen().text(2);
+
+  // The right button leaves the day field and the month menu: nothing changes.
+  p.type("b");
+  ASSERT_TRUE(p.wait_for_text("Enter the beginning day:"));
+  p.key(VTERM_KEY_LEFT);
+  p.mouse_click(3, 12, 40);
+  ASSERT_TRUE(p.wait_for([](const VirtualTerminal& t) { return !t.contains("Enter the beginning day:"); }));
+  p.mouse_click(3, 12, 40);
+  ASSERT_TRUE(p.wait_for([](const VirtualTerminal& t) { return !t.contains("Month ?"); }));
+  EXPECT_TRUE(date_line_shows(p.screen(), "March 18, 1994")) << p.screen().text(2);
+  p.key(VTERM_KEY_ESCAPE);
+  EXPECT_EQ(p.wait_exit(), 0);
+}
+
+TEST(Shell, InformationWindowThenQuitGivesTheTerminalBack) {
+  TempDir dir;
+  PtyProgram p(program_in(dir));
+  ASSERT_TRUE(p.wait_for(menu_shown));
+  p.type("g");
+  ASSERT_TRUE(p.wait_for_text("Welcome to Quillfin Prediction"));
+  const VirtualTerminal& t = p.screen();
+  EXPECT_EQ(t.text(13, 2, 46), "                           Good Luck Fishin' !");
+  EXPECT_EQ(t.text(23, 19, 42), "<<< Strike a key when ready to proceed >>>");
+  EXPECT_EQ(t.cell(5, 10).attr(), 0x1F);
+  p.type(" ");
+  ASSERT_TRUE(p.wait_for([](const VirtualTerminal& s) { return !s.contains("Welcome to Quillfin"); }));
+  ASSERT_TRUE(p.wait_for([](const VirtualTerminal& s) { return s.cell(14, 20).attr() == 0x4E; }));
+  p.key(VTERM_KEY_ESCAPE);
+  EXPECT_EQ(p.wait_exit(), 0);
+  EXPECT_FALSE(t.alt_screen());
+  EXPECT_TRUE(t.cursor_visible());
+  EXPECT_EQ(t.mouse_mode(), 0);
+  EXPECT_EQ(t.text(0, 0, 21), "user@host:~$ quillfin");
+  EXPECT_TRUE(std::filesystem::exists(dir.file("userpro.fil")));
+}
+
+}  // namespace
