@@ -13,6 +13,7 @@
 #include "bgi/graphics.h"
 #include "platform/pc.h"
 #include "platform/terminal/graphics_view.h"
+#include "ratio_reporter.h"
 
 namespace {
 
@@ -118,39 +119,8 @@ void BM_PresentSymbols(benchmark::State& state) {
 }
 BENCHMARK(BM_PresentSymbols)->Args({80, 25})->Args({200, 60})->Unit(benchmark::kMillisecond);
 
-// Console output as usual, then each benchmark's time as a ratio to the
-// baseline of the same run.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration) times.emplace_back(r.benchmark_name(), r.GetAdjustedRealTime() * unit_ns(r.time_unit));
-  }
-  static double unit_ns(benchmark::TimeUnit u) {
-    switch (u) {
-      case benchmark::kSecond: return 1e9;
-      case benchmark::kMillisecond: return 1e6;
-      case benchmark::kMicrosecond: return 1e3;
-      default: return 1;
-    }
-  }
-  std::vector<std::pair<std::string, double>> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  double base = 0;
-  for (auto& [name, ns] : reporter.times)
-    if (name.find("Baseline") != std::string::npos) base = ns;
-  if (base > 0) {
-    std::printf("\nratio to one framebuffer pass (%.1f us):\n", base / 1e3);
-    for (auto& [name, ns] : reporter.times)
-      std::printf("  %-40s %10.1fx  %10.3f ms\n", name.c_str(), ns / base, ns / 1e6);
-  }
-  benchmark::Shutdown();
+  return bench::run_with_ratios(argc, argv, "one framebuffer pass");
 }
