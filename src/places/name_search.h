@@ -40,4 +40,8 @@ SearchResult search_places(std::string_view typed);
 // "Pierre, Hughes": a match as its menu item.
 std::string search_match_item(const SearchMatch& match);
 
+// The main menu's name search: asks for a name, lists the matches with
+// their areas, and makes the chosen one the selection (Esc changes nothing).
+void name_search();
+
 }  // namespace places

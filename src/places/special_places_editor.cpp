@@ -1,13 +1,220 @@
 #include "places/special_places_editor.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "places/location_menus.h"
 #include "places/places_db.h"
+#include "places/text_field.h"
+#include "screen/keyboard.h"
+#include "screen/menu.h"
+#include "screen/video.h"
+#include "screen/windows.h"
+#include "shell/attributes.h"
+#include "shell/numeric_entry.h"
 #include "shell/selection.h"
+#include "shell/status_lines.h"
 
 namespace places {
+
+namespace {
+
+constexpr const char* UNNAMED = "....................";  // twenty dots
+
+// The list of special places shown beside the editor's questions while
+// there are any; -1 while it is not shown.
+int locations_list = -1;
+
+void list_show() {
+  std::vector<std::string> names;
+  for (int i = 0; i < special_place_count; ++i) names.emplace_back(special_places[i].name);
+  locations_list = names.empty() ? -1 : screen::menu_open(1, 20, "Locations", names, 2);
+}
+
+void list_hide() {
+  if (locations_list >= 0) screen::menu_close(locations_list);
+  locations_list = -1;
+}
+
+std::string format(const char* pattern, const char* a, const char* b = "") {
+  char text[160];
+  std::snprintf(text, sizeof text, pattern, a, b);
+  return text;
+}
+
+bool plain_key_is(int key, char upper) {
+  return !screen::key_extended && (key == upper || key == upper - 'A' + 'a');
+}
+
+// Reads keys until one of the two direction letters or Esc; +1 for the
+// first letter (north, west), -1 for the second, 0 for Esc.
+int read_direction(char positive, char negative) {
+  for (;;) {
+    int key = 0;
+    screen::key_read(key, false);
+    if (screen::key_extended) continue;
+    if (key == 27) return 0;
+    if (plain_key_is(key, positive)) return +1;
+    if (plain_key_is(key, negative)) return -1;
+  }
+}
+
+// A distance from the selected place: north or south for the latitude,
+// then east or west for the longitude. False when cancelled.
+bool distance_entry(int w, SpecialPlace& slot) {
+  const shell::Selection& s = shell::selection;
+  const int name_length = static_cast<int>(std::strlen(slot.name));
+  int latitude = s.latitude;
+  int longitude = s.longitude;
+  for (int pass = 0; pass < 2; ++pass) {
+    const char* directions = pass == 0 ? "N/S" : "E/W";
+    screen::window_clear(w);
+    screen::window_print_at(w, 1, 1, format("%s is ___ miles     of %s", slot.name, s.place_name));
+    auto show_directions = [&] {
+      screen::window_goto(w, 1, name_length + 15);
+      screen::string_put(directions, shell::ENTRY_ATTR);
+    };
+    show_directions();
+    int miles = 0;
+    if (shell::numeric_prompt(w, 1, name_length + 5, 3, miles, 0, 999, 0, false) == 0) return false;
+    show_directions();
+    const int sign = pass == 0 ? read_direction('N', 'S') : read_direction('W', 'E');
+    if (sign == 0) return false;
+    if (pass == 0) {
+      offset_coordinate(latitude, sign, miles * MINUTES_PER_MILE);
+    } else {
+      const double phi = ((latitude / 100) + (latitude % 100) / 60.0) * M_PI / 180;
+      offset_coordinate(longitude, sign, miles * MINUTES_PER_MILE / std::cos(phi));
+    }
+  }
+  slot.latitude = static_cast<std::int16_t>(latitude);
+  slot.longitude = static_cast<std::int16_t>(longitude);
+  slot.time_zone = static_cast<std::int16_t>(s.time_zone);
+  return true;
+}
+
+// Time zone, then degrees and minutes of latitude and longitude, each
+// within the state's box. False when cancelled.
+bool direct_entry(int w, SpecialPlace& slot) {
+  struct Prompt {
+    const char* text;
+    int width, min, max, initial;
+  };
+  const Prompt prompts[] = {
+      {"Please input the Time Zone for this area :            ", 2, 5, 10, 5},
+      {"Please input the whole number DEGREES of Latitude :   ", 2, state_info.lat_min / 100,
+       state_info.lat_max / 100, (state_info.lat_min + state_info.lat_max) / 200},
+      {"Please input the whole number MINUTES of Latitude :   ", 2, 0, 59, 30},
+      {"Please input the whole number DEGREES of Longitude :   ", 3, state_info.lon_min / 100,
+       state_info.lon_max / 100, (state_info.lon_min + state_info.lon_max) / 200},
+      {"Please input the whole number MINUTES of Longitude :   ", 2, 0, 59, 30},
+  };
+  int v[5] = {};
+  for (int i = 0; i < 5; ++i) {
+    if (i == 4) screen::window_clear(w);
+    screen::window_print_at(w, 1, 1, prompts[i].text);
+    if (shell::numeric_prompt(w, 1, 54, prompts[i].width, v[i], prompts[i].min, prompts[i].max,
+                              prompts[i].initial, false) == 0) {
+      return false;
+    }
+  }
+  slot.time_zone = static_cast<std::int16_t>(v[0]);
+  slot.latitude = static_cast<std::int16_t>(v[1] * 100 + v[2]);
+  slot.longitude = static_cast<std::int16_t>(v[3] * 100 + v[4]);
+  return true;
+}
+
+// Adds places while there is room and the user wants another.
+void add_special_place() {
+  while (special_place_count < MAX_SPECIAL_PLACES) {
+    SpecialPlace& slot = special_places[special_place_count];
+    const int w = screen::window_open(11, 10, 13, 70, 2);
+    screen::window_print_at(w, 0, 1, "Please give this place a name: ");
+    bool accepted = text_field(w, 1, 32, 20, slot.name, UNNAMED) != 27;
+    if (accepted) {
+      const int key = ask_key(format("Will input be in miles from %s [Y/n]?", shell::selection.place_name));
+      accepted = plain_key_is(key, 'N') ? direct_entry(w, slot) : distance_entry(w, slot);
+    }
+    if (accepted && is_outside_state(slot.latitude, slot.longitude)) {
+      screen::window_caption(w, "\xB5Sorry, That's too far out of state.\xC6", 0);
+      int key = 0;
+      screen::key_read(key, false);
+      accepted = false;
+    }
+    screen::window_close(w);
+    if (!accepted) {
+      slot = {};
+      return;
+    }
+    list_hide();
+    ++special_place_count;
+    list_show();
+    if (special_place_count >= MAX_SPECIAL_PLACES) return;
+    if (plain_key_is(ask_key("Care to add another? Y/n:"), 'N')) return;
+  }
+}
+
+void delete_special_places() {
+  for (;;) {
+    if (locations_list < 0) return;
+    const int choice = screen::menu_select(locations_list, 0);
+    if (choice < 0) return;
+    special_place_remove(choice);
+    list_hide();
+    if (special_place_count == 0) return;
+    list_show();
+    if (!plain_key_is(ask_key("Care to DELETE another? y/N:"), 'Y')) return;
+  }
+}
+
+}  // namespace
+
+void special_places_editor() {
+  const shell::Selection before = shell::selection;
+  screen::menu_colors(0x70, 0x3F, 0x4E);
+  screen::text_colors(0x70, 0x3F);
+  if (special_place_count > 0) {
+    list_show();
+  } else {
+    if (!plain_key_is(ask_key("Type 'A' to add a fishin hole. Anything else leaves."), 'A')) return;
+    add_special_place();
+  }
+  for (bool more = true; more;) {
+    const int key = ask_key("Do you wish to 'A'dd, 'D'elete or 'Q'uit?");
+    if (screen::key_extended) continue;  // a scan code is no answer
+    switch (key) {
+      case 13: case 27: case 'q': case 'Q':
+        more = false;
+        break;
+      case 'a': case 'A':
+        if (special_place_count < MAX_SPECIAL_PLACES) {
+          add_special_place();
+        } else {
+          ask_key("Sorry, selections are limited to 21 maximum.");
+        }
+        break;
+      case 'd': case 'D':
+        if (special_place_count > 0) {
+          delete_special_places();
+        } else {
+          ask_key("Sorry, there are no places to be removed!");
+        }
+        break;
+      default:
+        break;
+    }
+  }
+  list_hide();
+  // A deleted place may have moved or replaced the selection.
+  const shell::Selection& s = shell::selection;
+  if (s.area != before.area || s.place != before.place || s.latitude != before.latitude ||
+      s.longitude != before.longitude) {
+    shell::status_lines_draw();
+  }
+}
 
 void offset_coordinate(int& value, int sign, double minutes) {
   int m = static_cast<int>(std::floor(minutes + 0.5));

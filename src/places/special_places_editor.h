@@ -8,6 +8,9 @@ namespace places {
 // Minutes of arc per statute mile along a meridian.
 constexpr double MINUTES_PER_MILE = 0.86887;
 
+// The main menu's "Add or Remove a Special selection".
+void special_places_editor();
+
 // Adds sign * minutes of arc (rounded to whole minutes) to a degrees * 100 +
 // minutes value, carrying and borrowing across the degrees.
 void offset_coordinate(int& value, int sign, double minutes);

@@ -7,7 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "places/location_menus.h"
 #include "places/places_db.h"
+#include "platform/headless/headless.h"
+#include "screen/video.h"
+#include "screen/windows.h"
+#include "shell/selection.h"
 
 namespace places {
 namespace {
@@ -146,6 +151,74 @@ TEST(NameSearch, SimilarityStopsAtTheFirstZero) {
   for (const Case& c : cases) {
     EXPECT_EQ(name_is_similar(c.name, c.code), c.similar) << c.name << " " << c.code;
   }
+}
+
+namespace hl = platform::headless;
+
+class NameSearchDialog : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    hl::reset();
+    screen::toolkit_reset();
+    special_places_clear();
+    shell::selection = {};
+    shell::selection.region = 1;
+    shell::selection.area = 12;
+    apply_place_selection();
+  }
+  void TearDown() override {
+    hl::reset();
+    screen::toolkit_reset();
+  }
+  // Each step queues keys at one wait; rows are the screen at each wait.
+  std::vector<std::string> run(const std::vector<std::string>& steps) {
+    std::vector<std::string> screens;
+    std::size_t step = 0;
+    hl::machine().on_wait = [&] {
+      screens.push_back(hl::screen_text());
+      if (step < steps.size()) hl::type(steps[step++]);
+    };
+    name_search();
+    EXPECT_EQ(step, steps.size());
+    EXPECT_EQ(screen::window_count(), 0);
+    return screens;
+  }
+};
+
+TEST_F(NameSearchDialog, ChoosingAMatchSelectsIt) {
+  const auto screens = run({"Rapid\r", "b"});
+  ASSERT_EQ(screens.size(), 2u);
+  EXPECT_NE(screens[1].find("A. Rapid City, Pennington K-R"), std::string::npos);
+  EXPECT_NE(screens[1].find("B. Rapid Valley, Pennington K-R"), std::string::npos);
+  EXPECT_EQ(screens[1].find("More!"), std::string::npos);
+  EXPECT_STREQ(shell::selection.place_name, "Rapid Valley");
+  EXPECT_STREQ(shell::selection.area_name, "Pennington K-R");
+}
+
+TEST_F(NameSearchDialog, CutListSaysMoreAndEscapeKeepsTheSelection) {
+  const char* before = shell::selection.place_name;
+  const auto screens = run({"S\r", "\x1b"});
+  ASSERT_EQ(screens.size(), 2u);
+  // 23 items: the bottom border is row 24, with the caption on it.
+  const std::string row24 = screens[1].substr(24 * 81);
+  EXPECT_NE(row24.find(" More! "), std::string::npos) << row24;
+  EXPECT_EQ(shell::selection.place_name, before);
+}
+
+TEST_F(NameSearchDialog, NothingSimilarSaysSo) {
+  const char* before = shell::selection.place_name;
+  for (const char* typed : {" Pierre\r", "\r", "Xq\r"}) {
+    SetUp();
+    const auto screens = run({typed, "x"});
+    ASSERT_EQ(screens.size(), 2u);
+    EXPECT_NE(screens[1].find(" Sorry, none of the databased selections are similar. "),
+              std::string::npos)
+        << typed;
+    EXPECT_EQ(shell::selection.place_name, before);
+  }
+  SetUp();
+  run({"\x1b"});  // Esc in the name field ends the search
+  EXPECT_EQ(shell::selection.place_name, before);
 }
 
 }  // namespace

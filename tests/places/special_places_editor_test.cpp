@@ -9,6 +9,10 @@
 
 #include "places/location_menus.h"
 #include "places/places_db.h"
+#include "platform/headless/headless.h"
+#include "screen/menu.h"
+#include "screen/video.h"
+#include "screen/windows.h"
 #include "shell/selection.h"
 
 namespace places {
@@ -109,6 +113,148 @@ TEST_F(SpecialPlaceRemove, SelectionFollowsItsPlace) {
       EXPECT_STREQ(shell::selection.area_name, "Dewey");
     }
   }
+}
+
+namespace hl = platform::headless;
+
+struct EditorCase {
+  const char* what;
+  int preloaded;                   // places "Spot 0".. before the editor starts
+  std::vector<std::string> steps;  // keys typed at each wait
+  std::vector<std::string> names;  // the special places afterwards
+  int latitude = 0, longitude = 0, time_zone = 0;  // of the last place, when names is not empty
+  std::string shown = "";          // text on the screen at some wait
+};
+
+class Editor : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    hl::reset();
+    screen::toolkit_reset();
+    special_places_clear();
+    shell::selection = {};
+    shell::selection.region = 1;
+    shell::selection.area = 12;  // Hughes
+    for (int p = 0; p < state_regions[1].areas[12].place_count; ++p) {
+      if (std::strcmp(state_regions[1].areas[12].places[p].name, "Pierre") == 0) {
+        shell::selection.place = p;
+      }
+    }
+    apply_place_selection();
+  }
+  void TearDown() override {
+    hl::reset();
+    screen::toolkit_reset();
+    special_places_clear();
+  }
+};
+
+TEST_F(Editor, AddingAndDeleting) {
+  const std::string pierre_miles_question = "Will input be in miles from Pierre [Y/n]?";
+  const std::vector<EditorCase> cases = {
+      {"30 miles north", 0, {"a", "Pond\r", "y", "30\r", "n", "0\r", "w", "n", "q"}, {"Pond"},
+       4448, 10021, 6},
+      {"100 miles west", 0, {"A", "Pond\r", "\r", "0\r", "N", "100\r", "W", "N", "Q"}, {"Pond"},
+       4422, 10223, 6},
+      {"20 miles south and 10 east", 0, {"a", "Hole\r", "y", "20\r", "s", "10\r", "e", "n", "q"},
+       {"Hole"}, 4405, 10009, 6},
+      {"too far north is refused", 0, {"a", "Pond\r", "y", "200\r", "n", "0\r", "w", "x", "q"}, {},
+       0, 0, 0, "Sorry, That's too far out of state."},
+      {"directly at 4600", 0, {"a", "Edge\r", "n", "6\r", "46\r", "0\r", "100\r", "0\r", "n", "q"},
+       {"Edge"}, 4600, 10000, 6},
+      {"directly at 4659 is refused", 0,
+       {"a", "Edge\r", "n", "6\r", "46\r", "59\r", "100\r", "0\r", "x", "q"}, {}, 0, 0, 0,
+       "Sorry, That's too far out of state."},
+      {"direct entry takes the typed time zone", 0,
+       {"a", "Far\r", "n", "7\r", "45\r", "\r", "103\r", "5\r", "n", "q"}, {"Far"}, 4530, 10305, 7},
+      {"Esc in the name cancels", 0, {"a", "\x1b", "q"}, {}},
+      {"Esc in the miles cancels", 0, {"a", "Pond\r", "y", "\x1b", "q"}, {}},
+      {"Esc in the direction cancels", 0, {"a", "Pond\r", "y", "3\r", "\x1b", "q"}, {}},
+      {"the untouched name is twenty dots", 0, {"a", "\r", "y", "0\r", "n", "0\r", "w", "n", "q"},
+       {"...................."}, 4422, 10021, 6},
+      {"adding another", 0,
+       {"a", "One\r", "y", "0\r", "n", "0\r", "w", "y", "Two\r", "y", "1\r", "n", "0\r", "w", "n",
+        "q"},
+       {"One", "Two"}, 4423, 10021, 6},
+      {"anything but A leaves at once", 0, {"x"}, {}},
+      {"21 places are the limit", 21, {"a", "x", "q"},
+       {"Spot 0",  "Spot 1",  "Spot 2",  "Spot 3",  "Spot 4",  "Spot 5",  "Spot 6",
+        "Spot 7",  "Spot 8",  "Spot 9",  "Spot 10", "Spot 11", "Spot 12", "Spot 13",
+        "Spot 14", "Spot 15", "Spot 16", "Spot 17", "Spot 18", "Spot 19", "Spot 20"},
+       4420, 10000, 6, "Do you wish to 'A'dd, 'D'elete or 'Q'uit?"},
+      {"no question after the 21st", 20,
+       {"a", "Last\r", "n", "6\r", "44\r", "30\r", "100\r", "30\r", "q"},
+       {"Spot 0",  "Spot 1",  "Spot 2",  "Spot 3",  "Spot 4",  "Spot 5",  "Spot 6",
+        "Spot 7",  "Spot 8",  "Spot 9",  "Spot 10", "Spot 11", "Spot 12", "Spot 13",
+        "Spot 14", "Spot 15", "Spot 16", "Spot 17", "Spot 18", "Spot 19", "Last"},
+       4430, 10030, 6, "Do you wish to 'A'dd, 'D'elete or 'Q'uit?"},
+      {"deleting the first of three", 3, {"d", "\r", "n", "q"}, {"Spot 1", "Spot 2"}, 4402, 10000, 6},
+      {"deleting two", 3, {"d", "b", "y", "b", "n", "q"}, {"Spot 0"}, 4400, 10000, 6},
+      {"deleting the last one", 1, {"D", "\r", "q"}, {}, 0, 0, 0,
+       "Do you wish to 'A'dd, 'D'elete or 'Q'uit?"},
+      {"Esc in the list deletes nothing", 2, {"d", "\x1b", "\r"}, {"Spot 0", "Spot 1"}, 4401, 10000,
+       6},
+      {"nothing to delete", 0, {"a", "\x1b", "d", "x", "\x1b"}, {}, 0, 0, 0,
+       "Sorry, there are no places to be removed!"},
+  };
+  for (const EditorCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    for (int i = 0; i < c.preloaded; ++i) {
+      SpecialPlace& sp = special_places[special_place_count++];
+      std::snprintf(sp.name, sizeof sp.name, "Spot %d", i);
+      sp.latitude = static_cast<std::int16_t>(4400 + i);
+      sp.longitude = 10000;
+      sp.time_zone = 6;
+    }
+    std::string screens;
+    std::size_t step = 0;
+    hl::machine().on_wait = [&] {
+      screens += hl::screen_text();
+      if (step < c.steps.size()) hl::type(c.steps[step++]);
+    };
+    try {
+      special_places_editor();
+    } catch (const platform::ScriptExhausted&) {
+      ADD_FAILURE() << "the editor wanted more keys";
+      continue;
+    }
+    EXPECT_EQ(step, c.steps.size()) << "the editor left before the script ended";
+    EXPECT_FALSE(platform::input_queued()) << "the editor left with keys unread";
+    EXPECT_EQ(screen::window_count(), 0);
+    std::vector<std::string> names;
+    for (int i = 0; i < special_place_count; ++i) names.push_back(special_places[i].name);
+    EXPECT_EQ(names, c.names);
+    if (!c.names.empty()) {
+      const SpecialPlace& last = special_places[special_place_count - 1];
+      EXPECT_EQ(last.latitude, c.latitude);
+      EXPECT_EQ(last.longitude, c.longitude);
+      EXPECT_EQ(last.time_zone, c.time_zone);
+    }
+    if (!c.shown.empty()) {
+      EXPECT_NE(screens.find(c.shown), std::string::npos);
+    }
+    for (int i = special_place_count; i < MAX_SPECIAL_PLACES; ++i) {
+      EXPECT_EQ(special_places[i].name[0], '\0') << "slot " << i << " is free";
+    }
+  }
+}
+
+TEST_F(Editor, ListOfPlacesStaysBesideTheQuestions) {
+  std::strcpy(special_places[0].name, "North Pond");
+  special_places[0].latitude = 4421;
+  special_places[0].longitude = 10005;
+  special_places[0].time_zone = 7;
+  special_place_count = 1;
+  std::string seen;
+  hl::machine().on_wait = [&] {
+    seen = hl::screen_text();
+    hl::type("q");
+  };
+  special_places_editor();
+  EXPECT_NE(seen.find("Locations"), std::string::npos);
+  EXPECT_NE(seen.find("A. North Pond"), std::string::npos);
+  EXPECT_NE(seen.find("Do you wish to 'A'dd, 'D'elete or 'Q'uit?"), std::string::npos);
 }
 
 }  // namespace
