@@ -4,6 +4,9 @@
 #include <string>
 
 #include "chart/graphics_mode.h"
+#include "places/location_menus.h"
+#include "places/name_search.h"
+#include "places/special_places_editor.h"
 #include "platform/pc.h"
 #include "print/printer_line.h"
 #include "screen/keyboard.h"
@@ -39,9 +42,9 @@ void menu_colors_restore() {
 }
 
 // Stand-ins for the entries until their parts are wired in here.
-void location_entry() { not_available_yet("Picking a location"); }
-void name_search_entry() { not_available_yet("The name search"); }
-void special_places_entry() { not_available_yet("The special places editor"); }
+void location_entry() { places::location_menus(); }
+void name_search_entry() { places::name_search(); }
+void special_places_entry() { places::special_places_editor(); }
 void printer_entry() { not_available_yet("The printer choice"); }
 
 }  // namespace

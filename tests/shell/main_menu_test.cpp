@@ -120,7 +120,7 @@ TEST_F(MainMenu, InformationWindowAndTheNextHighlight) {
     EXPECT_EQ(hl::row_text(entry_row(0), 19, 4), " A. ");
     hl::type("d");
   });
-  then([] { hl::key(' '); });  // leaves the "not available yet" window
+  then([] { hl::key(27); });  // Esc in the name field ends the search
   then([] {
     EXPECT_EQ(highlighted_entry(), 2);  // after the search: the display
     hl::key(27);
