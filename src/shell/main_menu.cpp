@@ -33,7 +33,6 @@ const std::array<std::string_view, MAIN_MENU_ITEMS> main_menu_items = {
 
 namespace {
 
-constexpr int QUIT_ENTRY = 7;
 constexpr int CHART_PAUSE_MS = 500;
 int main_menu = -1;
 
@@ -135,7 +134,9 @@ void not_available_yet(const char* what) {
   const int left = (80 - width - 2) / 2;
   screen::text_attr(MENU_NORMAL_ATTR);
   const int w = screen::window_open_shadowed(18, left, 20, left + width + 1, 1);
-  screen::window_print_at(w, 0, 0, text);
+  // Written as cells: a line that fills the window would scroll it away.
+  screen::window_goto(w, 0, 0);
+  screen::string_put(text, MENU_NORMAL_ATTR);
   int key = 0;
   screen::key_read(key, false);
   screen::window_close_shadowed(w);
