@@ -119,6 +119,31 @@ void BM_PresentSymbols(benchmark::State& state) {
 }
 BENCHMARK(BM_PresentSymbols)->Args({80, 25})->Args({200, 60})->Unit(benchmark::kMillisecond);
 
+// What the chart's key loop sends per cursor step: the line moves one column.
+void BM_PresentCursorStep(benchmark::State& state) {
+  open_vga();
+  draw_chart_like();
+  platform::terminal::TerminalCaps caps;
+  caps.cols = static_cast<int>(state.range(0));
+  caps.rows = static_cast<int>(state.range(1));
+  platform::terminal::GraphicsView view;
+  std::string out;
+  view.render(platform::graphics(), caps, out);
+  bgi::setwritemode(bgi::XOR_PUT);
+  bgi::setcolor(bgi::WHITE);
+  int x = 100;
+  for (auto _ : state) {
+    bgi::line(x, 79, x, 446);
+    x = x % 600 + 1;
+    bgi::line(x, 79, x, 446);
+    out.clear();
+    view.render(platform::graphics(), caps, out);
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.counters["bytes"] = static_cast<double>(out.size());
+}
+BENCHMARK(BM_PresentCursorStep)->Args({80, 25})->Args({200, 60})->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
