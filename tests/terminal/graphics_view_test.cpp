@@ -136,6 +136,7 @@ TEST(GraphicsView, LinesSurviveAsSymbols) {
   GraphicsScreen s = screen(640, 480);
   fill(s, 0, 200, 639, 200, 15);  // a white rule across row 10 of 25
   fill(s, 320, 0, 320, 479, 14);  // a yellow line down column 40 of 80
+  fill(s, 200, 448, 300, 457, 13);  // a band over half of row 23
   for (auto symbols : {TerminalCaps::Symbols::Braille, TerminalCaps::Symbols::Blocks}) {
     SCOPED_TRACE(symbols == TerminalCaps::Symbols::Braille ? "braille" : "blocks");
     GraphicsView view;
@@ -157,7 +158,24 @@ TEST(GraphicsView, LinesSurviveAsSymbols) {
     EXPECT_EQ(at(3, 3).bg, 0);
     EXPECT_FALSE(shows(at(3, 3), 15));
     for (const ShownCell& cell : cells) ASSERT_NE(cell.glyph, 0u) << "the first frame covers every cell";
+    if (symbols == TerminalCaps::Symbols::Braille) {
+      // A thin line is lit dots on black, a band a lit cell with black dots.
+      EXPECT_EQ(at(5, 40).fg, 14);
+      EXPECT_EQ(at(5, 40).bg, 0);
+      EXPECT_EQ(at(23, 30).bg, 13);
+    }
   }
+  // A steep thin line, as the curve has them, is lit dots on black all along.
+  GraphicsScreen steep = screen(640, 480);
+  for (int y = 100; y < 380; ++y) fill(steep, 100 + (y - 100) / 7, y, 100 + (y - 100) / 7, y, 15);
+  GraphicsView view;
+  std::string out;
+  view.render(steep, caps(25, 80), out);
+  for (const ShownCell& cell : interpret(out, 25, 80))
+    if (cell.glyph != U' ') {
+      EXPECT_EQ(cell.fg, 15);
+      EXPECT_EQ(cell.bg, 0);
+    }
 }
 
 TEST(GraphicsView, TextsAreOverlaidAsCharactersOnWhatTheyStandOn) {

@@ -42,6 +42,14 @@ int shown_colour(const GraphicsScreen& s, std::uint8_t index) {
 
 constexpr int CELL_PIXELS = 8;  // what libchafa makes one cell of
 
+// How many of a braille pattern's four dot rows have both dots set.
+int full_dot_rows(unsigned dots) {
+  constexpr unsigned ROWS[4] = {0x09, 0x12, 0x24, 0xC0};
+  int n = 0;
+  for (unsigned r : ROWS) n += (dots & r) == r;
+  return n;
+}
+
 struct Cell {
   char32_t glyph = U' ';
   std::int8_t fg = 7, bg = 0;  // PC colours
@@ -145,6 +153,7 @@ struct GraphicsView::State {
     chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
     chafa_canvas_config_set_preprocessing_enabled(config, FALSE);
     chafa_canvas_config_set_work_factor(config, 0.2f);
+    chafa_canvas_config_set_color_extractor(config, CHAFA_COLOR_EXTRACTOR_MEDIAN);
     canvas = chafa_canvas_new(config);
     chafa_canvas_config_unref(config);
     chafa_symbol_map_unref(map);
@@ -242,6 +251,21 @@ void GraphicsView::State::symbols(const GraphicsScreen& s, const TerminalCaps& c
       chafa_canvas_get_raw_colors_at(cv, c, r, &fg, &bg);
       cell.bg = bg >= 0 && bg < 16 ? pc_of_ansi[static_cast<std::size_t>(bg)] : 0;
       cell.fg = fg >= 0 && fg < 16 ? pc_of_ansi[static_cast<std::size_t>(fg)] : cell.bg;
+      // A blank has no ink colour worth sending.
+      if (cell.glyph == 0x2800 || cell.glyph == U' ') {
+        cell.glyph = U' ';
+        cell.fg = cell.bg;
+      }
+      // Braille dots are small: a line reads as lit dots on black, not as
+      // black dots in a lit cell, so such a cell is turned that way. A cell
+      // lit across its width in two dot rows or more is part of an area (a
+      // band) and stays solid.
+      if (braille && cell.fg == 0 && cell.bg != 0 && cell.glyph > 0x2800 && cell.glyph <= 0x28FF &&
+          full_dot_rows(~(cell.glyph - 0x2800) & 0xFF) < 2) {
+        cell.glyph = 0x2800 + (~(cell.glyph - 0x2800) & 0xFF);
+        cell.fg = cell.bg;
+        cell.bg = 0;
+      }
     }
 
   // The texts, as characters centred on where their pixels are. The cells
