@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "places/profile.h"
+#include "platform/pc.h"
 #include "print/printer_line.h"
 #include "screen/keyboard.h"
 #include "screen/video.h"
@@ -20,11 +21,11 @@ namespace {
 constexpr std::uint16_t MOUSE_EVENTS = 0x55;  // moved, left, right and middle released
 
 // The screen as it was before the program started, and its cursor.
-std::array<std::uint8_t, 4000> startup_screen;
+std::array<std::uint8_t, platform::VIDEO_BYTES> startup_screen;
 int startup_cursor = 0;
 
-}  // namespace
-
+// Start-up; false when the profile file cannot be written (the main menu
+// loop is then skipped).
 bool program_start() {
   startup_cursor = screen::cursor_save();
   screen::cursor_hide();
@@ -54,6 +55,8 @@ std::string program_quit(bool writable) {
   places::profile_write();
   return {};
 }
+
+}  // namespace
 
 std::string program_run() {
   const bool writable = program_start();

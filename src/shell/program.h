@@ -12,9 +12,4 @@ namespace shell {
 // when there is none).
 std::string program_run();
 
-// The two halves, for tests: start-up returns false when the profile file
-// cannot be written (the main menu loop is then skipped).
-bool program_start();
-std::string program_quit(bool profile_writable);
-
 }  // namespace shell

@@ -17,10 +17,16 @@ namespace {
 constexpr int UP = -72, DOWN = -80, LEFT = -75, RIGHT = -77;
 constexpr int ENTER = 13, ESC = 27, BACKSPACE = 8;
 constexpr int LEFT_BUTTON = 1000, RIGHT_BUTTON = 1001;
+constexpr int POINTER_RIGHT = 1002, POINTER_UP = 1003;  // the mouse moved by one cell
 
 void send(const std::vector<int>& keys) {
   for (int k : keys) {
-    if (k == LEFT_BUTTON) {
+    static int row = 10, col = 10;
+    if (k == POINTER_RIGHT || k == POINTER_UP) {
+      hl::mouse_move_to(row, col);
+      if (k == POINTER_RIGHT) ++col; else --row;
+      hl::mouse_move_to(row, col);
+    } else if (k == LEFT_BUTTON) {
       hl::mouse_release(0, 10, 10);
     } else if (k == RIGHT_BUTTON) {
       hl::mouse_release(1, 10, 10);
@@ -69,6 +75,7 @@ TEST_F(DateDialog, KeysInTheDayFieldAndTheMonthMenu) {
       {"an extended key is no digit", 5, 15, {-48, ENTER}, 5, 15, 0},
       {"0 is out of range", 5, 15, {'0', ENTER, ESC, ESC}, 5, 15, 0},
       {"mouse buttons", 5, 15, {RIGHT, LEFT_BUTTON}, 5, 16, 0},
+      {"the mouse moved", 5, 15, {POINTER_RIGHT, POINTER_RIGHT, POINTER_UP, LEFT_BUTTON}, 5, 10, 0},
       {"right button twice", 5, 15, {RIGHT, RIGHT_BUTTON, RIGHT_BUTTON}, 5, 15, 0},
   };
   for (const Case& c : cases) {
