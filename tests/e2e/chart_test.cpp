@@ -70,8 +70,8 @@ TEST(Chart, OpensFromTheMenuReadsTheCursorTogglesTheTableAndReturns) {
   ASSERT_TRUE(p.wait_for(chart_shown)) << p.screen().screen_text();
 
   p.key(VTERM_KEY_ESCAPE);
-  ASSERT_TRUE(p.wait_for(menu_shown)) << p.screen().screen_text();
-  EXPECT_EQ(p.screen().screen_text(), menu);
+  EXPECT_TRUE(p.wait_for([&](const VirtualTerminal& t) { return t.screen_text() == menu; }))
+      << p.screen().screen_text();
 
   p.key(VTERM_KEY_ESCAPE);
   EXPECT_EQ(p.wait_exit(), 0);
@@ -85,8 +85,8 @@ TEST(Chart, CtrlCReturnsToTheRestoredMenu) {
   p.type("c");
   ASSERT_TRUE(p.wait_for(chart_shown)) << p.screen().screen_text();
   p.ctrl('c');
-  ASSERT_TRUE(p.wait_for(menu_shown)) << p.screen().screen_text();
-  EXPECT_EQ(p.screen().screen_text(), menu);
+  ASSERT_TRUE(p.wait_for([&](const VirtualTerminal& t) { return t.screen_text() == menu; }))
+      << p.screen().screen_text();
   // The program still runs and takes keys: a second chart opens afresh.
   p.type("c");
   ASSERT_TRUE(p.wait_for(chart_shown)) << p.screen().screen_text();
