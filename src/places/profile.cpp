@@ -13,6 +13,7 @@
 
 #include "places/location_menus.h"
 #include "places/places_db.h"
+#include "platform/pc.h"
 #include "print/printer_choice.h"
 #include "screen/text.h"
 #include "shell/selection.h"
@@ -239,10 +240,24 @@ std::size_t profile_format(std::span<char> buffer) {
   return used;
 }
 
+namespace {
+
+// Where the profile goes when the program is ended from outside.
+char shutdown_path[PATH_MAX] = {};
+
+void write_on_shutdown() { profile_write(shutdown_path); }
+
+}  // namespace
+
 bool profile_open_for_write(const char* path) {
   int fd = ::open(path, O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
   if (fd < 0) return false;
   ::close(fd);
+  // A closed terminal or a kill writes the profile too, as a quit does.
+  if (std::strlen(path) < sizeof shutdown_path) {
+    std::strcpy(shutdown_path, path);
+    platform::on_shutdown(write_on_shutdown);
+  }
   return true;
 }
 

@@ -37,7 +37,10 @@ void profile_read(const char* path = PROFILE_FILE_NAME);
 void profile_parse(std::string_view text);
 
 // The start-up check that the profile can be written at quit: creates the
-// file when it is missing, never empties it. False when it cannot.
+// file when it is missing, never empties it. False when it cannot. When it
+// can, the profile is also written when the program is ended from outside
+// (its terminal closed, SIGTERM, SIGHUP), through the platform's shutdown
+// hooks.
 bool profile_open_for_write(const char* path = PROFILE_FILE_NAME);
 
 // Writes the current selection, printer choice and special places. Uses

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "places/places_db.h"
+#include "platform/pc.h"
 #include "print/printer_choice.h"
 #include "shell/selection.h"
 
@@ -287,6 +288,24 @@ TEST_F(ProfileTest, OpeningForWriteCreatesButNeverEmpties) {
   EXPECT_EQ(read_file(), SETTINGS);
   EXPECT_FALSE(profile_open_for_write((dir_ / "no such dir" / "userpro.fil").c_str()));
   EXPECT_FALSE(profile_write((dir_ / "no such dir" / "userpro.fil").c_str()));
+}
+
+TEST_F(ProfileTest, EndingFromOutsideWritesTheProfile) {
+  write_file(SETTINGS);
+  ASSERT_TRUE(profile_open_for_write(path_.c_str()));
+  std::strcpy(special_places[0].name, "North Pond");
+  special_places[0].latitude = 4421;
+  special_places[0].longitude = 10005;
+  special_places[0].time_zone = 7;
+  special_place_count = 1;
+  platform::run_shutdown_hooks();
+  EXPECT_NE(read_file().find("North Pond           44,21 100,05  7\n"), std::string::npos)
+      << read_file();
+  // A failed check registers nothing.
+  fs::remove(path_);
+  EXPECT_FALSE(profile_open_for_write((dir_ / "missing" / "userpro.fil").c_str()));
+  platform::run_shutdown_hooks();
+  EXPECT_FALSE(fs::exists(path_));
 }
 
 TEST_F(ProfileTest, WriteReplacesTheFileAndKeepsItsPermissions) {

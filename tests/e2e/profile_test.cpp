@@ -1,0 +1,156 @@
+// The profile file as a user relies on it: what was chosen in one run is
+// there in the next, after a quit and after the program was ended from
+// outside; a file with DOS line ends reads the same.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <csignal>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "pty_screen.h"
+
+namespace {
+
+using e2e::PtyProgram;
+using e2e::TempDir;
+using e2e::VirtualTerminal;
+
+PtyProgram::Options program_in(const TempDir& dir) {
+  PtyProgram::Options o;
+  o.binary = QUILLFIN_BINARY;
+  o.working_directory = dir.path();
+  return o;
+}
+
+bool menu_shown(const VirtualTerminal& t) {
+  return t.text(10, 20, 38) == "C. Graphically display the predictions";
+}
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Through the editor: "Pond" at 44 30 N, 100 15 W, time zone 6, typed as
+// degrees and minutes; back on the main menu afterwards.
+void add_pond(PtyProgram& p) {
+  ASSERT_TRUE(p.wait_for(menu_shown)) << p.screen().screen_text();
+  p.type("e");
+  ASSERT_TRUE(p.wait_for_text("Type 'A' to add a fishin hole.")) << p.screen().screen_text();
+  p.type("a");
+  ASSERT_TRUE(p.wait_for_text("Please give this place a name:"));
+  p.type("Pond");
+  p.key(VTERM_KEY_ENTER);
+  ASSERT_TRUE(p.wait_for_text("Will input be in miles from"));
+  p.type("n");
+  const char* prompts[][2] = {
+      {"Please input the Time Zone for this area :", "6"},
+      {"Please input the whole number DEGREES of Latitude :", "44"},
+      {"Please input the whole number MINUTES of Latitude :", "30"},
+      {"Please input the whole number DEGREES of Longitude :", "100"},
+      {"Please input the whole number MINUTES of Longitude :", "15"},
+  };
+  for (const auto& prompt : prompts) {
+    ASSERT_TRUE(p.wait_for_text(prompt[0])) << p.screen().screen_text();
+    p.type(prompt[1]);
+    p.key(VTERM_KEY_ENTER);
+  }
+  ASSERT_TRUE(p.wait_for_text("Care to add another? Y/n:")) << p.screen().screen_text();
+  EXPECT_TRUE(p.screen().contains("A. Pond"));
+  p.type("n");
+  ASSERT_TRUE(p.wait_for_text("Do you wish to 'A'dd, 'D'elete or 'Q'uit?"));
+  p.type("q");
+  ASSERT_TRUE(p.wait_for([](const VirtualTerminal& t) {
+    return menu_shown(t) && !t.contains("Do you wish");
+  }));
+}
+
+// The next run offers the place in the editor's list.
+void expect_pond_next_time(const TempDir& dir) {
+  PtyProgram p(program_in(dir));
+  ASSERT_TRUE(p.wait_for(menu_shown));
+  p.type("e");
+  ASSERT_TRUE(p.wait_for_text("Do you wish to 'A'dd, 'D'elete or 'Q'uit?")) << p.screen().screen_text();
+  EXPECT_TRUE(p.screen().contains("A. Pond")) << p.screen().screen_text();
+  p.type("q");
+  ASSERT_TRUE(p.wait_for([](const VirtualTerminal& t) { return !t.contains("Do you wish"); }));
+  p.key(VTERM_KEY_ESCAPE);
+  EXPECT_EQ(p.wait_exit(), 0);
+}
+
+const char* const POND_LINE = "Pond                 44,30 100,15  6\n";
+
+TEST(Profile, SpecialPlaceSurvivesAQuit) {
+  TempDir dir;
+  {
+    PtyProgram p(program_in(dir));
+    add_pond(p);
+    p.key(VTERM_KEY_ESCAPE);
+    ASSERT_EQ(p.wait_exit(), 0);
+  }
+  const std::string text = read_file(dir.file("userpro.fil"));
+  EXPECT_EQ(text.substr(0, 44), "A A A  46 LPT1        LAT    LON  TimeZone \n");
+  EXPECT_NE(text.find(POND_LINE), std::string::npos) << text;
+  expect_pond_next_time(dir);
+}
+
+TEST(Profile, SpecialPlaceSurvivesTheProgramBeingEnded) {
+  for (int sig : {SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(sig);
+    TempDir dir;
+    {
+      PtyProgram p(program_in(dir));
+      add_pond(p);
+      // Before the signal the file still holds what the start found: nothing.
+      EXPECT_EQ(read_file(dir.file("userpro.fil")), "");
+      p.signal(sig);
+      ASSERT_TRUE(p.wait_exit().has_value());
+    }
+    EXPECT_NE(read_file(dir.file("userpro.fil")).find(POND_LINE), std::string::npos);
+    expect_pond_next_time(dir);
+  }
+}
+
+TEST(Profile, DosFileIsReadAndTheFileIsKeptWhileTheProgramRuns) {
+  TempDir dir;
+  const std::string dos =
+      "C T B 124 F0615.DAT   LAT    LON  TimeZone \r\n"
+      "........NAME........ ##,## ###,## ##\r\n"
+      "North Pond           44,21 100,05  7\r\n"
+      "Deep Hole            43,10  97,00  6\r\n";
+  std::ofstream(dir.file("userpro.fil"), std::ios::binary) << dos;
+  PtyProgram p(program_in(dir));
+  ASSERT_TRUE(p.wait_for(menu_shown));
+  const VirtualTerminal& t = p.screen();
+  EXPECT_NE(t.text(2).find("Predictions for Deep Hole on "), std::string::npos) << t.text(2);
+  EXPECT_NE(t.text(5).find(" 'Special' Places, South Dakota "), std::string::npos) << t.text(5);
+  EXPECT_NE(t.text(22).find(" Located 43°10' N, 97°00' W; Time Zone 6 "), std::string::npos)
+      << t.text(22);
+  EXPECT_NE(t.text(19).find(" Printer output styled for Epson MX-80 » F0615.DAT "),
+            std::string::npos)
+      << t.text(19);
+  EXPECT_EQ(read_file(dir.file("userpro.fil")), dos) << "not emptied at start-up";
+  p.key(VTERM_KEY_ESCAPE);
+  ASSERT_EQ(p.wait_exit(), 0);
+  // Written back with this system's line ends, the printer number corrected.
+  EXPECT_EQ(read_file(dir.file("userpro.fil")),
+            "C T B  46 F0615.DAT   LAT    LON  TimeZone \n"
+            "........NAME........ ##,## ###,## ##\n"
+            "North Pond           44,21 100,05  7\n"
+            "Deep Hole            43,10  97,00  6\n");
+}
+
+TEST(Profile, AProfileThatCannotBeWrittenEndsTheProgramWithItsMessage) {
+  TempDir dir;
+  ASSERT_EQ(::mkdir(dir.file("userpro.fil").c_str(), 0755), 0);  // a directory in its place
+  PtyProgram p(program_in(dir));
+  ASSERT_EQ(p.wait_exit(), 0);
+  EXPECT_NE(p.output().find("Sorry, couldn't create a file named \"USERPRO.FIL\"!"),
+            std::string::npos);
+}
+
+}  // namespace
