@@ -2,7 +2,7 @@
 // information window and the way out, through the real binary in a terminal.
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "pty_screen.h"
@@ -118,7 +118,10 @@ TEST(Shell, InformationWindowThenQuitGivesTheTerminalBack) {
   EXPECT_TRUE(t.cursor_visible());
   EXPECT_EQ(t.mouse_mode(), 0);
   EXPECT_EQ(t.text(0, 0, 21), "user@host:~$ quillfin");
-  EXPECT_TRUE(std::filesystem::exists(dir.file("userpro.fil")));
+  std::ifstream profile(dir.file("userpro.fil"));
+  std::string settings;
+  std::getline(profile, settings);
+  EXPECT_EQ(settings.substr(0, 15), "A A A  46 LPT1 ");
 }
 
 }  // namespace

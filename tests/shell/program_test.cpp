@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "platform/pc.h"
@@ -23,6 +25,10 @@ class Program : public ShellTest {
     }
     platform::bios_set_cursor(3, 4);
     platform::set_today(platform::Date{2026, 1, 2});
+  }
+  static std::string profile_text() {
+    std::ifstream in("userpro.fil");
+    return std::string(std::istreambuf_iterator<char>(in), {});
   }
 };
 
@@ -79,7 +85,26 @@ TEST_F(Program, QuitGivesTheScreenBack) {
   EXPECT_EQ(row, 3);
   EXPECT_EQ(col, 4);
   EXPECT_TRUE(platform::cursor_visible());
-  EXPECT_TRUE(std::filesystem::exists("userpro.fil"));
+  EXPECT_EQ(profile_text().substr(0, 15), "A A A  46 LPT1 ");
+}
+
+TEST_F(Program, EveryQuitWritesTheProfile) {
+  struct Case {
+    const char* what;
+    void (*input)();
+  };
+  const Case cases[] = {
+      {"Esc", [] { hl::key(27); }},
+      {"the quit entry's letter", [] { hl::type("H"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove("userpro.fil");
+    then([&c] { c.input(); });
+    EXPECT_EQ(shell::program_run(), "");
+    EXPECT_TRUE(script_done());
+    EXPECT_EQ(profile_text().substr(0, 15), "A A A  46 LPT1 ");
+  }
 }
 
 TEST_F(Program, UnwritableProfileSkipsTheMenu) {
