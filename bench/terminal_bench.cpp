@@ -9,9 +9,7 @@
 #include <pty.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -24,6 +22,7 @@
 #include "screen/menu.h"
 #include "screen/video.h"
 #include "screen/windows.h"
+#include "ratio_reporter.h"
 
 namespace {
 
@@ -173,34 +172,6 @@ void BM_KeyToScreen_Pty(benchmark::State& state) {
 }
 BENCHMARK(BM_KeyToScreen_Pty);
 
-// Prints every result and then its ratio to the baseline.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs) {
-      if (r.run_type == Run::RT_Iteration) times_[r.benchmark_name()] = r.GetAdjustedRealTime();
-    }
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    const auto base = times_.find("BM_Baseline_WholeScreen");
-    if (base == times_.end() || base->second <= 0) return;
-    std::printf("\nRatio to drawing one whole screen (%.1f ns):\n", base->second);
-    for (const auto& [name, t] : times_) std::printf("  %-36s %8.3f\n", name.c_str(), t / base->second);
-  }
-
- private:
-  std::map<std::string, double> times_;
-};
-
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return bench::run_with_ratios(argc, argv, "drawing one whole screen"); }

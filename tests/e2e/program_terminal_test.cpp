@@ -14,11 +14,7 @@ using e2e::TempDir;
 using e2e::VirtualTerminal;
 
 PtyProgram::Options program_in(const TempDir& dir) {
-  PtyProgram::Options o;
-  o.binary = QUILLFIN_BINARY;
-  o.working_directory = dir.path();
-  o.user_screen = "\x1b[2J\x1b[Huser@host:~$ quillfin";
-  return o;
+  return e2e::program_options(QUILLFIN_BINARY, dir, "\x1b[2J\x1b[Huser@host:~$ quillfin");
 }
 
 bool started(const VirtualTerminal& t) {

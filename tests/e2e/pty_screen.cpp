@@ -369,6 +369,14 @@ std::optional<int> PtyProgram::wait_exit(int timeout_ms) {
   return status_;
 }
 
+PtyProgram::Options program_options(std::string binary, const TempDir& dir, std::string user_screen) {
+  PtyProgram::Options o;
+  o.binary = std::move(binary);
+  o.working_directory = dir.path();
+  o.user_screen = std::move(user_screen);
+  return o;
+}
+
 // -------------------------------------------------------------------- TempDir
 
 TempDir::TempDir() {

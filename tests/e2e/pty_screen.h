@@ -134,6 +134,12 @@ class PtyProgram {
   std::string output_;
 };
 
+class TempDir;
+
+// A program started in dir, on an emulator that shows the user's own screen
+// (user_screen, a shell prompt say) before it starts.
+PtyProgram::Options program_options(std::string binary, const TempDir& dir, std::string user_screen = "");
+
 // A fresh empty directory for a test (removed with everything in it at the end).
 class TempDir {
  public:

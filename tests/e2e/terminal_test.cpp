@@ -16,11 +16,8 @@ using e2e::TempDir;
 using e2e::VirtualTerminal;
 
 PtyProgram::Options probe_options(const TempDir& dir, std::string term = "xterm-256color") {
-  PtyProgram::Options o;
-  o.binary = TERMINAL_PROBE_BINARY;
-  o.working_directory = dir.path();
+  PtyProgram::Options o = e2e::program_options(TERMINAL_PROBE_BINARY, dir, "\x1b[2J\x1b[Huser@host:~$ ls\r\nnotes.txt");
   o.term = std::move(term);
-  o.user_screen = "\x1b[2J\x1b[Huser@host:~$ ls\r\nnotes.txt";
   return o;
 }
 

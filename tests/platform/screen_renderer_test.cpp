@@ -41,6 +41,15 @@ CursorState hidden() {
   return c;
 }
 
+// Renders the screen and shows the result on the terminal; returns what was written.
+std::string draw(Terminal& t, ScreenRenderer& r, const Screen& s, const CursorState& cursor = hidden(), int rows = 25,
+                 int cols = 80) {
+  std::string out;
+  r.render(s.video.data(), cursor, rows, cols, out);
+  t.vt.feed(out);
+  return out;
+}
+
 // Every cell shows its character and its colours.
 void expect_shows(const e2e::VirtualTerminal& vt, const Screen& s, bool colours = true) {
   int wrong = 0;
@@ -71,9 +80,7 @@ TEST(ScreenRenderer, EveryCellShowsItsCharacterAndColoursAtEveryDepth) {
     Terminal t;
     ScreenRenderer r(depth);
     Screen s = busy_screen();
-    std::string out;
-    r.render(s.video.data(), hidden(), 25, 80, out);
-    t.vt.feed(out);
+    draw(t, r, s);
     expect_shows(t.vt, s);
   }
 }
@@ -83,14 +90,10 @@ TEST(ScreenRenderer, WritesOnlyWhatChanged) {
   ScreenRenderer r;
   Screen s;
   s.fill(' ', 0x1E);
-  std::string out;
-  r.render(s.video.data(), hidden(), 25, 80, out);
-  t.vt.feed(out);
+  std::string out = draw(t, r, s);
   const std::size_t full = out.size();
 
-  out.clear();
-  r.render(s.video.data(), hidden(), 25, 80, out);
-  EXPECT_EQ(out, "");  // nothing changed, nothing written
+  EXPECT_EQ(draw(t, r, s), "");  // nothing changed, nothing written
 
   struct Change {
     int row, col;
@@ -102,9 +105,7 @@ TEST(ScreenRenderer, WritesOnlyWhatChanged) {
       {12, 0, ' ', 0x9E},                           // blink
   };
   for (const auto& c : changes) s.put(c.row, c.col, c.ch, c.attr);
-  out.clear();
-  r.render(s.video.data(), hidden(), 25, 80, out);
-  t.vt.feed(out);
+  out = draw(t, r, s);
   expect_shows(t.vt, s);
   EXPECT_LT(out.size(), full / 4);
   EXPECT_TRUE(t.vt.cell(12, 0).blink);
@@ -114,7 +115,6 @@ TEST(ScreenRenderer, CursorFollowsTheBiosCursor) {
   Terminal t;
   ScreenRenderer r;
   Screen s;
-  std::string out;
   struct Case {
     CursorState cursor;
     bool visible;
@@ -126,9 +126,7 @@ TEST(ScreenRenderer, CursorFollowsTheBiosCursor) {
       {{24, 0, true, 12, 13}, true, VTERM_PROP_CURSORSHAPE_UNDERLINE},
   };
   for (const auto& c : cases) {
-    out.clear();
-    r.render(s.video.data(), c.cursor, 25, 80, out);
-    t.vt.feed(out);
+    draw(t, r, s, c.cursor);
     EXPECT_EQ(t.vt.cursor_visible(), c.visible) << c.cursor.row << "," << c.cursor.col;
     if (!c.visible) continue;
     EXPECT_EQ(t.vt.cursor_row(), c.cursor.row);
@@ -137,9 +135,7 @@ TEST(ScreenRenderer, CursorFollowsTheBiosCursor) {
   }
   // A change elsewhere puts the cursor back where it belongs.
   s.put(0, 0, 'Q', 0x07);
-  out.clear();
-  r.render(s.video.data(), {24, 0, true, 12, 13}, 25, 80, out);
-  t.vt.feed(out);
+  draw(t, r, s, {24, 0, true, 12, 13});
   EXPECT_EQ(t.vt.cursor_row(), 24);
   EXPECT_EQ(t.vt.cursor_col(), 0);
   EXPECT_TRUE(t.vt.cursor_visible());
@@ -149,30 +145,20 @@ TEST(ScreenRenderer, SmallTerminalGetsAMessageThenTheScreenAgain) {
   Terminal t;
   ScreenRenderer r;
   Screen s = busy_screen();
-  std::string out;
-  r.render(s.video.data(), hidden(), 25, 80, out);
-  t.vt.feed(out);
+  draw(t, r, s);
 
   t.vt.resize(24, 80);
-  out.clear();
-  r.render(s.video.data(), hidden(), 24, 80, out);
-  t.vt.feed(out);
+  draw(t, r, s, hidden(), 24, 80);
   EXPECT_TRUE(t.vt.contains("at least 80 x 25")) << t.vt.screen_text();
   EXPECT_TRUE(t.vt.contains("this one has 80 x 24"));
-  out.clear();
-  r.render(s.video.data(), hidden(), 24, 80, out);
-  EXPECT_EQ(out, "");  // shown once, not on every wait
+  EXPECT_EQ(draw(t, r, s, hidden(), 24, 80), "");  // shown once, not on every wait
 
   t.vt.resize(10, 20);  // narrower than the message: it is wrapped
-  out.clear();
-  r.render(s.video.data(), hidden(), 10, 20, out);
-  t.vt.feed(out);
+  draw(t, r, s, hidden(), 10, 20);
   EXPECT_TRUE(t.vt.contains("terminal of at least")) << t.vt.screen_text();
 
   t.vt.resize(30, 100);
-  out.clear();
-  r.render(s.video.data(), hidden(), 30, 100, out);
-  t.vt.feed(out);
+  draw(t, r, s, hidden(), 30, 100);
   expect_shows(t.vt, s);
 }
 
@@ -180,14 +166,10 @@ TEST(ScreenRenderer, InvalidateDrawsEverythingAgain) {
   Terminal t;
   ScreenRenderer r;
   Screen s = busy_screen();
-  std::string out;
-  r.render(s.video.data(), hidden(), 25, 80, out);
-  t.vt.feed(out);
+  draw(t, r, s);
   t.vt.feed("\x1b[0m\x1b[2J");  // something else drew over the terminal
   r.invalidate();
-  out.clear();
-  r.render(s.video.data(), hidden(), 25, 80, out);
-  t.vt.feed(out);
+  draw(t, r, s);
   expect_shows(t.vt, s);
 }
 
@@ -204,9 +186,7 @@ TEST(ScreenRenderer, MonochromeShowsWhatAMonochromeDisplayWould) {
   ScreenRenderer r(ColourDepth::Mono);
   Screen s;
   for (int i = 0; i < 6; ++i) s.put(0, i, 'M', cases[i].attr);
-  std::string out;
-  r.render(s.video.data(), hidden(), 25, 80, out);
-  t.vt.feed(out);
+  std::string out = draw(t, r, s);
   for (int i = 0; i < 6; ++i) {
     const auto& c = cases[i];
     e2e::Cell cell = t.vt.cell(0, i);

@@ -152,6 +152,16 @@ void install(int sig, void (*handler)(int), int flags) {
   ::sigaction(sig, &sa, &old_actions[sig]);
 }
 
+// Raw input: every byte as it comes, no echo, Ctrl-C and Ctrl-Z as keys.
+void enter_raw_mode(int fd) {
+  termios raw = saved_termios;
+  ::cfmakeraw(&raw);
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  ::tcsetattr(fd, TCSANOW, &raw);
+  terminal_taken = 1;
+}
+
 void at_exit_restore() {
   if (active) active->close();
 }
@@ -247,12 +257,7 @@ bool TerminalFrontEnd::open(std::string& error, int in_fd, int out_fd) {
     }
   }
 
-  termios raw = saved_termios;
-  ::cfmakeraw(&raw);
-  raw.c_cc[VMIN] = 1;
-  raw.c_cc[VTIME] = 0;
-  ::tcsetattr(in_, TCSANOW, &raw);
-  terminal_taken = 1;
+  enter_raw_mode(in_);
   pending_signal = 0;
   resized = 0;
   continued = 0;
@@ -346,12 +351,7 @@ void TerminalFrontEnd::handle_wakeups() {
   if (pending_signal) end_by_signal(pending_signal);
   if (continued) {
     continued = 0;
-    termios raw = saved_termios;
-    ::cfmakeraw(&raw);
-    raw.c_cc[VMIN] = 1;
-    raw.c_cc[VTIME] = 0;
-    ::tcsetattr(in_, TCSANOW, &raw);
-    terminal_taken = 1;
+    enter_raw_mode(in_);
     write_out(TAKE_OVER);
     resized = 1;
   }
