@@ -19,6 +19,8 @@
 namespace e2e {
 namespace {
 
+constexpr int QUIET_MS = 30;
+
 long long now_ms() {
   using namespace std::chrono;
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
@@ -289,7 +291,16 @@ void PtyProgram::pump(int timeout_ms) {
 bool PtyProgram::wait_for(const std::function<bool(const VirtualTerminal&)>& condition, int timeout_ms) {
   const long long until = now_ms() + timeout_ms;
   for (;;) {
-    if (condition(term_)) return true;
+    if (condition(term_)) {
+      // A frame may arrive in several reads: the screen counts once the
+      // program has written nothing more for a moment.
+      std::size_t seen;
+      do {
+        seen = output_.size();
+        pump(QUIET_MS);
+      } while (output_.size() != seen && now_ms() < until);
+      if (condition(term_)) return true;
+    }
     if (now_ms() >= until) return false;
     if (status_) {
       pump(0);

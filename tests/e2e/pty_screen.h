@@ -99,8 +99,10 @@ class PtyProgram {
   pid_t pid() const { return pid_; }
   VirtualTerminal& screen() { return term_; }
 
-  // Reads the program's output until the condition holds; false when it
-  // still does not after timeout_ms (or the program ended first).
+  // Reads the program's output until the condition holds and the program
+  // has stopped writing for a moment (so a frame is not judged half
+  // drawn); false when it still does not after timeout_ms (or the program
+  // ended first).
   bool wait_for(const std::function<bool(const VirtualTerminal&)>& condition, int timeout_ms = 10000);
   bool wait_for_text(std::string_view utf8, int timeout_ms = 10000);
   // Reads whatever comes for a while: for checks that something does not happen.

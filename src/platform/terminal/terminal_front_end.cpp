@@ -283,6 +283,7 @@ bool TerminalFrontEnd::open(std::string& error, int in_fd, int out_fd) {
   }
   caps_.sixel = decoder_->sixel().value_or(false);
   renderer_.invalidate();
+  last_present_ms_ = now_ms();  // start-up is not a computation to show the progress of
   return true;
 }
 
