@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "chart/chart_layout.h"
@@ -134,6 +135,50 @@ TEST(ChartDrawing, TimeAxisMarksAndTheThirdMidnightWithoutLabel) {
   for (const auto& t : platform::graphics().texts)
     if (t.y == l.status_bottom) labels.push_back(t.text);
   EXPECT_EQ(labels, (std::vector<std::string>{"am Sun Jan 02 pm", "am Mon Jan 03 pm"}));
+}
+
+}  // namespace
+
+namespace {
+
+// Texts drawn on one row of the chart, left to right, with their colours.
+std::vector<std::pair<std::string, int>> texts_on_row(int y) {
+  std::vector<platform::GraphicsText> row;
+  for (const auto& t : platform::graphics().texts)
+    if (t.y == y) row.push_back(t);
+  std::sort(row.begin(), row.end(), [](const auto& a, const auto& b) { return a.x < b.x; });
+  std::vector<std::pair<std::string, int>> out;
+  for (const auto& t : row) out.emplace_back(t.text, t.colour);
+  return out;
+}
+
+using Row = std::vector<std::pair<std::string, int>>;
+
+TEST(ChartDrawing, RiseAndSetTimesNearTheChartsEdges) {
+  constexpr chart::ChartDay QUIET{30.0, -1.0, 30.0, -1.0, 50.0f, 0.0f};
+  chart::ChartDays days{QUIET, QUIET, QUIET, QUIET};
+  days[0].moonrise = 0.0;   // up when the chart starts, set at 17:30: closes at column 17
+  days[0].moonset = 17.5;
+  days[0].sunrise = 8.0;    // sets at 16:30: its span closes at column 7
+  days[0].sunset = 16.5;
+  days[3].moonrise = 6.0;   // rises at column 621 and is still up at the edge
+  days[3].moonset = 12.0;
+  select(PIERRE, 0, 2);
+  enter(platform::Adapter::Vga);
+  chart::chart_days = days;
+  chart::redraw_only = true;  // draw from these results
+  chart::draw_prediction_chart();
+  const auto& l = chart::current_layout();
+  // A moon span closed at x <= 80: "Rise" and "Set" and the set time, no
+  // rise time; one that starts at 560 or later: no set time.
+  EXPECT_EQ(texts_on_row(l.moon_times_y), (Row{{"Rise", 14},
+                                               {"17:30", 0},
+                                               {"Set", 14},
+                                               {"Rise", 14},
+                                               {" 6:00", 0},
+                                               {"Set", 14}}));
+  // A sun span closed at x <= 80 shows nothing; only the labels remain.
+  EXPECT_EQ(texts_on_row(l.sun_times_y), (Row{{"SUN", 12}, {"SUN", 12}}));
 }
 
 }  // namespace
