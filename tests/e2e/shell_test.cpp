@@ -21,8 +21,11 @@ PtyProgram::Options program_in(const TempDir& dir) {
   return o;
 }
 
+// The whole start-up screen is there (the terminal may get it in pieces):
+// the menu, and the bottom rows drawn last.
 bool menu_shown(const VirtualTerminal& t) {
-  return t.text(10, 20, 38) == "C. Graphically display the predictions";
+  return t.text(10, 20, 38) == "C. Graphically display the predictions" &&
+         t.text(23, 2, 12) == "South Dakota" && t.text(24, 78, 2) == "═╝";
 }
 
 // Row 2's date, e.g. "March 10, 1994".
@@ -61,7 +64,7 @@ TEST(Shell, DateDialogChangesTheDateLine) {
   ASSERT_TRUE(p.wait_for(menu_shown));
   p.type("b");
   ASSERT_TRUE(p.wait_for_text("Enter the beginning day:"));
-  EXPECT_TRUE(p.screen().contains("Su Mo Tu We Th Fr Sa"));
+  ASSERT_TRUE(p.wait_for_text("Su Mo Tu We Th Fr Sa"));
   // Esc in the day field: the month menu; March, then a typed day.
   p.key(VTERM_KEY_ESCAPE);
   ASSERT_TRUE(p.wait_for([](const VirtualTerminal& t) { return !t.contains("Enter the beginning day:"); }));
@@ -86,6 +89,18 @@ TEST(Shell, DateDialogChangesTheDateLine) {
   ASSERT_TRUE(p.wait_for([](const VirtualTerminal& t) { return date_line_shows(t, "March 18, 1994"); }))
       << p.screen().text(2);
 
+  // The mouse: a move of one cell to the right is the Right arrow, the left
+  // button is Enter.
+  p.type("b");
+  ASSERT_TRUE(p.wait_for_text("Enter the beginning day:"));
+  p.mouse_move(12, 40);
+  p.mouse_move(12, 41);
+  ASSERT_TRUE(p.wait_for([](const VirtualTerminal& t) { return t.text(12, 41, 2) == "19"; }))
+      << p.screen().screen_text();
+  p.mouse_click(1, 12, 41);
+  ASSERT_TRUE(p.wait_for([](const VirtualTerminal& t) { return date_line_shows(t, "March 19, 1994"); }))
+      << p.screen().text(2);
+
   // The right button leaves the day field and the month menu: nothing changes.
   p.type("b");
   ASSERT_TRUE(p.wait_for_text("Enter the beginning day:"));
@@ -93,8 +108,9 @@ TEST(Shell, DateDialogChangesTheDateLine) {
   p.mouse_click(3, 12, 40);
   ASSERT_TRUE(p.wait_for([](const VirtualTerminal& t) { return !t.contains("Enter the beginning day:"); }));
   p.mouse_click(3, 12, 40);
-  ASSERT_TRUE(p.wait_for([](const VirtualTerminal& t) { return !t.contains("Month ?"); }));
-  EXPECT_TRUE(date_line_shows(p.screen(), "March 18, 1994")) << p.screen().text(2);
+  ASSERT_TRUE(p.wait_for([](const VirtualTerminal& t) {
+    return !t.contains("Month ?") && date_line_shows(t, "March 19, 1994");
+  })) << p.screen().screen_text();
   p.key(VTERM_KEY_ESCAPE);
   EXPECT_EQ(p.wait_exit(), 0);
 }
@@ -104,7 +120,7 @@ TEST(Shell, InformationWindowThenQuitGivesTheTerminalBack) {
   PtyProgram p(program_in(dir));
   ASSERT_TRUE(p.wait_for(menu_shown));
   p.type("g");
-  ASSERT_TRUE(p.wait_for_text("Welcome to Quillfin Prediction"));
+  ASSERT_TRUE(p.wait_for_text("<<< Strike a key when ready to proceed >>>"));
   const VirtualTerminal& t = p.screen();
   EXPECT_EQ(t.text(13, 2, 46), "                           Good Luck Fishin' !");
   EXPECT_EQ(t.text(23, 19, 42), "<<< Strike a key when ready to proceed >>>");
