@@ -136,27 +136,27 @@ void location_menus() {
   shell::status_lines_draw();
 }
 
-void apply_place_selection() {
-  shell::Selection& s = shell::selection;
-  const Region& region = state_regions[s.region];
-  if (s.area == region.area_count) {
-    SpecialPlace& sp = special_places[s.place];
-    s.area_name = SPECIAL_AREA_NAME;
-    s.place_name = sp.name;
-    s.latitude = sp.latitude;
-    s.longitude = sp.longitude;
-    s.time_zone = sp.time_zone;
-    return;
+PlaceInfo place_info(int region_index, int area_index, int place_index) {
+  const Region& region = state_regions[region_index];
+  if (area_index == region.area_count) {
+    SpecialPlace& sp = special_places[place_index];
+    return {SPECIAL_AREA_NAME, sp.name, sp.latitude, sp.longitude, sp.time_zone};
   }
-  const Area& area = region.areas[s.area];
-  const Place& place = area.places[s.place];
-  s.area_name = area.name;
+  const Area& area = region.areas[area_index];
+  const Place& place = area.places[place_index];
   // The selection refers to the table's text; the table's names never start
   // with the '.' that the status line strips in place, so it is never written.
-  s.place_name = const_cast<char*>(place.name);
-  s.latitude = place.latitude;
-  s.longitude = place.longitude;
-  s.time_zone = area.time_zone;
+  return {area.name, const_cast<char*>(place.name), place.latitude, place.longitude, area.time_zone};
+}
+
+void apply_place_selection() {
+  shell::Selection& s = shell::selection;
+  const PlaceInfo info = place_info(s.region, s.area, s.place);
+  s.area_name = info.area_name;
+  s.place_name = info.place_name;
+  s.latitude = info.latitude;
+  s.longitude = info.longitude;
+  s.time_zone = info.time_zone;
 }
 
 }  // namespace places

@@ -17,8 +17,17 @@ void location_menus();
 // chosen while there are none.
 const char* special_entry_text();
 
+// What a place's region, area and place indices stand for. The indices are
+// trusted; callers keep them valid.
+struct PlaceInfo {
+  const char* area_name;
+  char* place_name;  // the table's or the special place's text, not a copy
+  int latitude, longitude, time_zone;
+};
+PlaceInfo place_info(int region, int area, int place);
+
 // Fills the selection's names, coordinates and time zone from its region,
-// area and place indices. The indices are trusted; callers keep them valid.
+// area and place indices (place_info).
 void apply_place_selection();
 
 }  // namespace places
