@@ -138,6 +138,32 @@ TEST(Terminal, EndedFromOutsideRunsHooksAndGivesTheTerminalBack) {
   }
 }
 
+TEST(Terminal, StoppedAndContinuedTheScreenComesBack) {
+  TempDir dir;
+  PtyProgram p(probe_options(dir));
+  ASSERT_TRUE(p.wait_for(framed));
+  // Stopped outright, while the shell writes over the screen.
+  p.signal(SIGSTOP);
+  p.screen().feed("\x1b[H\x1b[2J[1]+  Stopped");
+  p.signal(SIGCONT);
+  ASSERT_TRUE(p.wait_for(framed)) << p.screen().screen_text();
+  // Asked to stop: the terminal is given back while stopped (a process group
+  // without a job-control shell, as here, is not stopped but goes on).
+  p.signal(SIGTSTP);
+  p.signal(SIGCONT);
+  p.type("o");
+  ASSERT_TRUE(p.wait_for([](const VirtualTerminal& t) { return t.alt_screen() && last_event(t) == "#1 key 111"; }))
+      << p.screen().screen_text();
+  p.key(VTERM_KEY_ESCAPE);
+  EXPECT_EQ(p.wait_exit(), 3);
+  EXPECT_TRUE(restored(p.screen())) << p.screen().screen_text();
+  // What it printed is shown once, at the end.
+  const std::string text = p.screen().screen_text();
+  const auto first = text.find("printed while running");
+  EXPECT_NE(first, std::string::npos) << text;
+  EXPECT_EQ(text.find("printed while running", first + 1), std::string::npos) << text;
+}
+
 TEST(Terminal, CrashGivesTheTerminalBack) {
   TempDir dir;
   PtyProgram p(probe_options(dir));

@@ -44,6 +44,7 @@ volatile std::sig_atomic_t pending_signal = 0;
 volatile std::sig_atomic_t resized = 0;
 volatile std::sig_atomic_t continued = 0;
 volatile std::sig_atomic_t terminal_taken = 0;
+volatile std::sig_atomic_t output_shown = 0;
 int wake_pipe[2] = {-1, -1};
 int tty_in = -1, tty_out = -1;
 int saved_stdout = -1, saved_stderr = -1, captured_output = -1;
@@ -74,25 +75,35 @@ void write_all(int fd, const char* data, std::size_t size) {
   }
 }
 
-// Async-signal-safe: the terminal back to how it was, then what the program
-// printed meanwhile shown on it.
-void restore_terminal_now() {
+// Async-signal-safe, as everything the handlers call: the terminal back to
+// how it was.
+void give_terminal_back() {
   if (!terminal_taken) return;
   terminal_taken = 0;
   write_all(tty_out, RESTORE, sizeof RESTORE - 1);
   ::tcsetattr(tty_in, TCSANOW, &saved_termios);
-  if (captured_output >= 0) {
-    if (saved_stdout >= 0) ::dup2(saved_stdout, STDOUT_FILENO);
-    if (saved_stderr >= 0) ::dup2(saved_stderr, STDERR_FILENO);
-    char buf[4096];
-    off_t at = 0;
-    for (;;) {
-      ssize_t n = ::pread(captured_output, buf, sizeof buf, at);
-      if (n <= 0) break;
-      write_all(STDOUT_FILENO, buf, static_cast<std::size_t>(n));
-      at += n;
-    }
+}
+
+// What the program printed while the screen was taken, shown once, on the
+// output it was meant for.
+void show_captured_output() {
+  if (captured_output < 0 || output_shown) return;
+  output_shown = 1;
+  if (saved_stdout >= 0) ::dup2(saved_stdout, STDOUT_FILENO);
+  if (saved_stderr >= 0) ::dup2(saved_stderr, STDERR_FILENO);
+  char buf[4096];
+  off_t at = 0;
+  for (;;) {
+    ssize_t n = ::pread(captured_output, buf, sizeof buf, at);
+    if (n <= 0) break;
+    write_all(STDOUT_FILENO, buf, static_cast<std::size_t>(n));
+    at += n;
   }
+}
+
+void restore_terminal_now() {
+  give_terminal_back();
+  show_captured_output();
 }
 
 void wake_up() {
@@ -128,7 +139,7 @@ void on_other_signal(int sig) {
     continued = 1;
   } else if (sig == SIGTSTP) {
     // Stopped from outside: the terminal goes back to the shell meanwhile.
-    restore_terminal_now();
+    give_terminal_back();
     ::signal(SIGTSTP, SIG_DFL);
     sigset_t set;
     sigemptyset(&set);
@@ -249,6 +260,7 @@ bool TerminalFrontEnd::open(std::string& error, int in_fd, int out_fd) {
     std::fflush(stdout);
     std::fflush(stderr);
     captured_output = ::memfd_create("quillfin-output", MFD_CLOEXEC);
+    output_shown = 0;
     if (captured_output >= 0) {
       saved_stdout = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
       saved_stderr = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
@@ -351,9 +363,12 @@ void TerminalFrontEnd::handle_wakeups() {
   }
   if (pending_signal) end_by_signal(pending_signal);
   if (continued) {
+    // Back from a stop: the terminal is taken again if it was given back,
+    // and redrawn whatever was written over it meanwhile.
     continued = 0;
+    const bool given_back = !terminal_taken;
     enter_raw_mode(in_);
-    write_out(TAKE_OVER);
+    if (given_back) write_out(TAKE_OVER);
     resized = 1;
   }
   if (resized) {
