@@ -1,14 +1,47 @@
 // The user's printer choice: the model's position in the printer list and the
 // output port or file. Set by the profile reader, changed by the port menu,
-// written back by the profile writer.
+// written back by the profile writer. Also the menus that change it, the
+// parallel port check before printing, and printing the chart screen.
 #pragma once
+
+#include <string_view>
 
 namespace print {
 
+struct PixelSource;
+
 constexpr int PRINTER_COUNT = 124;
 constexpr int DEFAULT_PRINTER = 46;  // "Epson MX-80"
+constexpr int PRINTER_PAGE_SIZE = 22;
+constexpr int PRINTER_PAGES = (PRINTER_COUNT + PRINTER_PAGE_SIZE - 1) / PRINTER_PAGE_SIZE;  // 6
 
 extern int selected_printer;  // 0 .. PRINTER_COUNT - 1
 extern char output_port[10];  // "LPT1".."LPT3", "COM1".."COM4" or "Fmmdd.DAT"
+
+// An output port the program may use: "LPT1".."LPT3", "COM1".."COM4", or a
+// print file "F%02d%02d.DAT" with month 01..12 and day 01..31. Anything else
+// read from outside should become "LPT1".
+bool output_port_valid(std::string_view port);
+
+// Main-menu action "Assign a printer and output port": the paged printer
+// list, then the port menu. Changes the choice only when a port is chosen.
+void printer_menu();
+// The "Connect to" menu for the model at list position printer: 0 after Esc
+// (nothing changed), else the chosen item's index + 1 after storing the choice.
+int port_menu(int printer);
+
+// Null when printing may start; otherwise the text of the parallel port's
+// problem. Only LPT1..LPT3 are examined.
+const char* printer_status_message();
+// The message for a BIOS printer status byte, null for ready.
+const char* printer_status_text(int status);
+
+// Prints the graphics screen now shown with the chosen printer and port:
+// 8 inches along the paper, 1 inch from the left and the top. 1 when the
+// job was written without error, else 0 (raster_error says why).
+int print_chart_screen();
+// The same job for any picture in a BIOS video mode's layout (6 CGA, 16 EGA,
+// 18 VGA, ...), with the model at list position printer and this output.
+int print_picture(const PixelSource& source, int bios_mode, int printer, std::string_view output);
 
 }  // namespace print

@@ -13,6 +13,7 @@ namespace print {
 
 // Error codes of raster_error.
 constexpr int RASTER_NO_DESCRIPTION = 1;  // no description has the requested id
+constexpr int RASTER_UNSUPPORTED_MODE = 2;  // the screen is in no graphics mode the engine reads
 constexpr int RASTER_BAD_PORT = 3;        // status asked for a port outside 0..2
 constexpr int RASTER_NO_MEMORY = 6;       // the picture's buffers cannot be had
 constexpr int RASTER_CANNOT_CREATE = 15;  // the output name cannot be opened or created

@@ -8,6 +8,7 @@
 #include "places/name_search.h"
 #include "places/special_places_editor.h"
 #include "platform/pc.h"
+#include "print/printer_choice.h"
 #include "print/printer_line.h"
 #include "screen/keyboard.h"
 #include "screen/menu.h"
@@ -44,7 +45,7 @@ void menu_colors_restore() {
 void location_entry() { places::location_menus(); }
 void name_search_entry() { places::name_search(); }
 void special_places_entry() { places::special_places_editor(); }
-void printer_entry() { not_available_yet("The printer choice"); }
+void printer_entry() { print::printer_menu(); }
 
 }  // namespace
 

@@ -1,0 +1,257 @@
+// The printer and port menus on the headless PC, the parallel port check,
+// and printing the graphics screen.
+#include "print/printer_choice.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <deque>
+#include <functional>
+
+#include "platform/headless/headless.h"
+#include "platform/pc.h"
+#include "print/printer_description.h"
+#include "print/raster_dump.h"
+#include "print_fixture.h"
+#include "screen/menu.h"
+#include "screen/video.h"
+#include "shell/selection.h"
+
+namespace print {
+namespace {
+
+namespace hl = platform::headless;
+
+constexpr int UP = 72, DOWN = 80, LEFT = 75, RIGHT = 77;
+
+class PrinterChoice : public print_test::InTempDir {
+ protected:
+  void SetUp() override {
+    InTempDir::SetUp();
+    hl::reset();
+    screen::toolkit_reset();
+    screen::menu_colors(0x70, 0x6E, 0x4E);
+    selected_printer = DEFAULT_PRINTER;
+    std::strcpy(output_port, "LPT1");
+    shell::selection.month = 5;
+    shell::selection.day = 15;
+    hl::machine().on_wait = [this] {
+      if (steps_.empty()) return;
+      auto step = std::move(steps_.front());
+      steps_.pop_front();
+      step();
+    };
+  }
+  void TearDown() override {
+    hl::machine().on_wait = nullptr;
+    platform::graphics_close();
+    selected_printer = DEFAULT_PRINTER;
+    std::strcpy(output_port, "LPT1");
+    InTempDir::TearDown();
+  }
+  // Each step runs when the program waits for a key.
+  void then(std::function<void()> step) { steps_.push_back(std::move(step)); }
+  // The row of the highlighted line (yellow on red) in columns col..col+2.
+  static int highlighted_row(int col) {
+    for (int r = 0; r < 25; ++r)
+      if (hl::attr_at(r, col + 2) == 0x4E) return r;
+    return -1;
+  }
+  std::deque<std::function<void()>> steps_;
+};
+
+TEST_F(PrinterChoice, StatusDecisionTable) {
+  struct Case {
+    int status;
+    const char* message;
+  };
+  const Case cases[] = {
+      {0x90, nullptr},
+      {0x96, nullptr},  // bits 1 and 2 are ignored
+      {0x190, nullptr},
+      {0xD0, "Printer is off or not connected to designated port."},
+      {0x10, "Printer is off or not connected to designated port."},
+      {0x00, "Printer is off or not connected to designated port."},
+      {0x11, "Printer is not on line."},
+      {0x29, "Printer is out of paper or warming up."},
+      {0x48, "I/O ERROR"},
+  };
+  for (const Case& c : cases) {
+    const char* got = printer_status_text(c.status);
+    if (!c.message) EXPECT_EQ(got, nullptr) << c.status;
+    else EXPECT_STREQ(got, c.message) << c.status;
+  }
+}
+
+TEST_F(PrinterChoice, OnlyParallelPortsAreExamined) {
+  platform::set_device_root(dir_.string());
+  std::ofstream("lp1") << "";  // LPT2 is there but gives no status
+  struct Case {
+    const char* port;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"LPT1", "Printer is off or not connected to designated port."},  // no device
+      {"LPT2", nullptr},
+      {"COM2", nullptr},
+      {"F0615.DAT", nullptr},
+  };
+  for (const Case& c : cases) {
+    std::strcpy(output_port, c.port);
+    const char* got = printer_status_message();
+    if (!c.message) EXPECT_EQ(got, nullptr) << c.port;
+    else EXPECT_STREQ(got, c.message) << c.port;
+  }
+}
+
+TEST_F(PrinterChoice, OutputPortsThatMayBeUsed) {
+  for (const char* good : {"LPT1", "LPT3", "COM1", "COM4", "F0615.DAT", "F0101.DAT", "F1231.DAT"})
+    EXPECT_TRUE(output_port_valid(good)) << good;
+  for (const char* bad : {"", "LPT0", "LPT4", "COM5", "lpt1", "F1301.DAT", "F0600.DAT", "F0632.DAT",
+                          "F061.DAT", "F06155.DAT", "F0615.TXT", "F06a5.DAT", "../F0615.DAT", "PRN"})
+    EXPECT_FALSE(output_port_valid(bad)) << bad;
+}
+
+TEST_F(PrinterChoice, PortMenuStoresTheFileNameOfTheDate) {
+  then([] {
+    // The menu at row 4, column 23, titled on its top border.
+    EXPECT_NE(hl::row_text(4, 23, 40).find("\264Connect to\303"), std::string::npos);
+    EXPECT_NE(hl::row_text(5, 23, 30).find("A. LPT1"), std::string::npos);
+    EXPECT_NE(hl::row_text(14, 23, 30).find("J. F0615.DAT"), std::string::npos);
+    EXPECT_NE(hl::row_text(15, 23, 40).find("\264ESC Aborts\303"), std::string::npos);
+    hl::type("j");
+  });
+  EXPECT_EQ(port_menu(57), 10);
+  EXPECT_EQ(selected_printer, 57);
+  EXPECT_STREQ(output_port, "F0615.DAT");
+
+  then([] { hl::key(27); });
+  EXPECT_EQ(port_menu(3), 0);
+  EXPECT_EQ(selected_printer, 57);
+  EXPECT_STREQ(output_port, "F0615.DAT");
+
+  // The separators cannot be chosen: Down from COM... wraps past them.
+  then([] {
+    hl::ext(UP);  // from LPT1 to the last item
+    hl::ext(UP);  // past the rule to COM4
+    hl::key(13);
+  });
+  EXPECT_EQ(port_menu(4), 8);
+  EXPECT_STREQ(output_port, "COM4");
+}
+
+TEST_F(PrinterChoice, LastPageAndItsArrows) {
+  for (int p = 0; p < 5; ++p) then([] { hl::ext(RIGHT); });
+  then([this] {
+    // Page 5 starts 45 columns in and lists the last 14 models.
+    EXPECT_NE(hl::row_text(1, 45, 31).find(printer_name_trimmed(110)), std::string::npos);
+    EXPECT_NE(hl::row_text(14, 45, 31).find(printer_name_trimmed(123)), std::string::npos);
+    EXPECT_EQ(hl::char_at(15, 45 + 11), 27);
+    EXPECT_EQ(hl::attr_at(15, 45 + 11), 0xEE);  // there is a page before
+    EXPECT_EQ(hl::char_at(15, 45 + 18), 26);
+    EXPECT_EQ(hl::attr_at(15, 45 + 18), 0x6F);  // and none after
+    EXPECT_NE(hl::row_text(15, 45, 31).find("More"), std::string::npos);
+    EXPECT_EQ(highlighted_row(45), 1);
+    hl::ext(RIGHT);  // nothing on the last page
+  });
+  then([] {
+    EXPECT_EQ(highlighted_row(45), 1);
+    hl::key(27);
+  });
+  printer_menu();
+  EXPECT_EQ(selected_printer, DEFAULT_PRINTER);  // Esc changes nothing
+  EXPECT_STREQ(output_port, "LPT1");
+  EXPECT_EQ(screen::menu_get(0), nullptr);  // every page closed
+}
+
+TEST_F(PrinterChoice, PagesKeepTheirHighlight) {
+  then([] {
+    EXPECT_EQ(hl::char_at(23, 11), 27);
+    EXPECT_EQ(hl::attr_at(23, 11), 0x6F);  // no page before the first
+    EXPECT_EQ(hl::attr_at(23, 18), 0xEE);
+    hl::ext(LEFT);  // nothing on the first page
+  });
+  then([] { hl::ext(RIGHT); });
+  then([] { hl::ext(RIGHT); });
+  then([] {
+    for (int i = 0; i < 7; ++i) hl::ext(DOWN);
+  });
+  then([this] {
+    EXPECT_EQ(highlighted_row(18), 8);  // model 7 of page 2
+    hl::ext(RIGHT);
+  });
+  then([this] {
+    EXPECT_EQ(highlighted_row(27), 1);
+    hl::ext(LEFT);
+  });
+  then([this] {
+    EXPECT_EQ(highlighted_row(18), 8);  // model 7 of page 2 again
+    hl::key(13);
+  });
+  then([] { hl::type("c"); });  // LPT3
+  printer_menu();
+  EXPECT_EQ(selected_printer, 2 * 22 + 7);
+  EXPECT_STREQ(output_port, "LPT3");
+  EXPECT_EQ(screen::menu_get(0), nullptr);
+}
+
+TEST_F(PrinterChoice, EscInThePortMenuStaysOnThePage) {
+  then([] { hl::type("d"); });  // model 3 of page 0
+  then([] { hl::key(27); });    // the port menu: back to the list
+  then([] { hl::type("b"); });  // model 1
+  then([] { hl::type("e"); });  // COM1
+  printer_menu();
+  EXPECT_EQ(selected_printer, 1);
+  EXPECT_STREQ(output_port, "COM1");
+}
+
+// print_chart_screen on each adapter's chart mode: white lines on black come
+// out black on white; in the two-colour CGA mode the drawn colour 1 prints.
+TEST_F(PrinterChoice, PrintsTheGraphicsScreenOnEveryAdapter) {
+  struct Case {
+    int width, height, mode, ink;
+  };
+  const Case cases[] = {{640, 480, 18, 15}, {640, 350, 16, 15}, {640, 200, 6, 1}};
+  selected_printer = 56;  // HP LaserJet
+  std::strcpy(output_port, "F0615.DAT");
+  for (const Case& c : cases) {
+    SCOPED_TRACE("mode " + std::to_string(c.mode));
+    platform::set_adapter(c.mode == 18 ? platform::Adapter::Vga : c.mode == 16 ? platform::Adapter::Ega : platform::Adapter::Cga);
+    platform::graphics_open(c.width, c.height, c.mode);
+    platform::GraphicsScreen& g = platform::graphics();
+    print_test::Picture pic{c.width, c.height, {}};
+    pic.pixels.assign(g.pixels.size(), 0);
+    for (int y = 0; y < c.height; ++y)
+      for (int x = 0; x < c.width; ++x)
+        if (x % 37 == 0 || y % 23 == 0 || x == y) pic.pixels[static_cast<std::size_t>(y) * c.width + x] = static_cast<std::uint8_t>(c.ink);
+    for (int x = 0; x < 40; ++x) pic.pixels[static_cast<std::size_t>(5) * c.width + 300 + x] = 7;  // grey: not printed
+    g.pixels = pic.pixels;
+    ASSERT_EQ(print_chart_screen(), 1) << raster_error;
+    print_test::RasterResult r = print_test::decode_pcl(read_file("F0615.DAT"), 900);
+    ASSERT_TRUE(r.ok) << r.error;
+    const print_test::DotImage want = print_test::turned_and_scaled(
+        pic, 0, 0, c.width - 1, c.height - 1, 1200, 900, [&](int colour) {
+          // One bit a pixel in mode 6: whatever was drawn reads as colour 1.
+          return c.mode == 6 ? colour != 0 : colour >= 8;
+        });
+    ASSERT_EQ(r.image.rows, want.rows);
+    EXPECT_EQ(r.image.dots, want.dots);
+    platform::graphics_close();
+  }
+  // Not in a graphics mode: nothing to read.
+  EXPECT_EQ(print_chart_screen(), 0);
+  EXPECT_EQ(raster_error, RASTER_UNSUPPORTED_MODE);
+}
+
+TEST_F(PrinterChoice, PrintPictureRefusesABadPosition) {
+  print_test::Picture pic = print_test::noise_picture(640, 480);
+  PixelSource source{640, 480, pic.pixels.data()};
+  EXPECT_EQ(print_picture(source, 18, PRINTER_COUNT, "OUT.PRN"), 0);
+  EXPECT_EQ(print_picture(source, 18, -1, "OUT.PRN"), 0);
+  EXPECT_FALSE(std::filesystem::exists("OUT.PRN"));
+  EXPECT_EQ(print_picture(source, 18, 45, "OUT.PRN"), 1);
+  EXPECT_TRUE(std::filesystem::exists("OUT.PRN"));
+}
+
+}  // namespace
+}  // namespace print
