@@ -7,6 +7,7 @@
 #include <string>
 
 #include "print/printer_description.h"
+#include "print_fixture.h"
 
 namespace print {
 namespace {
@@ -167,7 +168,9 @@ TEST(PrinterTable, FullDescriptionsOfThreeModels) {
 }
 
 // A malformed data file stops the generator with its line number.
-TEST(PrinterTableGenerator, AMalformedRowNamesItsLine) {
+class PrinterTableGenerator : public print_test::InTempDir {};
+
+TEST_F(PrinterTableGenerator, AMalformedRowNamesItsLine) {
   struct Case {
     const char* text;
     const char* message;
@@ -184,7 +187,7 @@ TEST(PrinterTableGenerator, AMalformedRowNamesItsLine) {
       {"set 1 s4 ESC 0123456789012345678901234\n", ":1: string s4 is longer than 24 bytes"},
       {"    s4 FF\n", ":1: continuation line without a set"},
   };
-  const std::string dir = ::testing::TempDir();
+  const std::string dir = dir_.string();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     std::string in = dir + "/printers_bad.txt", out = dir + "/printers_bad.cpp",
