@@ -1,11 +1,24 @@
 #include "chart/chart_print.h"
 
+#include "chart/chart_drawing.h"
+#include "platform/pc.h"
+#include "print/printer_choice.h"
+#include "print/raster_dump.h"
+
 namespace chart {
 
-// The print engine is not part of the program yet: the chart says so through
-// the same message path a printer that is not ready takes.
-std::string printer_status_message() { return "Printing is not available yet"; }
+std::string printer_status_message() {
+  const char* message = print::printer_status_message();
+  return message ? message : "";
+}
 
-void print_chart_screen() {}
+// A job that fails says so in the status band, so that it is never taken
+// for a printed chart; the chart stays.
+void print_chart_screen() {
+  if (print::print_chart_screen()) return;
+  show_status(std::string("Printing failed: ") + print::raster_error_text(print::raster_error));
+  platform::delay_ms(2000);
+  clear_status_band();
+}
 
 }  // namespace chart

@@ -252,6 +252,20 @@ bool render_raster(const Job& job) {
 
 }  // namespace
 
+const char* raster_error_text(int code) {
+  switch (code) {
+    case 0: return "no error";
+    case RASTER_NO_DESCRIPTION: return "no printer description for that model";
+    case RASTER_UNSUPPORTED_MODE: return "the screen is in no printable graphics mode";
+    case RASTER_BAD_PORT: return "no such parallel port";
+    case RASTER_NO_MEMORY: return "the picture is too big to hold";
+    case RASTER_CANNOT_CREATE: return "the output cannot be opened or created";
+    case RASTER_TEMPLATE: return "the printer description has a template error";
+    case RASTER_SHORT_WRITE: return "the output took fewer bytes than were sent";
+    default: return "unknown printing error";
+  }
+}
+
 void raster_set_pixel_source(PixelSource source) { engine().source = source; }
 
 int raster_select_printer(int id, std::string_view output_name) {

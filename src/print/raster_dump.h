@@ -22,6 +22,8 @@ constexpr int RASTER_SHORT_WRITE = 516;   // the output took fewer bytes than wr
 
 // The last error (0 = none).
 extern int raster_error;
+// A short text for an error code, for the user.
+const char* raster_error_text(int code);
 
 // Where the engine reads the screen: one colour index per pixel, row major,
 // width * height of them (the graphics framebuffer in practice). Pixels
