@@ -1,0 +1,94 @@
+// The full-screen printer job of a chart (640 x 480, 8 inches along the
+// paper, height from the aspect, 1 inch offsets) for four telling models:
+// the Epson LQ 24-pin (column bands), the HP LaserJet (150 dpi raster), the
+// HP PaintJet (four colour planes) and the 300-dpi Ricoh. The job goes to a
+// printer device that takes everything (/dev/null), so the time is the
+// engine's. The baseline is one plain pass over the screen's pixels: the
+// ratios say what a job costs next to merely reading the picture once.
+// Goal: every job under 50 ms. The "bytes" counter is the size of one job.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <numeric>
+#include <string>
+
+#include "bgi/graphics.h"
+#include "chart/chart_drawing.h"
+#include "chart/graphics_mode.h"
+#include "platform/pc.h"
+#include "platform/printer_port.h"
+#include "print/printer_choice.h"
+#include "print/printer_description.h"
+#include "print/raster_dump.h"
+#include "ratio_reporter.h"
+#include "shell/selection.h"
+
+namespace {
+
+char place_name[] = "Pierre";
+std::filesystem::path work_dir;
+
+void chart_on_vga() {
+  platform::reset_machine();
+  bgi::reset_library();
+  platform::set_adapter(platform::Adapter::Vga);
+  shell::selection.place_name = place_name;
+  shell::selection.latitude = 4422;
+  shell::selection.longitude = 10021;
+  shell::selection.time_zone = 6;
+  shell::selection.month = 0;
+  shell::selection.day = 2;
+  chart::enter_graphics_mode();
+  chart::draw_prediction_chart();
+}
+
+int list_position(int id) {
+  for (int i = 0; i < print::PRINTER_COUNT; ++i)
+    if (print::printer_descriptions[i].id == id) return i;
+  return -1;
+}
+
+void BM_Baseline_ReadScreenOnce(benchmark::State& state) {
+  chart_on_vga();
+  const auto& px = platform::graphics().pixels;
+  for (auto _ : state) benchmark::DoNotOptimize(std::accumulate(px.begin(), px.end(), 0u));
+}
+BENCHMARK(BM_Baseline_ReadScreenOnce)->Unit(benchmark::kMicrosecond);
+
+void BM_Job(benchmark::State& state, int id) {
+  chart_on_vga();
+  const auto& g = platform::graphics();
+  const print::PixelSource source{g.width, g.height, g.pixels.data()};
+  const int position = list_position(id);
+  // One job into a file for its size, then the timed jobs into the device.
+  print::print_picture(source, g.bios_mode, position, "JOB.PRN");
+  const auto bytes = std::filesystem::file_size("JOB.PRN");
+  for (auto _ : state) {
+    if (!print::print_picture(source, g.bios_mode, position, "LPT1")) {
+      state.SkipWithError(print::raster_error_text(print::raster_error));
+      break;
+    }
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK_CAPTURE(BM_Job, EpsonLq24Pin, 51)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Job, HpLaserJet, 65)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Job, HpPaintJet, 103)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Job, Ricoh300, 114)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // The jobs' files and the device live in a folder of the bench's own.
+  char pattern[] = "/tmp/quillfin-print-bench-XXXXXX";
+  if (!mkdtemp(pattern)) return 1;
+  work_dir = pattern;
+  std::filesystem::current_path(work_dir);
+  std::filesystem::create_symlink("/dev/null", work_dir / "lp0");
+  platform::set_device_root(work_dir.string());
+  int rc = bench::run_with_ratios(argc, argv, "one pass over the screen's pixels");
+  std::filesystem::current_path("/");
+  std::filesystem::remove_all(work_dir);
+  return rc;
+}
