@@ -68,17 +68,6 @@ struct Cursor {
   }
 };
 
-// A port is a device name or a print file in the current directory: it
-// must start with 'L', 'C' or 'F', and it may not name another directory or
-// hold blanks or control characters.
-bool port_acceptable(std::string_view port) {
-  if (port.empty() || (port[0] != 'L' && port[0] != 'C' && port[0] != 'F')) return false;
-  for (char c : port) {
-    if (c <= ' ' || c > '~' || c == '/' || c == '\\') return false;
-  }
-  return true;
-}
-
 void parse_settings(std::string_view line) {
   Cursor in{line};
   shell::Selection& s = shell::selection;
@@ -100,7 +89,7 @@ void parse_settings(std::string_view line) {
   std::string_view column = line.substr(in.i, PORT_COLUMN);
   std::memcpy(port, column.data(), column.size());
   screen::text_trim(port);
-  if (port_acceptable(port)) std::strcpy(print::output_port, port);
+  if (print::output_port_valid(port)) std::strcpy(print::output_port, port);
 }
 
 // One place line: 20 characters of name, then "dd,mm ddd,mm tz". Taken
