@@ -11,6 +11,7 @@ std::array<DayEvents, EVENT_DAYS> day_events{};
 std::array<float, EVENT_DAYS> moon_illumination{};
 std::array<float, EVENT_DAYS> moon_nearness{};
 std::array<bool, EVENT_DAYS> day_daylight_time{};
+std::array<DaySearchFlags, EVENT_DAYS> day_search_flags{};
 
 namespace {
 void no_working_sign() {}
@@ -23,6 +24,14 @@ double radians_of_coordinate(int value) {
 }  // namespace
 
 WorkingToggle working_toggle = &no_working_sign;
+
+bool found_rise(std::uint16_t flags) {
+  return (flags & (NEVER_RISES | NEVER_SETS | RISE_NOT_CONVERGED)) == 0;
+}
+
+bool found_set(std::uint16_t flags) {
+  return (flags & (NEVER_RISES | NEVER_SETS | SET_NOT_CONVERGED)) == 0;
+}
 
 std::int64_t first_day_stamp_of(const EventRequest& request) {
   return platform::stamp_from_standard_time(request.year, request.month + 1, request.day - 1, 16);
@@ -60,12 +69,14 @@ void compute_day_events(const EventRequest& request, std::int64_t first_day_stam
     body_events_for_day();
     day_events[i].sunrise = s.flags == RISE_NOT_CONVERGED ? 0.0 : s.rise_time;
     day_events[i].sunset = s.flags == SET_NOT_CONVERGED ? 24.0 : s.set_time;
+    day_search_flags[i].sun = s.flags;
 
     s.body = Body::Moon;
     body_events_for_day();
     moon_nearness[i] = moon_nearness_of(s.moon_parallax);
     day_events[i].moonrise = s.flags == RISE_NOT_CONVERGED ? 0.0 : s.rise_time;
     day_events[i].moonset = s.flags == SET_NOT_CONVERGED ? 24.0 : s.set_time;
+    day_search_flags[i].moon = s.flags;
 
     stamp += 86400;
     tm = platform::local_time(stamp);

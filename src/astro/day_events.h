@@ -38,6 +38,19 @@ extern std::array<float, EVENT_DAYS> moon_illumination;  // percent, 0 .. 100
 extern std::array<float, EVENT_DAYS> moon_nearness;      // about 0 (apogee) .. 1 (perigee)
 // Whether the day's times are in daylight time.
 extern std::array<bool, EVENT_DAYS> day_daylight_time;
+// The rise and set search's flags of each day (EventFlags of rise_set.h). A
+// body that never rises or never sets that day (far north or south) leaves
+// the times the search held before: these flags tell such days apart.
+struct DaySearchFlags {
+  std::uint16_t sun = 0;
+  std::uint16_t moon = 0;
+};
+extern std::array<DaySearchFlags, EVENT_DAYS> day_search_flags;
+// Whether a day's search found the rise, or the set, of a body: false on the
+// day without moonrise (or moonset), and for a body that never rises or never
+// sets that day.
+bool found_rise(std::uint16_t flags);
+bool found_set(std::uint16_t flags);
 
 // Computes the four days. first_day_stamp is a time stamp of the platform
 // clock (seconds since 1970 in local standard time) that falls within day 0;

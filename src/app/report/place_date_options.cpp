@@ -1,0 +1,151 @@
+#include "place_date_options.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+
+#include "platform/clock.h"
+#include "shell/selection.h"
+
+namespace report {
+
+PlaceLookup place_lookup = nullptr;
+
+namespace {
+
+bool parse_int(std::string_view text, int& value) {
+  if (text.empty()) return false;
+  const char* first = text.data();
+  const char* last = text.data() + text.size();
+  if (*first == '+') ++first;
+  auto [ptr, ec] = std::from_chars(first, last, value);
+  return ec == std::errc() && ptr == last && first != last;
+}
+
+int days_in_month(int year, int month) {
+  const std::int64_t first = platform::days_from_civil(year, month, 1);
+  const std::int64_t next =
+      month == 12 ? platform::days_from_civil(year + 1, 1, 1) : platform::days_from_civil(year, month + 1, 1);
+  return static_cast<int>(next - first);
+}
+
+// The stored time zone feeds the search for local noon, which finds the right
+// civil day for zones from -9 to 14 hours.
+constexpr int MIN_ZONE = -9;
+constexpr int MAX_ZONE = 14;
+
+}  // namespace
+
+void add_place_date_options(CLI::App& command, PlaceDateOptions& options) {
+  command.add_option("--place", options.place, "a place of the database or a special place")
+      ->type_name("NAME[,AREA]");
+  command.add_option("--lat", options.latitude, "latitude, degrees*100+minutes, north positive")
+      ->type_name("DDMM");
+  command.add_option("--lon", options.longitude, "longitude, degrees*100+minutes, west positive")
+      ->type_name("DDDMM");
+  command.add_option("--tz", options.time_zone, "time zone, whole hours behind Greenwich")
+      ->type_name("HOURS");
+  command.add_option("--date", options.date, "the selected date (default: today in 1994)")
+      ->type_name("YYYY-MM-DD");
+  command.add_option("--format", options.format, "output format")
+      ->check(CLI::IsMember({"text", "json", "csv"}))
+      ->type_name("text|json|csv");
+}
+
+bool parse_coordinate(std::string_view text, int max_degrees, const char* what, int& value,
+                      std::string& error) {
+  int v = 0;
+  if (!parse_int(text, v)) {
+    error = std::string(what) + " must be whole degrees*100+minutes, not \"" + std::string(text) +
+            "\"";
+    return false;
+  }
+  const int minutes = (v < 0 ? -v : v) % 100;
+  if (minutes > 59) {
+    error = std::string(what) + " " + std::string(text) + " has " + std::to_string(minutes) +
+            " minutes (at most 59)";
+    return false;
+  }
+  if (v > max_degrees * 100 || v < -max_degrees * 100) {
+    error = std::string(what) + " " + std::string(text) + " is beyond " +
+            std::to_string(max_degrees) + " degrees";
+    return false;
+  }
+  value = v;
+  return true;
+}
+
+bool parse_date(std::string_view text, int& year, int& month, int& day, std::string& error) {
+  auto bad = [&] {
+    error = "the date must be YYYY-MM-DD, a real day from " + std::to_string(FIRST_YEAR) + " to " +
+            std::to_string(LAST_YEAR) + ", not \"" + std::string(text) + "\"";
+    return false;
+  };
+  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return bad();
+  for (std::size_t i : {0u, 1u, 2u, 3u, 5u, 6u, 8u, 9u})
+    if (text[i] < '0' || text[i] > '9') return bad();
+  int y = 0, m = 0, d = 0;
+  parse_int(text.substr(0, 4), y);
+  parse_int(text.substr(5, 2), m);
+  parse_int(text.substr(8, 2), d);
+  if (y < FIRST_YEAR || y > LAST_YEAR || m < 1 || m > 12 || d < 1 || d > days_in_month(y, m))
+    return bad();
+  year = y;
+  month = m;
+  day = d;
+  return true;
+}
+
+bool resolve_place_date(const PlaceDateOptions& options, PlaceDate& resolved, std::string& error) {
+  const bool by_place = !options.place.empty();
+  const bool any_coordinate =
+      !options.latitude.empty() || !options.longitude.empty() || !options.time_zone.empty();
+  if (by_place && any_coordinate) {
+    error = "give either --place or --lat, --lon and --tz, not both";
+    return false;
+  }
+  PlaceCoordinates place;
+  if (by_place) {
+    if (place_lookup == nullptr) {
+      error = "places are not available";
+      return false;
+    }
+    const std::size_t comma = options.place.find(',');
+    const std::string_view all = options.place;
+    const std::string_view name = all.substr(0, comma);
+    const std::string_view area = comma == std::string::npos ? std::string_view{} : all.substr(comma + 1);
+    if (!place_lookup(name, area, place, error)) return false;
+  } else {
+    if (options.latitude.empty() || options.longitude.empty() || options.time_zone.empty()) {
+      error = "give the place: --place NAME[,AREA], or --lat DDMM --lon DDDMM --tz HOURS together";
+      return false;
+    }
+    if (!parse_coordinate(options.latitude, 90, "the latitude", place.latitude, error)) return false;
+    if (!parse_coordinate(options.longitude, 180, "the longitude", place.longitude, error))
+      return false;
+    if (!parse_int(options.time_zone, place.time_zone) || place.time_zone < MIN_ZONE ||
+        place.time_zone > MAX_ZONE) {
+      error = "the time zone must be whole hours behind Greenwich from " +
+              std::to_string(MIN_ZONE) + " to " + std::to_string(MAX_ZONE) + ", not \"" +
+              options.time_zone + "\"";
+      return false;
+    }
+  }
+
+  int year = shell::PREDICTION_YEAR, month = 1, day = 1;
+  if (options.date.empty()) {
+    const platform::Date today = platform::today();
+    month = today.month;
+    // The prediction year has no 29 February.
+    day = std::min(today.day, days_in_month(year, month));
+  } else if (!parse_date(options.date, year, month, day, error)) {
+    return false;
+  }
+
+  resolved.place = place;
+  resolved.request = astro::EventRequest{year, month - 1, day, place.latitude, place.longitude,
+                                         place.time_zone};
+  return true;
+}
+
+}  // namespace report

@@ -1,0 +1,59 @@
+// The options every command that computes for a place and a date shares:
+//   --place NAME[,AREA] | --lat DDMM --lon DDDMM --tz HOURS
+//   --date YYYY-MM-DD   (default: today's month and day in 1994)
+//   --format text|json|csv
+#pragma once
+
+#include <CLI/CLI.hpp>
+
+#include <string>
+#include <string_view>
+
+#include "astro/day_events.h"
+
+namespace report {
+
+struct PlaceDateOptions {
+  std::string place;
+  std::string latitude, longitude, time_zone;
+  std::string date;
+  std::string format = "text";
+};
+
+// Adds the options to a command; the values land in options.
+void add_place_date_options(CLI::App& command, PlaceDateOptions& options);
+
+// A place in the program's own encoding: degrees * 100 + minutes, latitude
+// north, longitude west positive, whole hours behind Greenwich.
+struct PlaceCoordinates {
+  std::string name;  // empty for a place given by coordinates
+  int latitude = 0;
+  int longitude = 0;
+  int time_zone = 0;
+};
+
+// Finds a --place by name and area (empty when not given). Returns false with
+// a one-line message when there is no such place. The places command installs
+// it; until then --place is refused.
+using PlaceLookup = bool (*)(std::string_view name, std::string_view area, PlaceCoordinates& found,
+                             std::string& error);
+extern PlaceLookup place_lookup;
+
+struct PlaceDate {
+  PlaceCoordinates place;
+  astro::EventRequest request;  // the selected date with the place
+};
+
+// Checks the options and resolves the place. Returns false with a one-line
+// message on bad input.
+bool resolve_place_date(const PlaceDateOptions& options, PlaceDate& resolved, std::string& error);
+
+// The pieces, for commands with options of their own.
+bool parse_coordinate(std::string_view text, int max_degrees, const char* what, int& value,
+                      std::string& error);
+bool parse_date(std::string_view text, int& year, int& month, int& day, std::string& error);
+
+constexpr int FIRST_YEAR = 1900;
+constexpr int LAST_YEAR = 2100;
+
+}  // namespace report

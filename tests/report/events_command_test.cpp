@@ -1,0 +1,163 @@
+// quillfin-report events, run as the program a script would run.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+struct Outcome {
+  int status = -1;
+  std::string out, err;
+};
+
+std::string slurp(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+Outcome report(std::vector<std::string> args) {
+  const auto dir = std::filesystem::temp_directory_path();
+  const std::string stem = "quillfin-report-test-" + std::to_string(getpid());
+  const auto out_path = dir / (stem + ".out");
+  const auto err_path = dir / (stem + ".err");
+  args.insert(args.begin(), QUILLFIN_REPORT);
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  pid_t pid = 0;
+  Outcome run;
+  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+    int wstatus = 0;
+    waitpid(pid, &wstatus, 0);
+    run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  run.out = slurp(out_path);
+  run.err = slurp(err_path);
+  std::filesystem::remove(out_path);
+  std::filesystem::remove(err_path);
+  return run;
+}
+
+const std::vector<std::string> PIERRE = {"events", "--lat", "4422", "--lon", "10021", "--tz", "6"};
+
+std::vector<std::string> pierre(std::vector<std::string> more) {
+  std::vector<std::string> args = PIERRE;
+  args.insert(args.end(), more.begin(), more.end());
+  return args;
+}
+
+TEST(EventsCommand, TextShowsTheFourDays) {
+  const Outcome r = report(pierre({"--date", "1994-01-02"}));
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  // The day before the selected date comes first; 3 January has no moonrise.
+  EXPECT_NE(r.out.find("44 deg 22 min N, 100 deg 21 min W"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("1994-01-01     8:18   17:13     21:52    10:19         74.5%      0.62  no"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("1994-01-03     8:18   17:14      none    11:17"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("1994-01-04"), std::string::npos);
+}
+
+TEST(EventsCommand, JsonCarriesFullPrecisionAndTheDaylightTime) {
+  const Outcome r = report(pierre({"--date", "1994-04-02", "--format", "json"}));
+  ASSERT_EQ(r.status, 0) << r.err;
+  const nlohmann::json doc = nlohmann::json::parse(r.out);
+  EXPECT_EQ(doc["latitude"], 4422);
+  EXPECT_EQ(doc["longitude"], 10021);
+  EXPECT_EQ(doc["time_zone"], 6);
+  ASSERT_EQ(doc["days"].size(), 4u);
+  const double sunrise[] = {6.3788, 6.3484, 7.3181, 7.2880};
+  const bool dst[] = {false, false, true, true};
+  for (int i = 0; i < 4; ++i) {
+    const auto& day = doc["days"][i];
+    EXPECT_NEAR(day["sunrise"].get<double>(), sunrise[i], 0.00005) << i;
+    EXPECT_EQ(day["dst"].get<bool>(), dst[i]) << i;
+    for (const char* key : {"sunset", "moonrise", "moonset", "illumination", "nearness"})
+      EXPECT_TRUE(day[key].is_number()) << key;
+  }
+  EXPECT_EQ(doc["days"][0]["date"], "1994-04-01");
+}
+
+TEST(EventsCommand, CsvLeavesAMissingEventEmpty) {
+  const Outcome r = report(pierre({"--date", "1994-01-02", "--format", "csv"}));
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::istringstream lines(r.out);
+  std::string header, day0, day1, day2;
+  std::getline(lines, header);
+  std::getline(lines, day0);
+  std::getline(lines, day1);
+  std::getline(lines, day2);
+  EXPECT_EQ(header, "date,sunrise,sunset,moonrise,moonset,illumination,nearness,dst");
+  EXPECT_EQ(day0.rfind("1994-01-01,8.2950", 0), 0u) << day0;
+  EXPECT_NE(day2.find(",,11.2906"), std::string::npos) << day2;
+}
+
+TEST(EventsCommand, DefaultDateIsTodayIn1994) {
+  const Outcome r = report(pierre({"--format", "json"}));
+  ASSERT_EQ(r.status, 0) << r.err;
+  const nlohmann::json doc = nlohmann::json::parse(r.out);
+  const std::string selected = doc["days"][1]["date"];
+  EXPECT_EQ(selected.substr(0, 4), "1994");
+}
+
+// Bad input: one line on stderr, exit status 2, nothing on stdout.
+TEST(EventsCommand, BadInputIsRefused) {
+  const std::vector<std::vector<std::string>> cases = {
+      pierre({"--bogus"}),
+      {"events", "--lat", "4460", "--lon", "10021", "--tz", "6"},
+      {"events", "--lat", "4422", "--lon", "10075", "--tz", "6"},
+      {"events", "--lat", "44.22", "--lon", "10021", "--tz", "6"},
+      {"events", "--lat", "4422", "--lon", "10021"},
+      {"events", "--lat", "4422", "--lon", "10021", "--tz", "6.5"},
+      {"events", "--lat", "9100", "--lon", "10021", "--tz", "6"},
+      pierre({"--date", "1994-02-29"}),
+      pierre({"--date", "1994-13-01"}),
+      pierre({"--date", "1899-12-31"}),
+      pierre({"--date", "1994-1-2"}),
+      pierre({"--format", "xml"}),
+      pierre({"--place", "Pierre"}),
+      {"events", "--place", "No Such Town,No Such County"},
+      {"events"},
+      {},
+  };
+  for (const auto& args : cases) {
+    std::string shown;
+    for (const auto& a : args) shown += a + " ";
+    SCOPED_TRACE(shown);
+    const Outcome r = report(args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    ASSERT_FALSE(r.err.empty());
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+    EXPECT_EQ(r.err.rfind("quillfin-report: ", 0), 0u) << r.err;
+  }
+}
+
+TEST(EventsCommand, LeapDayOfALeapYear) {
+  const Outcome r = report(pierre({"--date", "2000-02-29", "--format", "csv"}));
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("\n2000-02-28,"), std::string::npos);
+  EXPECT_NE(r.out.find("\n2000-03-02,"), std::string::npos);
+}
+
+}  // namespace
