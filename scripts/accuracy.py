@@ -1,0 +1,127 @@
+#!/usr/bin/python3
+"""Compares quillfin's rise and set times with reference times.
+
+Input: rows of `quillfin-report events --format csv` (date, sunrise, sunset,
+moonrise, moonset in local clock hours, illumination, nearness, dst) in the
+file given with --ours, for a place --tz hours behind Greenwich. References either
+from PyEphem (--ephem LAT LON YEAR: degrees, east positive) or from a US
+Naval Observatory table (--usno FILE). Prints the median and the worst
+difference in minutes per kind of event, and how many events were paired.
+"""
+import argparse
+import bisect
+import datetime as dt
+import statistics
+import sys
+
+UTC = dt.timezone.utc
+KINDS = ("sunrise", "sunset", "moonrise", "moonset")
+# An event of ours and a reference event further apart than this are not the
+# same event (the Moon's events come about 50 minutes later each day).
+PAIRING_LIMIT_MINUTES = 120
+
+
+def read_ours(path, tz):
+    events = {k: [] for k in KINDS}
+    with open(path) as f:
+        for line in f:
+            date, *times, _ill, _near, dst = line.strip().split(",")
+            zone = tz - (1 if dst == "1" else 0)
+            midnight = dt.datetime.fromisoformat(date).replace(tzinfo=UTC)
+            for kind, hours in zip(KINDS, times):
+                if hours:  # empty: the day has no such event
+                    events[kind].append(midnight + dt.timedelta(hours=float(hours) + zone))
+    return events
+
+
+def ephem_events(lat, lon, year):
+    import ephem
+
+    obs = ephem.Observer()
+    obs.lat, obs.lon = str(lat), str(lon)
+    obs.elevation = 0
+    obs.pressure = 0
+    obs.horizon = "-0:34"
+    start = ephem.Date(dt.datetime(year - 1, 12, 30))
+    end = ephem.Date(dt.datetime(year + 1, 1, 3))
+    events = {k: [] for k in KINDS}
+    for name, body in (("sun", ephem.Sun()), ("moon", ephem.Moon())):
+        for kind, step in (("rise", obs.next_rising), ("set", obs.next_setting)):
+            t = start
+            while True:
+                try:
+                    t = step(body, start=t)
+                except (ephem.AlwaysUpError, ephem.NeverUpError):
+                    t = ephem.Date(t + 1)
+                    continue
+                if t > end:
+                    break
+                events[name + kind].append(ephem.Date(t).datetime().replace(tzinfo=UTC))
+                t = ephem.Date(t + ephem.minute)
+    return events
+
+
+def usno_events(path):
+    events = {k: [] for k in KINDS}
+    with open(path) as f:
+        for line in f:
+            parts = line.split()
+            if len(parts) != 5:
+                continue
+            body, _, _, when, rs = parts
+            kind = body.lower() + ("rise" if rs == "r" else "set")
+            events[kind].append(dt.datetime.strptime(when, "%Y-%m-%dT%H:%MZ").replace(tzinfo=UTC))
+    return events
+
+
+def compare(ours, reference, label):
+    print(f"{label}")
+    # unpaired: our events without a reference event near them; missed:
+    # reference events within our span that none of ours is near.
+    print(f"  {'event':<9} {'paired':>7} {'unpaired':>9} {'missed':>7} {'median min':>11} "
+          f"{'worst min':>10}")
+    for kind in KINDS:
+        ref = sorted(reference[kind])
+        diffs, unpaired = [], 0
+        for t in ours[kind]:
+            i = bisect.bisect_left(ref, t)
+            near = [ref[j] for j in (i - 1, i) if 0 <= j < len(ref)]
+            best = min((abs((t - r).total_seconds()) / 60 for r in near), default=None)
+            if best is None or best > PAIRING_LIMIT_MINUTES:
+                unpaired += 1
+            else:
+                diffs.append(best)
+        mine = sorted(ours[kind])
+        missed = 0
+        for r in ref:
+            if not mine or r < mine[0] or r > mine[-1]:
+                continue
+            i = bisect.bisect_left(mine, r)
+            near = [mine[j] for j in (i - 1, i) if 0 <= j < len(mine)]
+            if min(abs((r - t).total_seconds()) / 60 for t in near) > PAIRING_LIMIT_MINUTES:
+                missed += 1
+        median = f"{statistics.median(diffs):.2f}" if diffs else "-"
+        worst = f"{max(diffs):.2f}" if diffs else "-"
+        print(f"  {kind:<9} {len(diffs):>7} {unpaired:>9} {missed:>7} {median:>11} {worst:>10}")
+
+
+def main():
+    p = argparse.ArgumentParser()
+    p.add_argument("--ours", required=True)
+    p.add_argument("--tz", required=True, type=int)
+    p.add_argument("--label", required=True)
+    p.add_argument("--ephem", nargs=3, type=float, metavar=("LAT", "LON", "YEAR"))
+    p.add_argument("--usno")
+    a = p.parse_args()
+    ours = read_ours(a.ours, a.tz)
+    if a.ephem:
+        reference = ephem_events(a.ephem[0], a.ephem[1], int(a.ephem[2]))
+    elif a.usno:
+        reference = usno_events(a.usno)
+    else:
+        sys.exit("accuracy.py: give --ephem or --usno")
+    compare(ours, reference, a.label)
+
+
+if __name__ == "__main__":
+    main()
