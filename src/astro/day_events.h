@@ -64,7 +64,7 @@ std::int64_t first_day_stamp_of(const EventRequest& request);
 
 // Called twice per refinement round of the rise and set search, so that a
 // "Working" sign can blink while the engine runs. Does nothing until the
-// chart installs its own.
+// chart installs its own; nullptr does nothing too.
 using WorkingToggle = void (*)();
 extern WorkingToggle working_toggle;
 

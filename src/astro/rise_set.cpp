@@ -102,12 +102,18 @@ bool check_rise_set_status() {
   return true;
 }
 
+namespace {
+void toggle_working_sign() {
+  if (working_toggle != nullptr) working_toggle();
+}
+}  // namespace
+
 void refine_event_time(bool rising, double lst_noon, double noon) {
   EventSearch& s = event_search;
   double previous = 1000.0;
   s.iteration = 1;
   while (s.iteration < MAX_ROUNDS) {
-    working_toggle();
+    toggle_working_sign();
     const double target = rising ? s.lst_rise : s.lst_set;
     s.offset = (target - lst_noon) * SOLAR_PER_SIDEREAL;
     if (s.offset > 12)
@@ -117,7 +123,7 @@ void refine_event_time(bool rising, double lst_noon, double noon) {
     // The place computed at this offset only decides convergence: the offset
     // returned is the one that came from the previous round's place.
     body_position_for_time(noon + s.offset / 24);
-    working_toggle();
+    toggle_working_sign();
     if (check_rise_set_status()) return;
     if (std::fabs(s.offset - previous) < CONVERGED_HOURS) return;
     previous = s.offset;

@@ -96,6 +96,29 @@ TEST(DayEvents, WorkingSignBlinksWhileTheSearchRuns) {
   astro::working_toggle = saved;
   EXPECT_GT(toggles, 0);
   EXPECT_EQ(toggles % 2, 0);
+
+  // The chart takes its sign away again when it closes.
+  astro::working_toggle = nullptr;
+  compute(pierre(0, 2));
+  astro::working_toggle = saved;
+  EXPECT_NEAR(day_events[0].sunrise, 8.2951, HOURS);
+}
+
+// The search's flags tell the days without an event apart from the times
+// the search merely kept.
+TEST(DayEvents, FlagsTellWhichEventsWereFound) {
+  compute(pierre(0, 2));
+  EXPECT_TRUE(astro::found_rise(astro::day_search_flags[0].moon));
+  EXPECT_FALSE(astro::found_rise(astro::day_search_flags[2].moon));  // 3 January
+  EXPECT_TRUE(astro::found_set(astro::day_search_flags[2].moon));
+
+  // 80 degrees north at midsummer: the Sun never sets, no time is found.
+  compute({1994, 5, 21, 8000, 10021, 6});
+  for (int i = 0; i < astro::EVENT_DAYS; ++i) {
+    EXPECT_EQ(astro::day_search_flags[i].sun, astro::NEVER_SETS) << i;
+    EXPECT_FALSE(astro::found_rise(astro::day_search_flags[i].sun));
+    EXPECT_FALSE(astro::found_set(astro::day_search_flags[i].sun));
+  }
 }
 
 }  // namespace
