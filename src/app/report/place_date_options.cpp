@@ -48,8 +48,7 @@ void add_place_date_options(CLI::App& command, PlaceDateOptions& options) {
   command.add_option("--date", options.date, "the selected date (default: today in 1994)")
       ->type_name("YYYY-MM-DD");
   command.add_option("--format", options.format, "output format")
-      ->check(CLI::IsMember({"text", "json", "csv"}))
-      ->type_name("text|json|csv");
+      ->check(CLI::IsMember({"text", "json", "csv"}));
 }
 
 bool parse_coordinate(std::string_view text, int max_degrees, const char* what, int& value,
