@@ -26,5 +26,6 @@ int run(CLI::App& app, int argc, char** argv, Result& result);
 // One registration function per command; each adds its subcommand to the app
 // and makes its callback fill the result.
 void register_events_command(CLI::App& app, Result& result);
+void register_places_command(CLI::App& app, Result& result);
 
 }  // namespace report

@@ -1,0 +1,148 @@
+// quillfin-report places: the state's places in table order, or what the
+// interactive name search lists for a typed name. Also resolves --place
+// NAME[,AREA] for the other commands.
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "command_line.h"
+#include "place_date_options.h"
+#include "places/location_menus.h"
+#include "places/name_search.h"
+#include "places/place_lookup.h"
+#include "places/places_db.h"
+#include "places/profile.h"
+
+namespace report {
+namespace {
+
+constexpr std::size_t TYPED_NAME_MAX = 20;  // the search dialog's field
+
+struct PlacesOptions {
+  std::string search;
+  bool searching = false;
+  std::string format = "text";
+};
+
+std::string coordinates_text(int latitude, int longitude, int time_zone) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%5d %6d %2d", latitude, longitude, time_zone);
+  return text;
+}
+
+Result list_places(const PlacesOptions& options) {
+  using places::state_regions;
+  Result result;
+  if (options.format == "json") {
+    nlohmann::ordered_json rows = nlohmann::ordered_json::array();
+    for (const places::Region& region : state_regions) {
+      for (int a = 0; a < region.area_count; ++a) {
+        const places::Area& area = region.areas[a];
+        for (int p = 0; p < area.place_count; ++p) {
+          rows.push_back({{"region", region.name},
+                          {"area", area.name},
+                          {"place", area.places[p].name},
+                          {"latitude", area.places[p].latitude},
+                          {"longitude", area.places[p].longitude},
+                          {"time_zone", area.time_zone}});
+        }
+      }
+    }
+    result.output = nlohmann::ordered_json{{"places", rows}}.dump() + "\n";
+    return result;
+  }
+  char line[160];
+  std::snprintf(line, sizeof line, "%-19s %-15s %-19s %5s %6s %2s\n", "region", "area", "place",
+                "lat", "lon", "tz");
+  result.output = line;
+  for (const places::Region& region : state_regions) {
+    for (int a = 0; a < region.area_count; ++a) {
+      const places::Area& area = region.areas[a];
+      for (int p = 0; p < area.place_count; ++p) {
+        std::snprintf(line, sizeof line, "%-19s %-15s %-19s %s\n", region.name, area.name,
+                      area.places[p].name,
+                      coordinates_text(area.places[p].latitude, area.places[p].longitude,
+                                       area.time_zone)
+                          .c_str());
+        result.output += line;
+      }
+    }
+  }
+  return result;
+}
+
+Result search(const PlacesOptions& options) {
+  if (options.search.size() > TYPED_NAME_MAX) {
+    return bad_input("a search name has at most " + std::to_string(TYPED_NAME_MAX) +
+                     " characters, as in the search dialog");
+  }
+  const places::SearchResult found = places::search_places(options.search);
+  Result result;
+  if (options.format == "json") {
+    nlohmann::ordered_json matches = nlohmann::ordered_json::array();
+    for (const places::SearchMatch& m : found.matches) {
+      matches.push_back({{"place", m.name},
+                         {"area", places::state_regions[m.region].areas[m.area].name},
+                         {"region", places::state_regions[m.region].name}});
+    }
+    result.output =
+        nlohmann::ordered_json{{"code", found.code}, {"cut", found.cut}, {"matches", matches}}.dump() +
+        "\n";
+    return result;
+  }
+  result.output = std::string("code ") + found.code + "\n";
+  for (const places::SearchMatch& m : found.matches) result.output += places::search_match_item(m) + "\n";
+  if (found.matches.empty()) result.output += "no similar names\n";
+  if (found.cut) result.output += " More! \n";
+  return result;
+}
+
+// --place NAME[,AREA] of the other commands: the table's places and the
+// special places of the profile file in the current directory.
+bool lookup_place(std::string_view name, std::string_view area, PlaceCoordinates& found,
+                  std::string& error) {
+  places::profile_read();
+  const std::vector<places::PlaceRef> refs = places::places_named(name, area);
+  if (refs.empty()) {
+    error = "no place named \"" + std::string(name) + "\"" +
+            (area.empty() ? std::string() : " in area \"" + std::string(area) + "\"") +
+            " (quillfin-report places lists them)";
+    return false;
+  }
+  if (refs.size() > 1) {
+    error = "\"" + std::string(name) + "\" is in several areas, give one of:";
+    for (const places::PlaceRef& ref : refs) {
+      const places::PlaceInfo info = places::place_info(ref.region, ref.area, ref.place);
+      error += " --place \"" + std::string(info.place_name) + "," + info.area_name + "\"";
+    }
+    return false;
+  }
+  const places::PlaceInfo info = places::place_info(refs[0].region, refs[0].area, refs[0].place);
+  found.name = info.place_name;
+  found.latitude = info.latitude;
+  found.longitude = info.longitude;
+  found.time_zone = info.time_zone;
+  return true;
+}
+
+}  // namespace
+
+void register_places_command(CLI::App& app, Result& result) {
+  place_lookup = lookup_place;
+  CLI::App* command =
+      app.add_subcommand("places", "the state's places in table order, or a sound-alike name search");
+  auto options = std::make_shared<PlacesOptions>();
+  command->add_option("--search", options->search, "the name as typed into the search dialog")
+      ->type_name("NAME");
+  command->add_option("--format", options->format, "output format")
+      ->check(CLI::IsMember({"text", "json"}))
+      ->type_name("text|json");
+  command->callback([command, options, &result] {
+    options->searching = command->count("--search") > 0;
+    result = options->searching ? search(*options) : list_places(*options);
+  });
+}
+
+}  // namespace report

@@ -1,0 +1,155 @@
+// quillfin-report places, and --place for the other commands.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ReportRun {
+  int status = -1;
+  std::string out;  // stdout, or stderr with errors_only
+};
+
+// Runs quillfin-report in dir with the arguments (already quoted for the shell).
+ReportRun run_in(const fs::path& dir, const std::string& args, bool errors_only = false) {
+  const std::string command = "cd '" + dir.string() + "' && '" + QUILLFIN_REPORT + "' " + args +
+                              (errors_only ? " 2>&1 >/dev/null" : " 2>/dev/null");
+  ReportRun run;
+  if (FILE* p = ::popen(command.c_str(), "r")) {
+    char buf[4096];
+    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) run.out.append(buf, n);
+    const int st = ::pclose(p);
+    run.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  }
+  return run;
+}
+
+class PlacesCommand : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("quillfin_places_cmd_" + std::to_string(::getpid()) + "_" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  ReportRun run(const std::string& args, bool errors_only = false) { return run_in(dir_, args, errors_only); }
+  fs::path dir_;
+};
+
+TEST_F(PlacesCommand, ListsEveryPlaceInTableOrder) {
+  const ReportRun json = run("places --format json");
+  ASSERT_EQ(json.status, 0);
+  const auto places = nlohmann::json::parse(json.out).at("places");
+  ASSERT_EQ(places.size(), 827u);
+  EXPECT_EQ(places[0], nlohmann::json::parse(R"({"region":"Aurora - Deuel","area":"Aurora",
+      "place":"Aurora Center","latitude":4332,"longitude":9835,"time_zone":6})"));
+  EXPECT_EQ(places[826]["area"], "Ziebach");
+  int pierre = 0;
+  for (const auto& p : places) {
+    if (p["place"] == "Pierre") {
+      ++pierre;
+      EXPECT_EQ(p["area"], "Hughes");
+      EXPECT_EQ(p["latitude"], 4422);
+      EXPECT_EQ(p["longitude"], 10021);
+    }
+  }
+  EXPECT_EQ(pierre, 1);
+
+  const ReportRun text = run("places");
+  ASSERT_EQ(text.status, 0);
+  EXPECT_EQ(std::count(text.out.begin(), text.out.end(), '\n'), 828);  // a heading and the places
+  EXPECT_NE(text.out.find("Dewey - Lake        Hughes          Pierre               4422  10021  6\n"),
+            std::string::npos);
+}
+
+TEST_F(PlacesCommand, SearchGivesWhatTheDialogLists) {
+  struct Case {
+    const char* typed;
+    const char* code;
+    std::size_t count;
+    bool cut;
+    const char* first_place;
+  } cases[] = {
+      {"Pierre", "P600", 17, false, "Pearl Creek Colony"},
+      {"Rapid", "R130", 2, false, "Rapid City"},
+      {"S", "S000", 23, true, nullptr},
+      {"Sa", "S000", 23, false, nullptr},
+      {" Pierre", " 160", 0, false, nullptr},
+      {"....................", ".000", 0, false, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const ReportRun r = run(std::string("places --format json --search '") + c.typed + "'");
+    ASSERT_EQ(r.status, 0);
+    const auto j = nlohmann::json::parse(r.out);
+    EXPECT_EQ(j["code"], c.code);
+    EXPECT_EQ(j["cut"], c.cut);
+    EXPECT_EQ(j["matches"].size(), c.count);
+    if (c.first_place != nullptr) {
+      EXPECT_EQ(j["matches"][0]["place"], c.first_place);
+    }
+  }
+  const ReportRun huron = run("places --search Huron");
+  ASSERT_EQ(huron.status, 0);
+  EXPECT_EQ(huron.out,
+            "code H650\nHuron, Beadle\nHuron Colony, Beadle\nHarrington, Bennett\n"
+            "Huron Colony, Clark\nHermosa, Custer\nHarney, Pennington A-J\n");
+  const ReportRun s = run("places --search S");
+  EXPECT_EQ(s.out.substr(s.out.size() - 8), " More! \n");
+
+  const ReportRun too_long = run("places --search 123456789012345678901", true);
+  EXPECT_EQ(too_long.status, 2);
+  EXPECT_NE(too_long.out.find("at most 20 characters"), std::string::npos) << too_long.out;
+}
+
+TEST_F(PlacesCommand, PlaceOptionFindsTheTableAndTheSpecialPlaces) {
+  std::ofstream(dir_ / "userpro.fil") << "A A A  46 LPT1        LAT    LON  TimeZone \n"
+                                         "........NAME........ ##,## ###,## ##\n"
+                                         "North Pond           44,21 100,05  7\n";
+  struct Case {
+    const char* place;
+    int latitude, longitude, time_zone;
+  } found[] = {
+      {"Pierre", 4422, 10021, 6},
+      {"pierre,hughes", 4422, 10021, 6},
+      {"Midway,Union", 4252, 9647, 6},
+      {"North Pond", 4421, 10005, 7},
+      {"North Pond,Special", 4421, 10005, 7},
+  };
+  for (const Case& c : found) {
+    SCOPED_TRACE(c.place);
+    const ReportRun r = run(std::string("events --format json --date 1994-06-15 --place '") + c.place + "'");
+    ASSERT_EQ(r.status, 0);
+    const auto j = nlohmann::json::parse(r.out);
+    EXPECT_EQ(j["latitude"], c.latitude);
+    EXPECT_EQ(j["longitude"], c.longitude);
+    EXPECT_EQ(j["time_zone"], c.time_zone);
+  }
+  struct Bad {
+    const char* place;
+    const char* message;
+  } bad[] = {
+      {"Midway", "\"Midway\" is in several areas, give one of: --place \"Midway,Minnehaha L-V\" "
+                 "--place \"Midway,Union\" --place \"Midway,Yankton\""},
+      {"Nowhere", "no place named \"Nowhere\""},
+      {"Pierre,Union", "no place named \"Pierre\" in area \"Union\""},
+  };
+  for (const Bad& b : bad) {
+    SCOPED_TRACE(b.place);
+    const ReportRun r = run(std::string("events --place '") + b.place + "'", true);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.out.find(b.message), std::string::npos) << r.out;
+  }
+}
+
+}  // namespace
