@@ -144,6 +144,50 @@ TEST(Profile, DosFileIsReadAndTheFileIsKeptWhileTheProgramRuns) {
             "Deep Hole            43,10  97,00  6\n");
 }
 
+// Picking Pierre through the menus and then Rapid Valley by its sound: the
+// status lines follow, and the next run starts there.
+TEST(Profile, LocationPickedInTheMenusAndTheSearchIsKept) {
+  TempDir dir;
+  {
+    PtyProgram p(program_in(dir));
+    ASSERT_TRUE(p.wait_for(menu_shown));
+    p.type("a");
+    ASSERT_TRUE(p.wait_for_text("ENT keeps ESC exits")) << p.screen().screen_text();
+    EXPECT_TRUE(p.screen().contains("A. Aurora Center"));
+    p.key(VTERM_KEY_LEFT);
+    p.key(VTERM_KEY_LEFT);
+    ASSERT_TRUE(p.wait_for([](const VirtualTerminal& t) { return !t.contains("ENT keeps ESC exits"); }));
+    p.type("b");  // Dewey - Lake
+    ASSERT_TRUE(p.wait_for_text("M. Hughes"));
+    p.type("m");
+    ASSERT_TRUE(p.wait_for_text("H. Pierre"));
+    p.type("h");
+    ASSERT_TRUE(p.wait_for([](const VirtualTerminal& t) {
+      return t.text(2).find("Predictions for Pierre on ") != std::string::npos;
+    })) << p.screen().text(2);
+    EXPECT_NE(p.screen().text(5).find(" Hughes, South Dakota "), std::string::npos);
+
+    ASSERT_TRUE(p.wait_for(menu_shown));
+    p.type("d");
+    ASSERT_TRUE(p.wait_for_text("Please input a name for searching:"));
+    p.type("Rapid");
+    p.key(VTERM_KEY_ENTER);
+    ASSERT_TRUE(p.wait_for_text("B. Rapid Valley, Pennington K-R")) << p.screen().screen_text();
+    p.type("b");
+    ASSERT_TRUE(p.wait_for([](const VirtualTerminal& t) {
+      return t.text(2).find("Predictions for Rapid Valley on ") != std::string::npos;
+    })) << p.screen().text(2);
+    p.key(VTERM_KEY_ESCAPE);
+    ASSERT_EQ(p.wait_exit(), 0);
+  }
+  PtyProgram again(program_in(dir));
+  ASSERT_TRUE(again.wait_for([](const VirtualTerminal& t) {
+    return menu_shown(t) && t.text(2).find("Predictions for Rapid Valley on ") != std::string::npos;
+  })) << again.screen().text(2);
+  again.key(VTERM_KEY_ESCAPE);
+  EXPECT_EQ(again.wait_exit(), 0);
+}
+
 TEST(Profile, AProfileThatCannotBeWrittenEndsTheProgramWithItsMessage) {
   TempDir dir;
   ASSERT_EQ(::mkdir(dir.file("userpro.fil").c_str(), 0755), 0);  // a directory in its place
