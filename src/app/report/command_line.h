@@ -27,5 +27,6 @@ int run(CLI::App& app, int argc, char** argv, Result& result);
 // and makes its callback fill the result.
 void register_events_command(CLI::App& app, Result& result);
 void register_places_command(CLI::App& app, Result& result);
+void register_print_command(CLI::App& app, Result& result);
 
 }  // namespace report

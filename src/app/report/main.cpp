@@ -10,6 +10,7 @@ int main(int argc, char** argv) {
   // One line per command:
   report::register_events_command(app, result);
   report::register_places_command(app, result);
+  report::register_print_command(app, result);
 
   return report::run(app, argc, argv, result);
 }

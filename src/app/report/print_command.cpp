@@ -1,0 +1,103 @@
+// quillfin-report print: draws the chart of a place and date as the
+// interactive program does and writes the printer job of one of the 124
+// models to a file in the current directory or a printer device.
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "bgi/graphics.h"
+#include "chart/chart_drawing.h"
+#include "chart/graphics_mode.h"
+#include "command_line.h"
+#include "place_date_options.h"
+#include "platform/pc.h"
+#include "platform/printer_port.h"
+#include "print/printer_choice.h"
+#include "print/printer_description.h"
+#include "print/raster_dump.h"
+#include "shell/selection.h"
+
+namespace report {
+namespace {
+
+// A job that was started but failed.
+constexpr int EXIT_JOB_FAILED = 1;
+
+struct PrintOptions {
+  PlaceDateOptions place_date;
+  std::string adapter = "vga";
+  int printer = -1;
+  std::string output;
+};
+
+platform::Adapter adapter_named(const std::string& name) {
+  if (name == "cga") return platform::Adapter::Cga;
+  if (name == "ega") return platform::Adapter::Ega;
+  return platform::Adapter::Vga;
+}
+
+Result run_print(const PrintOptions& o) {
+  if (o.printer < 0 || o.printer >= print::PRINTER_COUNT)
+    return bad_input("--printer must be a list position from 0 to " +
+                     std::to_string(print::PRINTER_COUNT - 1) + ", not " + std::to_string(o.printer));
+  if (platform::port_kind(o.output) == platform::PortKind::Invalid)
+    return bad_input("--output must be LPT1..LPT3, COM1..COM4 or a file name in the current "
+                     "directory, not \"" + o.output + "\"");
+  PlaceDate pd;
+  std::string error;
+  if (!resolve_place_date(o.place_date, pd, error)) return bad_input(error);
+  if (pd.request.year != shell::PREDICTION_YEAR)
+    return bad_input("the chart is drawn for " + std::to_string(shell::PREDICTION_YEAR) +
+                     "; give a --date in that year");
+
+  // The chart exactly as the main menu's entry draws it, into the framebuffer.
+  static char place_name[64];
+  std::snprintf(place_name, sizeof place_name, "%s", pd.place.name.c_str());
+  shell::Selection& s = shell::selection;
+  s.place_name = place_name;
+  s.latitude = pd.place.latitude;
+  s.longitude = pd.place.longitude;
+  s.time_zone = pd.place.time_zone;
+  s.month = pd.request.month;
+  s.day = pd.request.day;
+  platform::set_adapter(adapter_named(o.adapter));
+  try {
+    chart::enter_graphics_mode();
+  } catch (const chart::GraphicsFatal& e) {
+    return {EXIT_JOB_FAILED, {}, "graphics: " + e.message};
+  }
+  chart::draw_prediction_chart();
+
+  const platform::GraphicsScreen& g = platform::graphics();
+  const print::PixelSource source{g.width, g.height, g.pixels.data()};
+  const int ok = print::print_picture(source, g.bios_mode, o.printer, o.output);
+  chart::leave_graphics_mode();
+  const std::string model(print::printer_name_trimmed(o.printer));
+  if (!ok)
+    return {EXIT_JOB_FAILED, {},
+            "the job for " + model + " failed with error " + std::to_string(print::raster_error) +
+                ": " + print::raster_error_text(print::raster_error)};
+  return {0, "printed the chart for " + model + " to " + o.output + "\n", {}};
+}
+
+}  // namespace
+
+void register_print_command(CLI::App& app, Result& result) {
+  CLI::App* command =
+      app.add_subcommand("print", "the chart as a printer job for one of the 124 printer models");
+  auto options = std::make_shared<PrintOptions>();
+  add_place_date_options(*command, options->place_date);
+  command->add_option("--adapter", options->adapter, "the graphics adapter the chart is drawn for")
+      ->check(CLI::IsMember({"vga", "ega", "cga"}))
+      ->type_name("vga|ega|cga");
+  command->add_option("--printer", options->printer, "the model's position in the printer list")
+      ->required()
+      ->type_name("POS");
+  command->add_option("--output", options->output,
+                      "LPT1..LPT3, COM1..COM4 or a file name in the current directory")
+      ->required()
+      ->type_name("FILE");
+  command->callback([options, &result] { result = run_print(*options); });
+}
+
+}  // namespace report

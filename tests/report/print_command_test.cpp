@@ -1,0 +1,132 @@
+// quillfin-report print, run as a script would: the job it writes decodes
+// back into the very chart the interactive program draws.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "chart/chart_drawing.h"
+#include "chart/graphics_mode.h"
+#include "bgi/graphics.h"
+#include "platform/headless/headless.h"
+#include "platform/pc.h"
+#include "print/print_fixture.h"
+#include "report_runner.h"
+#include "shell/selection.h"
+
+namespace {
+
+using report_test::Outcome;
+using report_test::report;
+
+const std::vector<std::string> PIERRE = {"print", "--lat", "4422", "--lon", "10021", "--tz", "6",
+                                         "--date", "1994-01-02"};
+
+std::vector<std::string> pierre(std::vector<std::string> more) {
+  std::vector<std::string> args = PIERRE;
+  args.insert(args.end(), more.begin(), more.end());
+  return args;
+}
+
+// The chart of Pierre, 2 January 1994, as the main menu's entry draws it.
+print_test::Picture pierre_chart(platform::Adapter adapter) {
+  static char name[] = "";
+  platform::headless::reset();
+  bgi::reset_library();
+  platform::set_adapter(adapter);
+  shell::selection.place_name = name;
+  shell::selection.latitude = 4422;
+  shell::selection.longitude = 10021;
+  shell::selection.time_zone = 6;
+  shell::selection.month = 0;
+  shell::selection.day = 2;
+  chart::enter_graphics_mode();
+  chart::draw_prediction_chart();
+  const platform::GraphicsScreen& g = platform::graphics();
+  print_test::Picture p{g.width, g.height, g.pixels};
+  chart::leave_graphics_mode();
+  return p;
+}
+
+class PrintCommand : public print_test::InTempDir {};
+
+TEST_F(PrintCommand, TheJobDecodesIntoTheChartOnEachAdapter) {
+  struct Case {
+    const char* adapter;
+    platform::Adapter machine;
+    bool two_colour;
+  };
+  const Case cases[] = {{"vga", platform::Adapter::Vga, false},
+                        {"ega", platform::Adapter::Ega, false},
+                        {"cga", platform::Adapter::Cga, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.adapter);
+    const Outcome r = report(pierre({"--adapter", c.adapter, "--printer", "56", "--output", "OUT.PRN"}));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, "printed the chart for HP LaserJet to OUT.PRN\n");
+    print_test::RasterResult job = print_test::decode_pcl(read_file("OUT.PRN"), 900);
+    ASSERT_TRUE(job.ok) << job.error;
+    const print_test::Picture chart = pierre_chart(c.machine);
+    const print_test::DotImage want = print_test::turned_and_scaled(
+        chart, 0, 0, chart.width - 1, chart.height - 1, 1200, 900,
+        [&](int colour) { return c.two_colour ? colour != 0 : colour >= 8; });
+    ASSERT_EQ(job.image.rows, want.rows);
+    EXPECT_EQ(job.image.dots, want.dots);
+    EXPECT_GT(std::count(want.dots.begin(), want.dots.end(), 1), 10000);  // not a blank page
+  }
+}
+
+TEST_F(PrintCommand, BadInputIsOneLineAndWritesNothing) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* message;
+  };
+  const Case cases[] = {
+      {pierre({"--printer", "124", "--output", "OUT.PRN"}), "--printer must be a list position from 0 to 123"},
+      {pierre({"--printer", "-1", "--output", "OUT.PRN"}), "--printer must be a list position"},
+      {pierre({"--printer", "x", "--output", "OUT.PRN"}), "--printer"},
+      {pierre({"--output", "OUT.PRN"}), "--printer is required"},
+      {pierre({"--printer", "56"}), "--output is required"},
+      {pierre({"--printer", "56", "--output", "../OUT.PRN"}), "a file name in the current directory"},
+      {pierre({"--printer", "56", "--output", "/tmp/OUT.PRN"}), "a file name in the current directory"},
+      {pierre({"--printer", "56", "--output", "OUT.PRN", "--adapter", "hercules"}), "--adapter"},
+      {{"print", "--lat", "4422", "--lon", "10021", "--tz", "6", "--date", "1995-01-02", "--printer",
+        "56", "--output", "OUT.PRN"},
+       "the chart is drawn for 1994"},
+      {{"print", "--printer", "56", "--output", "OUT.PRN"}, "give the place"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    const Outcome r = report(c.args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_FALSE(std::filesystem::exists("OUT.PRN"));
+  }
+}
+
+TEST_F(PrintCommand, AFailedJobSaysWhichError) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* message;
+  };
+  std::filesystem::create_directory("DIR.PRN");
+  const Case cases[] = {
+      {pierre({"--printer", "85", "--output", "OUT.PRN"}),
+       "the job for Okidata ML192/ML193 failed with error 513"},
+      {pierre({"--printer", "56", "--output", "DIR.PRN"}), "failed with error 15"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    const Outcome r = report(c.args);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+  }
+  EXPECT_EQ(read_file("OUT.PRN"), "");  // nothing written after the template error
+}
+
+}  // namespace
