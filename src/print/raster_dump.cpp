@@ -36,7 +36,6 @@ struct Engine {
   int screen_w = 640, screen_h = 480;
   Layout layout = Layout::Planar;
   int mode_planes = 4;
-  int rx1 = 0, ry1 = 0, rx2 = 639, ry2 = 479;
   std::array<std::uint8_t, 16> ink_map{};
   PixelSource source;
   TemplateValues values;
@@ -304,10 +303,6 @@ bool raster_set_video_mode(int mode) {
   e.screen_h = h;
   e.mode_planes = planes;
   e.layout = layout;
-  e.rx1 = 0;
-  e.ry1 = 0;
-  e.rx2 = w - 1;
-  e.ry2 = h - 1;
   return true;
 }
 

@@ -40,8 +40,9 @@ void raster_set_pixel_source(PixelSource source);
 // clears the error.
 int raster_select_printer(int id, std::string_view output_name);
 
-// The geometry of a BIOS video mode (4, 5, 6, 13..18); the screen rectangle
-// becomes the whole screen. Returns false, changing nothing, for another mode.
+// The geometry of a BIOS video mode (4, 5, 6, 13..18): the size a job's
+// rectangle is clipped to and the pixel layout. Returns false, changing
+// nothing, for another mode.
 bool raster_set_video_mode(int mode);
 
 // Non-zero entries: the screen colour prints (black) on one-ink models.
