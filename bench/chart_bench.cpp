@@ -12,25 +12,13 @@
 #include "chart/graphics_mode.h"
 #include "chart/prediction_model.h"
 #include "platform/pc.h"
+#include "pierre_on_vga.h"
 #include "ratio_reporter.h"
 #include "shell/selection.h"
 
 namespace {
 
-char place_name[] = "Pierre";
-
-void pierre_on_vga() {
-  platform::reset_machine();
-  bgi::reset_library();
-  platform::set_adapter(platform::Adapter::Vga);
-  shell::selection.place_name = place_name;
-  shell::selection.latitude = 4422;
-  shell::selection.longitude = 10021;
-  shell::selection.time_zone = 6;
-  shell::selection.month = 0;
-  shell::selection.day = 2;
-  chart::enter_graphics_mode();
-}
+using bench::pierre_on_vga;
 
 void BM_Baseline_DayEvents(benchmark::State& state) {
   pierre_on_vga();

@@ -13,33 +13,21 @@
 #include <numeric>
 #include <string>
 
-#include "bgi/graphics.h"
 #include "chart/chart_drawing.h"
-#include "chart/graphics_mode.h"
 #include "platform/pc.h"
 #include "platform/printer_port.h"
 #include "print/printer_choice.h"
 #include "print/printer_description.h"
 #include "print/raster_dump.h"
+#include "pierre_on_vga.h"
 #include "ratio_reporter.h"
-#include "shell/selection.h"
 
 namespace {
 
-char place_name[] = "Pierre";
 std::filesystem::path work_dir;
 
 void chart_on_vga() {
-  platform::reset_machine();
-  bgi::reset_library();
-  platform::set_adapter(platform::Adapter::Vga);
-  shell::selection.place_name = place_name;
-  shell::selection.latitude = 4422;
-  shell::selection.longitude = 10021;
-  shell::selection.time_zone = 6;
-  shell::selection.month = 0;
-  shell::selection.day = 2;
-  chart::enter_graphics_mode();
+  bench::pierre_on_vga();
   chart::draw_prediction_chart();
 }
 

@@ -17,12 +17,7 @@ using e2e::PtyProgram;
 using e2e::TempDir;
 using e2e::VirtualTerminal;
 
-PtyProgram::Options program_in(const TempDir& dir) {
-  PtyProgram::Options o;
-  o.binary = QUILLFIN_BINARY;
-  o.working_directory = dir.path();
-  return o;
-}
+PtyProgram::Options program_in(const TempDir& dir) { return e2e::program_options(QUILLFIN_BINARY, dir); }
 
 bool menu_shown(const VirtualTerminal& t) {
   return t.text(10, 20, 38) == "C. Graphically display the predictions";

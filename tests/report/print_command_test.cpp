@@ -6,22 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "chart/chart_drawing.h"
+#include "chart/chart_fixture.h"
 #include "chart/graphics_mode.h"
-#include "bgi/graphics.h"
-#include "platform/headless/headless.h"
-#include "platform/pc.h"
 #include "print/print_fixture.h"
 #include "report_runner.h"
-#include "shell/selection.h"
 
 namespace {
 
 using report_test::Outcome;
 using report_test::report;
 
-const std::vector<std::string> PIERRE = {"print", "--lat", "4422", "--lon", "10021", "--tz", "6",
-                                         "--date", "1994-01-02"};
+const std::vector<std::string> PIERRE = {"print", "--place", "Pierre", "--date", "1994-01-02"};
 
 std::vector<std::string> pierre(std::vector<std::string> more) {
   std::vector<std::string> args = PIERRE;
@@ -31,19 +26,7 @@ std::vector<std::string> pierre(std::vector<std::string> more) {
 
 // The chart of Pierre, 2 January 1994, as the main menu's entry draws it.
 print_test::Picture pierre_chart(platform::Adapter adapter) {
-  static char name[] = "";
-  platform::headless::reset();
-  bgi::reset_library();
-  platform::set_adapter(adapter);
-  shell::selection.place_name = name;
-  shell::selection.latitude = 4422;
-  shell::selection.longitude = 10021;
-  shell::selection.time_zone = 6;
-  shell::selection.month = 0;
-  shell::selection.day = 2;
-  chart::enter_graphics_mode();
-  chart::draw_prediction_chart();
-  const platform::GraphicsScreen& g = platform::graphics();
+  const platform::GraphicsScreen& g = chart_test::draw(chart_test::PIERRE, 0, 2, adapter);
   print_test::Picture p{g.width, g.height, g.pixels};
   chart::leave_graphics_mode();
   return p;
@@ -92,8 +75,7 @@ TEST_F(PrintCommand, BadInputIsOneLineAndWritesNothing) {
       {pierre({"--printer", "56", "--output", "../OUT.PRN"}), "a file name in the current directory"},
       {pierre({"--printer", "56", "--output", "/tmp/OUT.PRN"}), "a file name in the current directory"},
       {pierre({"--printer", "56", "--output", "OUT.PRN", "--adapter", "hercules"}), "--adapter"},
-      {{"print", "--lat", "4422", "--lon", "10021", "--tz", "6", "--date", "1995-01-02", "--printer",
-        "56", "--output", "OUT.PRN"},
+      {{"print", "--place", "Pierre", "--date", "1995-01-02", "--printer", "56", "--output", "OUT.PRN"},
        "the chart is drawn for 1994"},
       {{"print", "--printer", "56", "--output", "OUT.PRN"}, "give the place"},
   };
