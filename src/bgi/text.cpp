@@ -223,7 +223,7 @@ void outtextxy(int x, int y, std::string_view text) {
     draw_bitmap(x, y, text, c);
   else
     draw_stroked(x, y, w, h, text, c);
-  platform::graphics().texts.push_back({x, y, w, h, std::string(text), s.colour});
+  platform::graphics().texts.push_back({x, y, w, h, std::string(text), s.colour, s.justify_h});
 }
 
 }  // namespace bgi

@@ -92,6 +92,7 @@ struct GraphicsText {
   int width = 0, height = 0;  // its extent in pixels
   std::string text;           // code page 437
   int colour = 15;
+  int justify = 0;            // where the text stands in its box: 0 left, 1 centred, 2 right
 };
 
 struct GraphicsScreen {

@@ -132,6 +132,7 @@ TEST_F(Graphics, CentredTextStandsAroundItsX) {
     const auto& t = platform::graphics().texts.back();
     EXPECT_EQ(t.x, 320 - bgi::textwidth("MOON") / 2);
     EXPECT_EQ(t.y, 100);
+    EXPECT_EQ(t.justify, bgi::CENTER_TEXT);
   }
 }
 

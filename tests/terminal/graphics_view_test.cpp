@@ -182,12 +182,12 @@ TEST(GraphicsView, TextsAreOverlaidAsCharactersOnWhatTheyStandOn) {
   GraphicsScreen s = screen(640, 480);
   fill(s, 200, 448, 400, 457, 14);  // a yellow band
   s.texts.push_back(GraphicsText{100, 40, 32, 8, "Rise", 14});
-  s.texts.push_back(GraphicsText{300, 449, 40, 8, " 6:30", 0});  // black, cut out of the band
-  s.texts.push_back(GraphicsText{600, 100, 80, 8, "Working", 15});  // runs off the right edge
+  s.texts.push_back(GraphicsText{300, 449, 40, 8, " 6:30", 0, 1});  // black, cut out of the band
+  s.texts.push_back(GraphicsText{600, 100, 80, 8, "Working", 15, 1});  // runs off the right edge
   s.texts.push_back(GraphicsText{0, 0, 8, 8, "\xb3", 13});        // code page 437
   // A large stroked text: its pixels span rows 1 and 2.
   fill(s, 200, 20, 439, 47, 15);
-  s.texts.push_back(GraphicsText{200, 16, 240, 33, "Quillfin Prediction", 15});
+  s.texts.push_back(GraphicsText{200, 16, 240, 33, "Quillfin Prediction", 15, 1});
   GraphicsView view;
   std::string out;
   view.render(s, caps(25, 80), out);
@@ -213,6 +213,25 @@ TEST(GraphicsView, TextsAreOverlaidAsCharactersOnWhatTheyStandOn) {
   for (int c = 25; c < 55; ++c) {
     EXPECT_EQ(cells[static_cast<std::size_t>(2 * 80 + c)].glyph, U' ') << c;
     EXPECT_EQ(cells[static_cast<std::size_t>(2 * 80 + c)].bg, 0) << c;
+  }
+}
+
+TEST(GraphicsView, TextsKeepTheirJustificationWhereCellsAreNarrower) {
+  // At 160 columns a cell is 4 pixels: "Rise" (32 pixels) spans 8 cells.
+  struct Case {
+    int justify, first_col;
+  };
+  for (Case c : {Case{0, 25}, Case{1, 27}, Case{2, 29}}) {
+    SCOPED_TRACE(c.justify);
+    GraphicsScreen s = screen(640, 480);
+    s.texts.push_back(GraphicsText{100, 40, 32, 8, "Rise", 14, c.justify});
+    GraphicsView view;
+    std::string out;
+    view.render(s, caps(25, 160), out);
+    const auto cells = interpret(out, 25, 160);
+    std::u32string row;
+    for (int i = 0; i < 160; ++i) row += cells[static_cast<std::size_t>(2 * 160 + i)].glyph;
+    EXPECT_EQ(row.find(U"Rise"), static_cast<std::size_t>(c.first_col));
   }
 }
 

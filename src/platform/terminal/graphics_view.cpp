@@ -129,6 +129,7 @@ struct GraphicsView::State {
   std::vector<std::uint8_t> rgba;
   std::vector<int> xs;
   std::vector<std::uint8_t> dots;
+  std::vector<std::uint8_t> text_ink;  // per pixel: the colour of a text over it, or 0xFF
 
   ~State() {
     if (canvas) chafa_canvas_unref(canvas);
@@ -198,6 +199,18 @@ void GraphicsView::State::symbols(const GraphicsScreen& s, const TerminalCaps& c
   const bool braille = caps.symbols == TerminalCaps::Symbols::Braille;
   const int dots_x = 2, dots_y = braille ? 4 : 2;
   const int dw = cols * dots_x, dh = rows * dots_y;
+  // The texts' own pixels are left out of the picture (the texts come as
+  // characters); whatever else lies in their boxes stays.
+  text_ink.assign(s.pixels.size(), 0xFF);
+  for (const GraphicsText& t : s.texts) {
+    const std::uint8_t ink = static_cast<std::uint8_t>(
+        s.bios_mode == 6 ? (t.colour != 0 ? 1 : 0) : t.colour & 15);
+    if (ink == 0) continue;
+    const int x0 = std::max(t.x, 0), x1 = std::min(t.x + t.width, s.width);
+    for (int y = std::max(t.y, 0); y < std::min(t.y + t.height, s.height); ++y)
+      if (x0 < x1)
+        std::fill_n(text_ink.begin() + static_cast<std::ptrdiff_t>(y * s.width + x0), x1 - x0, ink);
+  }
   dots.resize(static_cast<std::size_t>(dw) * static_cast<std::size_t>(dh));
   xs.resize(static_cast<std::size_t>(dw) + 1);
   for (int x = 0; x <= dw; ++x) xs[static_cast<std::size_t>(x)] = x * s.width / dw;
@@ -210,9 +223,10 @@ void GraphicsView::State::symbols(const GraphicsScreen& s, const TerminalCaps& c
       int best = 0, colour = 0;
       for (int sy = y0; sy < y1; ++sy) {
         const std::uint8_t* row = s.pixels.data() + static_cast<std::size_t>(sy * s.width);
+        const std::uint8_t* ink = text_ink.data() + static_cast<std::size_t>(sy * s.width);
         for (int sx = x0; sx < x1; ++sx) {
           const std::uint8_t c = row[sx] & 15;
-          if (c != 0 && ++count[c] > best) best = count[c], colour = c;
+          if (c != 0 && c != ink[sx] && ++count[c] > best) best = count[c], colour = c;
         }
       }
       dots[static_cast<std::size_t>(y * dw + x)] =
@@ -268,31 +282,20 @@ void GraphicsView::State::symbols(const GraphicsScreen& s, const TerminalCaps& c
       }
     }
 
-  // The texts, as characters centred on where their pixels are. The cells
-  // under a text's pixels are blanked first, so nothing of its symbol
-  // rendering is left around the characters.
+  // The texts, as characters where their pixels were, justified in their
+  // box as they were drawn: the cells hold more or fewer characters than
+  // the pixels did.
   for (const GraphicsText& t : s.texts) {
     if (t.text.empty() || t.width <= 0 || t.height <= 0) continue;
     const int colour = shown_colour(s, static_cast<std::uint8_t>(t.colour));
-    const int c0 = std::max(0, t.x * cols / s.width);
-    const int c1 = std::min(cols - 1, (t.x + t.width - 1) * cols / s.width);
-    for (int r = std::max(0, t.y * rows / s.height);
-         r <= std::min(rows - 1, (t.y + t.height - 1) * rows / s.height); ++r) {
-      const int top = r * s.height / rows, bottom = (r + 1) * s.height / rows;
-      const int covered = std::min(bottom, t.y + t.height) - std::max(top, t.y);
-      if (2 * covered < std::min(t.height, bottom - top)) continue;
-      for (int c = c0; c <= c1; ++c) {
-        Cell& cell = frame[static_cast<std::size_t>(r * cols + c)];
-        cell.glyph = U' ';
-        cell.bg = cell.fg = static_cast<std::int8_t>(ground_colour(s, r, c, caps, colour));
-      }
-    }
     const int row = (t.y + t.height / 2) * rows / s.height;
     if (row < 0 || row >= rows) continue;
-    const int centre = (2 * t.x + t.width) * cols / (2 * s.width);
     const int n = static_cast<int>(t.text.size());
+    int first = (2 * t.x + t.width) * cols / (2 * s.width) - n / 2;
+    if (t.justify == 0) first = t.x * cols / s.width;
+    if (t.justify == 2) first = (t.x + t.width) * cols / s.width - n;
     for (int i = 0; i < n; ++i) {
-      const int c = centre - n / 2 + i;
+      const int c = first + i;
       if (c < 0 || c >= cols) continue;
       Cell& cell = frame[static_cast<std::size_t>(row * cols + c)];
       cell.glyph = platform::cp437_to_unicode(static_cast<std::uint8_t>(t.text[static_cast<std::size_t>(i)]));
