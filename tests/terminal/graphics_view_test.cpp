@@ -294,9 +294,11 @@ TEST(GraphicsView, SixelCarriesThePcPaletteAndIsSentOncePerChange) {
   std::string again;
   view.render(s, c, again);
   EXPECT_EQ(again, "");
+  EXPECT_NE(out.find("\x1b[2J"), std::string::npos) << "the first image clears the screen";
   fill(s, 5, 5, 5, 5, 15);
   view.render(s, c, again);
   EXPECT_NE(again.find("\x1bP"), std::string::npos);
+  EXPECT_EQ(again.find("\x1b[2J"), std::string::npos) << "a changed one is drawn over it";
 }
 
 }  // namespace

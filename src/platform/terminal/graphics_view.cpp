@@ -370,7 +370,9 @@ void GraphicsView::State::sixel_image(const GraphicsScreen& s, const TerminalCap
     sixel_dither_set_palette(dither, palette.data());
     sixel_dither_set_pixelformat(dither, SIXEL_PIXELFORMAT_PAL8);
     if (SIXEL_SUCCEEDED(sixel_encode(frame.data(), w, h, 8, dither, output))) {
-      out += "\x1b[0m\x1b[2J\x1b[H";
+      // The image covers what it showed before; only a first one (or one
+      // after symbols or a text screen) clears what else is there.
+      out += (valid && sixel) ? "\x1b[0m\x1b[H" : "\x1b[0m\x1b[2J\x1b[H";
       out += image;
       out += "\x1b[0m";
       sixel_frame = std::move(frame);
