@@ -35,7 +35,6 @@ int numeric_field(int w, int row, int col, int width, int& value, int initial, b
   screen::window_goto(w, row, col);
 
   std::string digits;
-  bool moved = false;
   if (calendar_mode) calendar_move(NO_MOVE);
 
   for (;;) {
@@ -44,10 +43,13 @@ int numeric_field(int w, int row, int col, int width, int& value, int initial, b
     const bool plain = !screen::key_extended;
     if (plain && key == screen::KEY_ESC) return screen::KEY_ESC;
     if (plain && key == screen::KEY_ENTER) {
+      // Without digits the field's own day: in calendar mode the day shown
+      // and marked (moved to by the arrows, now or in a rejected entry
+      // before), otherwise the start value.
       if (!digits.empty()) {
         value = std::stoi(digits);
       } else {
-        value = moved ? selection.day : initial;
+        value = calendar_mode ? selection.day : initial;
       }
       return 0;
     }
@@ -75,7 +77,6 @@ int numeric_field(int w, int row, int col, int width, int& value, int initial, b
     if (direction == NO_MOVE) continue;
     // The field now shows the day moved to, so that is what Enter takes.
     digits.clear();
-    moved = true;
     calendar_move(direction);
   }
 }

@@ -8,7 +8,8 @@ namespace shell {
 
 // Reads one entry in the field at inside (row, col) of window w, width digits
 // wide, showing initial. Returns 0 on Enter with value set (the typed number;
-// without digits the day moved to in calendar mode, else initial), 27 on Esc.
+// without digits in calendar mode the selected day the field and calendar
+// show, else initial), 27 on Esc.
 int numeric_field(int w, int row, int col, int width, int& value, int initial, bool calendar_mode);
 
 // numeric_field until the value is in range; a rejected entry shows

@@ -73,6 +73,8 @@ TEST_F(DateDialog, KeysInTheDayFieldAndTheMonthMenu) {
       {"typed, then moved", 5, 15, {'2', RIGHT, ENTER}, 5, 16, 0},
       {"a key without meaning after a move", 5, 15, {RIGHT, 'x', ENTER}, 5, 16, 0},
       {"an extended key is no digit", 5, 15, {-48, ENTER}, 5, 15, 0},
+      {"Enter after a rejected entry takes the day shown", 11, 22, {RIGHT, '3', '5', ENTER, ENTER},
+       11, 23, 0},
       {"0 is out of range", 5, 15, {'0', ENTER, ESC, ESC}, 5, 15, 0},
       {"mouse buttons", 5, 15, {RIGHT, LEFT_BUTTON}, 5, 16, 0},
       {"the mouse moved", 5, 15, {POINTER_RIGHT, POINTER_RIGHT, POINTER_UP, LEFT_BUTTON}, 5, 10, 0},
