@@ -167,7 +167,10 @@ int menu_select(int m, int start) {
     }
     if (key == KEY_ENTER) break;
     if (key >= 'a' && key <= 'z') key -= 'a' - 'A';
-    const int* hit = std::find(mu.keys.begin(), mu.keys.begin() + mu.count, key);
+    // Items that cannot be chosen carry the mark 1 as their key; Ctrl-A reads
+    // as 1 and must not choose them.
+    const int* hit = key == CANNOT_CHOOSE ? mu.keys.begin() + mu.count
+                                          : std::find(mu.keys.begin(), mu.keys.begin() + mu.count, key);
     if (hit != mu.keys.begin() + mu.count) {
       mu.current = static_cast<int>(hit - mu.keys.begin());
       break;

@@ -79,6 +79,7 @@ TEST_F(Menus, Selection) {
       {"letter", 0, {'c'}, 2, 2},
       {"capital letter", 0, {'C'}, 2, 2},
       {"letter of a '#' item is ignored", 0, {'b', 'e', 13}, 0, 0},
+      {"Ctrl-A chooses no '#' item", 0, {1, 13}, 0, 0},
       {"up on the first wraps, skipping '#'", 0, {UP, 13}, 3, 3},
       {"down skips '#'", 0, {DOWN, 13}, 2, 2},
       {"down on the last wraps", 3, {DOWN, 13}, 0, 0},
