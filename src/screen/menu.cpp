@@ -23,12 +23,6 @@ constexpr int CANNOT_CHOOSE = 1;
 
 bool is_open(int m) { return m >= 0 && m < MENU_MAX && menus[m].count > 0; }
 
-// A menu colour as this display shows it.
-int shown(int attr) {
-  mono_attr(attr);
-  return attr;
-}
-
 void draw_line(int m, int i, int attr) {
   const Menu& mu = menus[m];
   if (i < 0 || i >= mu.count) return;
@@ -37,7 +31,7 @@ void draw_line(int m, int i, int attr) {
     return;
   }
   window_goto(mu.window, i, 0);
-  string_put(mu.texts[i], shown(attr));
+  string_put(mu.texts[i], attr);
 }
 
 int wrap(int item, int count) { return ((item % count) + count) % count; }

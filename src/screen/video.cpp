@@ -149,6 +149,7 @@ void char_put(int ch, int attr) {
 }
 
 void cell_repeat(int ch, int attr, int count) {
+  mono_attr(attr);
   int row = 0, col = 0;
   platform::bios_get_cursor(row, col);
   if (!on_screen(row, col)) return;
@@ -175,6 +176,7 @@ void screen_clear(int attr) {
 }
 
 void bios_scroll(int top, int left, int bottom, int right, int dir, int lines, int attr) {
+  mono_attr(attr);
   top = std::max(top, 0);
   left = std::max(left, 0);
   bottom = std::min(bottom, SCREEN_ROWS - 1);

@@ -42,6 +42,10 @@ void cursor_shape(int start, int end);
 void cursor_normal();  // scan lines 6-7, 12-13 in BIOS mode 7
 void cursor_hide();
 
+// Every cell write below stores attr as the display shows it: on a
+// monochrome display mono-mapped, so a colour given by any caller (a screen
+// background, an entry field) keeps its meaning there. The mapping leaves
+// its own results unchanged.
 // One cell at the cursor; the cursor stays. Nothing is written off the screen.
 void cell_put(int ch, int attr);
 // One cell at the cursor, then the cursor one column right (no edge test).

@@ -1,6 +1,7 @@
 #include "screen/video.h"
 
 #include <string>
+#include <tuple>
 
 #include "fixture.h"
 
@@ -115,6 +116,32 @@ TEST_F(Video, CellsAndStrings) {
   EXPECT_EQ(attr_at(7, 9), 0x4E);
   cursor_where(r, c);
   EXPECT_EQ(r * 100 + c, 710);
+}
+
+TEST_F(Video, CellWritesShowColoursAsTheDisplayDoes) {
+  // Each writer with a colour a caller gives directly, on both displays.
+  struct Case {
+    const char* what;
+    void (*write)(int attr);
+    int row, col;
+  };
+  const Case cases[] = {
+      {"cell_put", [](int a) { screen_goto(2, 3); cell_put('x', a); }, 2, 3},
+      {"char_put", [](int a) { screen_goto(2, 3); char_put('x', a); }, 2, 3},
+      {"cell_repeat", [](int a) { screen_goto(2, 3); cell_repeat('x', a, 4); }, 2, 6},
+      {"string_put", [](int a) { screen_goto(2, 3); string_put("xy", a); }, 2, 4},
+      {"screen_clear", [](int a) { screen_clear(a); }, 24, 79},
+      {"bios_scroll", [](int a) { bios_scroll(1, 1, 5, 5, 0, 1, a); }, 5, 5},
+  };
+  for (const Case& c : cases) {
+    for (auto [mono, attr, shown] : {std::tuple{false, 0x1E, 0x1E}, {false, 0x6F, 0x6F},
+                                     {true, 0x1E, 0x0F}, {true, 0x6F, 0x0F}, {true, 0x70, 0x70},
+                                     {true, 0x4E, 0x0F}}) {
+      fresh(mono);
+      c.write(attr);
+      EXPECT_EQ(attr_at(c.row, c.col), shown) << c.what << (mono ? " mono " : " colour ") << attr;
+    }
+  }
 }
 
 TEST_F(Video, NothingIsWrittenOffTheScreen) {

@@ -65,6 +65,37 @@ TEST_F(Program, StartUpScreen) {
   EXPECT_TRUE(script_done());
 }
 
+TEST_F(Program, MonochromeScreensShowOnlyMonochromeAttributes) {
+  // On a monochrome display every colour is mapped: light grey (or bright)
+  // on black, or reverse video. Nothing keeps a colour background, whatever
+  // drew it: the screen, the status lines, the menu, the date dialog's
+  // calendar and day field.
+  fresh_machine(true);
+  user_screen();
+  auto only_mono = [](const char* where) {
+    for (int row = 0; row < 25; ++row) {
+      for (int col = 0; col < 80; ++col) {
+        const int a = hl::attr_at(row, col) & 0x77;
+        EXPECT_TRUE((a & 0x70) == 0 || a == 0x70) << where << " " << row << "," << col << " attr "
+                                                  << hl::attr_at(row, col);
+      }
+    }
+  };
+  then([&] {
+    only_mono("start-up");
+    EXPECT_EQ(hl::attr_at(12, 5), 0x0F);
+    hl::type("b");
+  });
+  then([&] {
+    only_mono("date dialog");
+    hl::key(27);
+  });
+  then([] { hl::key(27); });
+  then([] { hl::key(27); });
+  EXPECT_EQ(shell::program_run(), "");
+  EXPECT_TRUE(script_done());
+}
+
 TEST_F(Program, QuitGivesTheScreenBack) {
   user_screen();
   const std::string before = hl::screen_text();

@@ -48,9 +48,11 @@ class ShellTest : public ::testing::Test {
     std::filesystem::remove_all(dir_);
   }
 
-  // Power-on state, with the mouse driver set up as the program does.
-  void fresh_machine() {
+  // Power-on state, with the mouse driver set up as the program does; mono
+  // picks the monochrome adapter.
+  void fresh_machine(bool mono = false) {
     hl::reset();
+    hl::machine().mono = mono;
     screen::toolkit_reset();
     screen::mouse_setup(0x55);
     hl::machine().on_wait = [this] {
