@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -232,6 +233,45 @@ TEST(GraphicsView, TextsKeepTheirJustificationWhereCellsAreNarrower) {
     std::u32string row;
     for (int i = 0; i < 160; ++i) row += cells[static_cast<std::size_t>(2 * 160 + i)].glyph;
     EXPECT_EQ(row.find(U"Rise"), static_cast<std::size_t>(c.first_col));
+  }
+}
+
+TEST(GraphicsView, CrowdedTextsAreNeverShownInPieces) {
+  // At 25 rows a row is 19.2 pixels: texts 12 pixels apart share rows.
+  auto row_text = [](const std::vector<ShownCell>& cells, int r) {
+    std::u32string t;
+    for (int c = 0; c < 80; ++c) t += cells[static_cast<std::size_t>(r * 80 + c)].glyph;
+    return t;
+  };
+  {
+    SCOPED_TRACE("a list of one colour moves down where it fits");
+    GraphicsScreen s = screen(640, 480);
+    const char* names[] = {"Striped Bass", "Trout", "Walleye", "Largemouth Bass"};
+    for (int i = 0; i < 4; ++i)
+      s.texts.push_back(GraphicsText{516, 100 + 12 * i, 8 * static_cast<int>(std::strlen(names[i])), 8, names[i], 10});
+    GraphicsView view;
+    std::string out;
+    view.render(s, caps(25, 80), out);
+    const auto cells = interpret(out, 25, 80);
+    for (int i = 0; i < 4; ++i) {
+      const std::u32string name(names[i], names[i] + std::strlen(names[i]));
+      EXPECT_EQ(row_text(cells, 5 + i).substr(64, name.size()), name) << i;
+    }
+  }
+  {
+    SCOPED_TRACE("across colours the later text stays and the earlier goes whole");
+    GraphicsScreen s = screen(640, 480);
+    s.texts.push_back(GraphicsText{170, 470, 300, 8, "Moon is 71% illuminated", 13, 0});
+    s.texts.push_back(GraphicsText{200, 462, 32, 8, "Rise", 12, 0});
+    s.texts.push_back(GraphicsText{560, 462, 24, 8, "SUN", 12, 0});
+    GraphicsView view;
+    std::string out;
+    view.render(s, caps(25, 80), out);
+    const std::u32string row = row_text(interpret(out, 25, 80), 24);
+    EXPECT_EQ(row.find(U"Moon"), std::u32string::npos);
+    EXPECT_EQ(row.find(U"illuminated"), std::u32string::npos);
+    EXPECT_EQ(row.substr(25, 4), U"Rise");
+    EXPECT_EQ(row.substr(70, 3), U"SUN");
   }
 }
 

@@ -129,6 +129,7 @@ struct GraphicsView::State {
   std::vector<std::uint8_t> rgba;
   std::vector<int> xs;
   std::vector<std::uint8_t> dots;
+  std::vector<int> owner;  // per cell: the text whose character it holds, or -1
   std::vector<std::uint8_t> text_ink;  // per pixel: the colour of a text over it, or 0xFF
 
   ~State() {
@@ -284,23 +285,83 @@ void GraphicsView::State::symbols(const GraphicsScreen& s, const TerminalCaps& c
 
   // The texts, as characters where their pixels were, justified in their
   // box as they were drawn: the cells hold more or fewer characters than
-  // the pixels did.
-  for (const GraphicsText& t : s.texts) {
-    if (t.text.empty() || t.width <= 0 || t.height <= 0) continue;
-    const int colour = shown_colour(s, static_cast<std::uint8_t>(t.colour));
-    const int row = (t.y + t.height / 2) * rows / s.height;
-    if (row < 0 || row >= rows) continue;
-    const int n = static_cast<int>(t.text.size());
-    int first = (2 * t.x + t.width) * cols / (2 * s.width) - n / 2;
+  // the pixels did. Where the cells are too few to keep texts apart, no text
+  // is shown in pieces: one that meets texts of its own colour (a list) moves
+  // down a row or two where it fits, and otherwise the later one stays and
+  // the texts it covers go, as they would under later drawing.
+  struct Placed {
+    int row = -1, first = 0, n = 0;  // n 0: not shown
+    std::string_view text;
+    int colour = 0;
+    int lead = 0, trail = 0;  // blanks around it, shown where no text is
+  };
+  std::vector<Placed> placed(s.texts.size());
+  owner.assign(static_cast<std::size_t>(rows * cols), -1);
+  auto span_owners = [&](int row, int first, int n, auto&& visit) {
+    for (int c = std::max(first, 0); c < std::min(first + n, cols); ++c) {
+      const int other = owner[static_cast<std::size_t>(row * cols + c)];
+      if (other >= 0) visit(other);
+    }
+  };
+  for (std::size_t k = 0; k < s.texts.size(); ++k) {
+    const GraphicsText& t = s.texts[k];
+    if (t.width <= 0 || t.height <= 0) continue;
+    std::string_view text = t.text;
+    const std::size_t lead = text.find_first_not_of(' ');
+    if (lead == std::string_view::npos) continue;
+    const int n_all = static_cast<int>(text.size());
+    int first = (2 * t.x + t.width) * cols / (2 * s.width) - n_all / 2;
     if (t.justify == 0) first = t.x * cols / s.width;
-    if (t.justify == 2) first = (t.x + t.width) * cols / s.width - n;
-    for (int i = 0; i < n; ++i) {
-      const int c = first + i;
+    if (t.justify == 2) first = (t.x + t.width) * cols / s.width - n_all;
+    // Blanks at the ends take no cells from other texts.
+    text = text.substr(lead, text.find_last_not_of(' ') - lead + 1);
+    first += static_cast<int>(lead);
+    const int n = static_cast<int>(text.size());
+    const int trail = n_all - n - static_cast<int>(lead);
+    const int colour = shown_colour(s, static_cast<std::uint8_t>(t.colour));
+    int row = (t.y + t.height / 2) * rows / s.height;
+    if (row < 0 || row >= rows || first + n <= 0 || first >= cols) continue;
+    bool crowded = false, same_colour = true;
+    span_owners(row, first, n, [&](int other) {
+      crowded = true;
+      same_colour = same_colour && placed[static_cast<std::size_t>(other)].colour == colour;
+    });
+    if (crowded && same_colour) {
+      for (int down = row + 1; down <= std::min(row + 2, rows - 1); ++down) {
+        bool taken = false;
+        span_owners(down, first, n, [&](int) { taken = true; });
+        if (!taken) {
+          row = down;
+          crowded = false;
+          break;
+        }
+      }
+    }
+    if (crowded) {
+      span_owners(row, first, n, [&](int other) {
+        Placed& p = placed[static_cast<std::size_t>(other)];
+        for (int c = std::max(p.first, 0); c < std::min(p.first + p.n, cols); ++c)
+          owner[static_cast<std::size_t>(p.row * cols + c)] = -1;
+        p.n = 0;
+      });
+    }
+    placed[k] = {row, first, n, text, colour, static_cast<int>(lead), trail};
+    for (int c = std::max(first, 0); c < std::min(first + n, cols); ++c)
+      owner[static_cast<std::size_t>(row * cols + c)] = static_cast<int>(k);
+  }
+  for (const Placed& p : placed) {
+    if (p.n == 0) continue;
+    for (int i = -p.lead; i < p.n + p.trail; ++i) {
+      const int c = p.first + i;
       if (c < 0 || c >= cols) continue;
-      Cell& cell = frame[static_cast<std::size_t>(row * cols + c)];
-      cell.glyph = platform::cp437_to_unicode(static_cast<std::uint8_t>(t.text[static_cast<std::size_t>(i)]));
-      cell.bg = static_cast<std::int8_t>(ground_colour(s, row, c, caps, colour));
-      cell.fg = static_cast<std::int8_t>(colour);
+      const bool blank = i < 0 || i >= p.n;
+      if (blank && owner[static_cast<std::size_t>(p.row * cols + c)] >= 0) continue;
+      Cell& cell = frame[static_cast<std::size_t>(p.row * cols + c)];
+      cell.glyph = blank ? U' '
+                         : platform::cp437_to_unicode(
+                               static_cast<std::uint8_t>(p.text[static_cast<std::size_t>(i)]));
+      cell.bg = static_cast<std::int8_t>(ground_colour(s, p.row, c, caps, p.colour));
+      cell.fg = static_cast<std::int8_t>(p.colour);
       if (cell.fg == cell.bg) cell.fg = cell.bg == 0 || cell.bg == 1 || cell.bg == 4 ? 15 : 0;
     }
   }
