@@ -1,5 +1,6 @@
 #include "places/special_places_editor.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -72,7 +73,13 @@ bool distance_entry(int w, SpecialPlace& slot) {
   for (int pass = 0; pass < 2; ++pass) {
     const char* directions = pass == 0 ? "N/S" : "E/W";
     screen::window_clear(w);
-    screen::window_print_at(w, 1, 1, format("%s is ___ miles     of %s", slot.name, s.place_name));
+    // A long name and a long place name together are wider than the window:
+    // the line stops short of its last column, where writing would scroll the
+    // one-row window and push the fields out of their places.
+    std::string line = format("%s is ___ miles     of %s", slot.name, s.place_name);
+    const std::size_t room = static_cast<std::size_t>(std::max(screen::window_last_col(w) - 1, 0));
+    if (line.size() > room) line.resize(room);
+    screen::window_print_at(w, 1, 1, line);
     auto show_directions = [&] {
       screen::window_goto(w, 1, name_length + 15);
       screen::string_put(directions, shell::ENTRY_ATTR);

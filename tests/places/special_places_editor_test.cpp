@@ -257,5 +257,25 @@ TEST_F(Editor, ListOfPlacesStaysBesideTheQuestions) {
   EXPECT_NE(seen.find("Do you wish to 'A'dd, 'D'elete or 'Q'uit?"), std::string::npos);
 }
 
+TEST_F(Editor, LongNamesKeepTheDistanceLineInItsWindow) {
+  // The longest name the field takes and a 19-character place name make a
+  // line wider than the window; its fields must still sit where they belong.
+  shell::selection.region = 2;
+  shell::selection.area = 13;  // Moody
+  shell::selection.place = 4;
+  apply_place_selection();
+  ASSERT_STREQ(shell::selection.place_name, "Sioux Falls Jnction");
+  const std::vector<std::string> steps = {"a", "ABCDEFGHIJKLMNOPQRST\r", "y", "\x1b", "q"};
+  std::size_t step = 0;
+  std::string miles_row;
+  hl::machine().on_wait = [&] {
+    if (step == 3) miles_row = hl::row_text(12, 11, 59);  // the window's inside
+    if (step < steps.size()) hl::type(steps[step++]);
+  };
+  special_places_editor();
+  EXPECT_EQ(miles_row, " ABCDEFGHIJKLMNOPQRST is 0   miles N/S of Sioux Falls Jnct ");
+  EXPECT_EQ(special_place_count, 0);
+}
+
 }  // namespace
 }  // namespace places
