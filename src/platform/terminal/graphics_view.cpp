@@ -459,10 +459,15 @@ void GraphicsView::render(const GraphicsScreen& screen, const TerminalCaps& caps
       caps.cols <= 0 ||
       screen.pixels.size() != static_cast<std::size_t>(screen.width) * static_cast<std::size_t>(screen.height))
     return;
-  if (caps.sixel)
+  if (caps.sixel) {
     state_->sixel_image(screen, caps, out);
-  else
-    state_->symbols(screen, caps, out);
+    return;
+  }
+  // More cells than pixels show nothing more and would only cost memory.
+  TerminalCaps cells = caps;
+  cells.rows = std::min(caps.rows, screen.height);
+  cells.cols = std::min(caps.cols, screen.width);
+  state_->symbols(screen, cells, out);
 }
 
 }  // namespace platform::terminal
