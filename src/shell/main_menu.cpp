@@ -1,7 +1,6 @@
 #include "shell/main_menu.h"
 
 #include <span>
-#include <string>
 
 #include "chart/graphics_mode.h"
 #include "places/location_menus.h"
@@ -41,12 +40,6 @@ void menu_colors_restore() {
   screen::menu_colors(MENU_NORMAL_ATTR, MENU_FRAME_ATTR, MENU_HIGHLIGHT_ATTR);
 }
 
-// Stand-ins for the entries until their parts are wired in here.
-void location_entry() { places::location_menus(); }
-void name_search_entry() { places::name_search(); }
-void special_places_entry() { places::special_places_editor(); }
-void printer_entry() { print::printer_menu(); }
-
 }  // namespace
 
 int main_menu_start_entry(int prev) {
@@ -82,12 +75,12 @@ void main_menu_loop() {
 
 bool main_menu_dispatch(int choice) {
   switch (choice) {
-    case 0: location_entry(); break;
+    case 0: places::location_menus(); break;
     case 1: date_dialog(); print::printer_line_draw(); break;
     case 2: chart_entry(); break;
-    case 3: name_search_entry(); menu_colors_restore(); break;
-    case 4: special_places_entry(); menu_colors_restore(); break;
-    case 5: printer_entry(); print::printer_line_draw(); break;
+    case 3: places::name_search(); menu_colors_restore(); break;
+    case 4: places::special_places_editor(); menu_colors_restore(); break;
+    case 5: print::printer_menu(); print::printer_line_draw(); break;
     case 6: info_screen(); break;
     default: return false;  // Esc, the right button, or the quit entry
   }
@@ -127,20 +120,6 @@ void info_screen() {
   int key = 0;
   screen::key_read(key, false);
   screen::window_close(w);
-}
-
-void not_available_yet(const char* what) {
-  const std::string text = std::string(" ") + what + " is not available yet ";
-  const int width = static_cast<int>(text.size());
-  const int left = (80 - width - 2) / 2;
-  screen::text_attr(MENU_NORMAL_ATTR);
-  const int w = screen::window_open_shadowed(18, left, 20, left + width + 1, 1);
-  // Written as cells: a line that fills the window would scroll it away.
-  screen::window_goto(w, 0, 0);
-  screen::string_put(text, MENU_NORMAL_ATTR);
-  int key = 0;
-  screen::key_read(key, false);
-  screen::window_close_shadowed(w);
 }
 
 }  // namespace shell

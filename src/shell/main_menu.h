@@ -31,8 +31,4 @@ void info_screen();
 // screen back, also when the chart is broken off.
 void chart_entry();
 
-// A one-line window for an entry whose part is not in this build yet; waits
-// for a key.
-void not_available_yet(const char* what);
-
 }  // namespace shell

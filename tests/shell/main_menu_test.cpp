@@ -147,17 +147,5 @@ TEST_F(MainMenu, ChartReturnsThroughThePauseAlsoWhenBroken) {
   EXPECT_TRUE(script_done());
 }
 
-TEST_F(MainMenu, StandInWindowForAnEntryNotBuiltYet) {
-  const std::string before = hl::screen_text();
-  then([] {
-    EXPECT_NE(hl::row_text(19).find(" The thing is not available yet "), std::string::npos)
-        << hl::row_text(19);
-    hl::key(' ');
-  });
-  shell::not_available_yet("The thing");
-  EXPECT_TRUE(script_done());
-  EXPECT_EQ(hl::screen_text(), before);
-}
-
 }  // namespace
 }  // namespace shell_test
