@@ -58,6 +58,42 @@ TEST(Shell, StartUpScreen) {
   EXPECT_EQ(p.wait_exit(), 0);
 }
 
+TEST(Shell, MonochromeTerminal) {
+  // Without colours the screen is light on black; only the menu lines and
+  // the calendar are in reverse video, and the highlight stands out of them.
+  TempDir dir;
+  PtyProgram::Options o = program_in(dir);
+  o.term = "xterm-mono";
+  PtyProgram p(o);
+  ASSERT_TRUE(p.wait_for(menu_shown)) << p.screen().screen_text();
+  struct Case {
+    const char* what;
+    int row, col;
+    bool reverse;
+  };
+  const Case start_up[] = {
+      {"the blue screen", 12, 3, false},  {"the outer frame", 0, 0, false},
+      {"a status line's text", 2, 14, false}, {"a corner value", 23, 2, false},
+      {"a menu line", 9, 20, true},       {"the highlighted entry", 10, 20, false},
+  };
+  auto check = [&p](const Case& c) {
+    EXPECT_EQ(p.screen().cell(c.row, c.col).reverse, c.reverse) << c.what;
+  };
+  for (const Case& c : start_up) check(c);
+  p.type("b");
+  ASSERT_TRUE(p.wait_for_text("Su Mo Tu We Th Fr Sa"));
+  p.settle();
+  for (const Case& c : {Case{"the day field", 12, 41, false}, Case{"the calendar", 13, 50, true}}) {
+    check(c);
+  }
+  p.key(VTERM_KEY_ESCAPE);
+  ASSERT_TRUE(p.wait_for([](const VirtualTerminal& t) { return !t.contains("Enter the beginning day:"); }));
+  p.key(VTERM_KEY_ESCAPE);
+  ASSERT_TRUE(p.wait_for([](const VirtualTerminal& t) { return !t.contains("Month ?"); }));
+  p.key(VTERM_KEY_ESCAPE);
+  EXPECT_EQ(p.wait_exit(), 0);
+}
+
 TEST(Shell, DateDialogChangesTheDateLine) {
   TempDir dir;
   PtyProgram p(program_in(dir));
