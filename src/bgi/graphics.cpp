@@ -47,30 +47,16 @@ void forget_texts_in(int left, int top, int right, int bottom) {
   });
 }
 
-}  // namespace detail
-
-using detail::state;
-
-namespace {
-
-bool drawable() {
-  if (state().open) return true;
-  state().error = GR_NO_INIT;
-  return false;
-}
-
 // Every pixel of the inclusive line once (Bresenham), widened across its main
 // direction for thick lines, so XOR drawing touches no pixel twice.
-void draw_line(int x1, int y1, int x2, int y2) {
+void raster_line(int x1, int y1, int x2, int y2, std::uint8_t c, bool xor_mode, int thickness) {
   platform::GraphicsScreen& g = platform::graphics();
   const int w = g.width, h = g.height;
   std::uint8_t* pixels = g.pixels.data();
-  const bool xor_mode = state().write_mode == XOR_PUT;
-  const std::uint8_t c = detail::stored_colour(state().colour);
   const int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
   const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
   const bool x_major = dx >= dy;
-  const int half = state().thickness == THICK_WIDTH ? 1 : 0;
+  const int half = thickness == THICK_WIDTH ? 1 : 0;
   int err = (x_major ? dx : dy) / 2;
   int x = x1, y = y1;
   for (int i = 0, n = std::max(dx, dy); i <= n; ++i) {
@@ -97,6 +83,24 @@ void draw_line(int x1, int y1, int x2, int y2) {
       }
     }
   }
+}
+
+}  // namespace detail
+
+using detail::state;
+
+namespace {
+
+bool drawable() {
+  if (state().open) return true;
+  state().error = GR_NO_INIT;
+  return false;
+}
+
+// A line in the current colour, write mode and thickness.
+void draw_line(int x1, int y1, int x2, int y2) {
+  detail::raster_line(x1, y1, x2, y2, detail::stored_colour(state().colour),
+                      state().write_mode == XOR_PUT, state().thickness);
 }
 
 void reset_styles() {

@@ -30,6 +30,8 @@ LibraryState& state();
 std::uint8_t stored_colour(int colour);
 // Writes one pixel, clipped, in copy or XOR mode.
 void plot(int x, int y, std::uint8_t colour, bool xor_mode);
+// A clipped line with both ends, thickness 1 or 3.
+void raster_line(int x1, int y1, int x2, int y2, std::uint8_t colour, bool xor_mode, int thickness);
 // Drops the recorded texts whose box centre lies in the rectangle.
 void forget_texts_in(int left, int top, int right, int bottom);
 void reset_text_style();

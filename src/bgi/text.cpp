@@ -71,26 +71,6 @@ int stroke_units(const StrokeFont& f, std::string_view text) {
   return units;
 }
 
-// A line between two text points, thin and copied whatever the line style.
-void text_segment(int x1, int y1, int x2, int y2, std::uint8_t c) {
-  const int dx = std::abs(x2 - x1), dy = -std::abs(y2 - y1);
-  const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
-  int err = dx + dy;
-  for (;;) {
-    detail::plot(x1, y1, c, false);
-    if (x1 == x2 && y1 == y2) return;
-    const int e2 = 2 * err;
-    if (e2 >= dy) {
-      err += dy;
-      x1 += sx;
-    }
-    if (e2 <= dx) {
-      err += dx;
-      y1 += sy;
-    }
-  }
-}
-
 void draw_stroked(int x0, int y0, int width, int height, std::string_view text, std::uint8_t c) {
   const StrokeFont& f = stroke_font(state().font);
   double sx, sy;
@@ -113,7 +93,8 @@ void draw_stroked(int x0, int y0, int width, int height, std::string_view text, 
         continue;
       }
       const int x = px(pen + p.x - g.left), y = py(p.y);
-      if (down) text_segment(lx, ly, x, y, c);
+      // Thin and copied whatever the line style.
+      if (down) detail::raster_line(lx, ly, x, y, c, false, NORM_WIDTH);
       lx = x, ly = y, down = true;
     }
     pen += g.right - g.left;
