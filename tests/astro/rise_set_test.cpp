@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 
 #include "astro/time_scale.h"
@@ -77,17 +78,52 @@ double reference_of(std::int16_t month, double day) {
 TEST(RiseSet, SunWithoutRiseOrSetStopsTheDay) {
   struct Case {
     std::int16_t month;
+    double lat_deg;
     std::uint16_t flags;
   };
-  // At 80 degrees north the Sun stays up in June and down in December.
-  const Case cases[] = {{6, astro::NEVER_SETS}, {12, astro::NEVER_RISES}};
+  // At 80 degrees north the Sun stays up in June and down in December; at
+  // the pole the horizon is undefined, which the search reports as never
+  // setting.
+  const Case cases[] = {
+      {6, 80, astro::NEVER_SETS}, {12, 80, astro::NEVER_RISES}, {12, 90, astro::NEVER_SETS}};
   for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.month << " " << c.lat_deg);
     event_search.rise_time = -7;
     event_search.set_time = -7;
-    search_day(astro::Body::Sun, reference_of(c.month, 21), 80, 100, 6);
-    EXPECT_EQ(event_search.flags, c.flags) << c.month;
+    search_day(astro::Body::Sun, reference_of(c.month, 21), c.lat_deg, 100, 6);
+    EXPECT_EQ(event_search.flags, c.flags);
     EXPECT_EQ(event_search.rise_time, -7);
     EXPECT_EQ(event_search.set_time, -7);
+  }
+}
+
+// A Sun event within one sidereal day's shortfall of midnight (after 23:56
+// of the local clock) may belong to the neighbouring day: it is written and
+// flagged. A Moon event there is not flagged. Clocks far from the place's own
+// zone put Pierre's events there.
+TEST(RiseSet, OnlySunEventsAtMidnightAreFlaggedOutsideTheDay) {
+  struct Case {
+    astro::Body body;
+    double day;  // of January 1994
+    double zone;
+    std::uint16_t flags;
+    double rise_from, rise_to, set_from, set_to;
+  };
+  const Case cases[] = {
+      {astro::Body::Sun, 2, -9.66, astro::RISE_OUTSIDE_DAY, 23.9345, 24.0, 8.0, 9.5},
+      {astro::Body::Sun, 2, -0.74, astro::SET_OUTSIDE_DAY, 14.5, 15.5, 23.9345, 24.0},
+      {astro::Body::Sun, 2, -9.60, 0, 23.85, 23.9344, 8.0, 9.5},
+      {astro::Body::Moon, 16, -7.75, 0, 23.9345, 24.0, 11.0, 12.5},
+      {astro::Body::Moon, 60, -9.0, 0, 12.5, 14.0, 23.9345, 24.0},  // 1 March
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.day << " " << c.zone);
+    search_day(c.body, reference_of(1, c.day), 44 + 22 / 60.0, 100.35, c.zone);
+    EXPECT_EQ(event_search.flags, c.flags);
+    EXPECT_GT(event_search.rise_time, c.rise_from);
+    EXPECT_LT(event_search.rise_time, c.rise_to);
+    EXPECT_GT(event_search.set_time, c.set_from);
+    EXPECT_LT(event_search.set_time, c.set_to);
   }
 }
 
@@ -127,6 +163,47 @@ TEST(RiseSet, MoonDaysWithoutRiseOrSet) {
   search_day(astro::Body::Moon, reference_of(1, 3), 44 + 22 / 60.0, 100.35, 6);
   EXPECT_EQ(event_search.flags, astro::RISE_NOT_CONVERGED);
   EXPECT_NEAR(event_search.set_time, 11.2907, 0.00005);
+}
+
+// The offset a refinement leaves is the one that came from the place of the
+// round before the last: the last round's place only decides convergence. So
+// the place at the returned offset is the one the record holds, and the time
+// that place points to is a different, if close, offset.
+TEST(RiseSet, RefinementLeavesThePreviousRoundsOffset) {
+  struct Case {
+    astro::Body body;
+    bool rising;
+  };
+  const Case cases[] = {{astro::Body::Sun, true},
+                        {astro::Body::Sun, false},
+                        {astro::Body::Moon, true},
+                        {astro::Body::Moon, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.body == astro::Body::Sun ? "Sun" : "Moon")
+                                    << (c.rising ? " rise" : " set"));
+    event_search.body = c.body;
+    event_search.observer_latitude = radians(44 + 22 / 60.0);
+    event_search.east_longitude = -radians(100.35);
+    // Local noon at Pierre on 2 January 1994, 18h UT.
+    const double noon = astro::day_number_from_date(1, 2.75, 1994);
+    double lst_noon = 0;
+    astro::local_sidereal_time(noon, event_search.east_longitude, lst_noon);
+    astro::body_position_for_time(noon);
+    astro::refine_event_time(c.rising, lst_noon, noon);
+    ASSERT_LT(event_search.iteration, 6);
+    ASSERT_GT(event_search.iteration, 1);
+
+    const double returned = event_search.offset;
+    const double last_lst = c.rising ? event_search.lst_rise : event_search.lst_set;
+    astro::body_position_for_time(noon + returned / 24);
+    EXPECT_EQ(c.rising ? event_search.lst_rise : event_search.lst_set, last_lst);
+
+    double next = (last_lst - lst_noon) * 0.9972695677;
+    if (next > 12) next -= 23.9344696248;
+    if (next < -12) next += 23.9344696248;
+    EXPECT_NE(next, returned);
+    EXPECT_LT(std::fabs(next - returned), 1 / 240.0);
+  }
 }
 
 }  // namespace
