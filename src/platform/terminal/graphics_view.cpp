@@ -166,6 +166,11 @@ struct GraphicsView::State {
   }
 
   void symbols(const GraphicsScreen& s, const TerminalCaps& caps, std::string& out);
+  void reduce_to_dots(const GraphicsScreen& s, int dw, int dh);
+  ChafaCanvas* draw_dots(const TerminalCaps& caps, int dots_x, int dots_y);
+  void read_cells(ChafaCanvas* cv, const TerminalCaps& caps, bool braille, std::vector<Cell>& frame);
+  void overlay_texts(const GraphicsScreen& s, const TerminalCaps& caps, std::vector<Cell>& frame);
+  void send_changes(std::vector<Cell>&& frame, const TerminalCaps& caps, std::string& out);
   void sixel_image(const GraphicsScreen& s, const TerminalCaps& caps, std::string& out);
 };
 
@@ -190,7 +195,6 @@ static int ground_colour(const GraphicsScreen& s, int row, int col, const Termin
 
 void GraphicsView::State::symbols(const GraphicsScreen& s, const TerminalCaps& caps,
                                   std::string& out) {
-  const int rows = caps.rows, cols = caps.cols;
   // The picture is first brought to the symbols' own dots (2x4 braille dots
   // or 2x2 block quarters per cell), each dot taking the strongest colour of
   // the pixels it stands for: any colour over black, then the commonest. So a
@@ -199,7 +203,16 @@ void GraphicsView::State::symbols(const GraphicsScreen& s, const TerminalCaps& c
   // the symbol that matches it.
   const bool braille = caps.symbols == TerminalCaps::Symbols::Braille;
   const int dots_x = 2, dots_y = braille ? 4 : 2;
-  const int dw = cols * dots_x, dh = rows * dots_y;
+  reduce_to_dots(s, caps.cols * dots_x, caps.rows * dots_y);
+  ChafaCanvas* cv = draw_dots(caps, dots_x, dots_y);
+  std::vector<Cell> frame(static_cast<std::size_t>(caps.rows * caps.cols));
+  read_cells(cv, caps, braille, frame);
+  overlay_texts(s, caps, frame);
+  send_changes(std::move(frame), caps, out);
+}
+
+// The dots, dw x dh of them, each the strongest colour of its pixels.
+void GraphicsView::State::reduce_to_dots(const GraphicsScreen& s, int dw, int dh) {
   // The texts' own pixels are left out of the picture (the texts come as
   // characters); whatever else lies in their boxes stays.
   text_ink.assign(s.pixels.size(), 0xFF);
@@ -234,6 +247,11 @@ void GraphicsView::State::symbols(const GraphicsScreen& s, const TerminalCaps& c
           static_cast<std::uint8_t>(shown_colour(s, static_cast<std::uint8_t>(colour)));
     }
   }
+}
+
+// The dots as solid patches of libchafa's 8x8 cells, drawn on its canvas.
+ChafaCanvas* GraphicsView::State::draw_dots(const TerminalCaps& caps, int dots_x, int dots_y) {
+  const int rows = caps.rows, cols = caps.cols, dw = cols * dots_x;
   std::array<std::uint32_t, 16> lut;
   for (int i = 0; i < 16; ++i)
     lut[static_cast<std::size_t>(i)] = CHAFA_RGB[static_cast<std::size_t>(ansi_of_pc(i))];
@@ -253,11 +271,17 @@ void GraphicsView::State::symbols(const GraphicsScreen& s, const TerminalCaps& c
   }
   ChafaCanvas* cv = canvas_for(caps);
   chafa_canvas_draw_all_pixels(cv, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), tw, th, tw * 4);
+  return cv;
 
+}
+
+// The symbols and colours libchafa chose, in PC colours.
+void GraphicsView::State::read_cells(ChafaCanvas* cv, const TerminalCaps& caps, bool braille,
+                                     std::vector<Cell>& frame) {
+  const int rows = caps.rows, cols = caps.cols;
   // Terminal colour numbers back to the PC's.
   std::array<std::int8_t, 16> pc_of_ansi{};
   for (int i = 0; i < 16; ++i) pc_of_ansi[static_cast<std::size_t>(ansi_of_pc(i))] = static_cast<std::int8_t>(i);
-  std::vector<Cell> frame(static_cast<std::size_t>(rows * cols));
   for (int r = 0; r < rows; ++r)
     for (int c = 0; c < cols; ++c) {
       Cell& cell = frame[static_cast<std::size_t>(r * cols + c)];
@@ -283,6 +307,11 @@ void GraphicsView::State::symbols(const GraphicsScreen& s, const TerminalCaps& c
       }
     }
 
+}
+
+void GraphicsView::State::overlay_texts(const GraphicsScreen& s, const TerminalCaps& caps,
+                                        std::vector<Cell>& frame) {
+  const int rows = caps.rows, cols = caps.cols;
   // The texts, as characters where their pixels were, justified in their
   // box as they were drawn: the cells hold more or fewer characters than
   // the pixels did. Where the cells are too few to keep texts apart, no text
@@ -365,7 +394,13 @@ void GraphicsView::State::symbols(const GraphicsScreen& s, const TerminalCaps& c
       if (cell.fg == cell.bg) cell.fg = cell.bg == 0 || cell.bg == 1 || cell.bg == 4 ? 15 : 0;
     }
   }
+}
 
+// Sends the cells that differ from what is shown (all of them after a
+// change of size or mode), and keeps the frame as what is shown.
+void GraphicsView::State::send_changes(std::vector<Cell>&& frame, const TerminalCaps& caps,
+                                       std::string& out) {
+  const int rows = caps.rows, cols = caps.cols;
   const bool full = !valid || sixel || shown_rows != rows || shown_cols != cols;
   int fg = -1, bg = -1, at = -1;  // colours in effect, the cell the cursor is at
   for (int i = 0; i < rows * cols; ++i) {
