@@ -12,11 +12,11 @@ using namespace screen;
 namespace hl = screen_test::hl;
 
 // Overlapping windows, each with its own colours, frame and text.
-struct Spec {
+struct Sample {
   int top, left, bottom, right, style, attr;
   const char* text;
 };
-const Spec SPECS[] = {
+const Sample SAMPLES[] = {
     {2, 5, 12, 40, 3, 0x1F, "first window"},
     {6, 20, 18, 60, 1, 0x2E, "second\nwith two lines"},
     {0, 0, 5, 30, 0, 0x4F, "unframed third"},
@@ -26,21 +26,21 @@ const Spec SPECS[] = {
 
 class Windows : public screen_test::Toolkit {
  protected:
-  // Opens SPECS[i] and writes its text; returns the handle.
-  static int open_spec(int i) {
-    const Spec& s = SPECS[i];
+  // Opens SAMPLES[i] and writes its text; returns the handle.
+  static int open_sample(int i) {
+    const Sample& s = SAMPLES[i];
     text_colors(s.attr, s.attr ^ 0x08);
     const int w = window_open(s.top, s.left, s.bottom, s.right, s.style);
     EXPECT_GE(w, 0);
     window_puts(w, s.text);
     return w;
   }
-  // The screen shown by the pattern with the given specs opened in this
+  // The screen shown by the pattern with the given samples opened in this
   // order (resets the toolkit).
   static std::vector<std::uint8_t> reference(const std::vector<int>& order) {
     fresh(false);
     paint_pattern();
-    for (int i : order) open_spec(i);
+    for (int i : order) open_sample(i);
     return video();
   }
 };
@@ -83,8 +83,8 @@ TEST_F(Windows, AnyOrderOfClosingRestoresTheScreen) {
 TEST_F(Windows, RaiseAndCloseKeepEveryWindowIntact) {
   struct Step {
     bool close;
-    int spec;                // which window
-    std::vector<int> stack;  // specs from the bottom up afterwards
+    int sample;              // which window
+    std::vector<int> stack;  // samples from the bottom up afterwards
   };
   const Step steps[] = {
       {false, 0, {1, 2, 3, 4, 0}}, {false, 2, {1, 3, 4, 0, 2}}, {false, 2, {1, 3, 4, 0, 2}},
@@ -98,18 +98,18 @@ TEST_F(Windows, RaiseAndCloseKeepEveryWindowIntact) {
   fresh(false);
   paint_pattern();
   std::vector<int> handle(5);
-  for (int i = 0; i < 5; ++i) handle[i] = open_spec(i);
+  for (int i = 0; i < 5; ++i) handle[i] = open_sample(i);
   ASSERT_EQ(handle, (std::vector<int>{0, 1, 2, 3, 4}));
   for (std::size_t k = 0; k < std::size(steps); ++k) {
     const Step& s = steps[k];
     if (s.close) {
-      EXPECT_EQ(window_close(handle[s.spec]), 0);
+      EXPECT_EQ(window_close(handle[s.sample]), 0);
     } else {
-      EXPECT_EQ(window_raise(handle[s.spec]), 1);
+      EXPECT_EQ(window_raise(handle[s.sample]), 1);
     }
-    std::vector<int> specs;
-    for (int h : stack_bottom_up()) specs.push_back(h);  // handle i holds spec i
-    EXPECT_EQ(specs, s.stack) << "step " << k;
+    std::vector<int> samples;
+    for (int h : stack_bottom_up()) samples.push_back(h);  // handle i holds sample i
+    EXPECT_EQ(samples, s.stack) << "step " << k;
     EXPECT_TRUE(video() == expected[k]) << "step " << k;
   }
   EXPECT_EQ(window_raise(0), -1) << "empty stack";
