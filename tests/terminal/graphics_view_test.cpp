@@ -18,6 +18,8 @@ namespace {
 constexpr unsigned PC_RGB[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
                                  0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
                                  0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+// The 256-colour entries the terminal front end uses for the PC colours.
+constexpr int PC_256[16] = {16, 19, 34, 37, 124, 127, 130, 248, 240, 63, 83, 87, 203, 207, 227, 231};
 int pc_of_ansi(int a) { return (a & 0xA) | (a & 1) << 2 | (a & 4) >> 2; }
 
 struct ShownCell {
@@ -52,7 +54,13 @@ std::vector<ShownCell> interpret(const std::string& out, int rows, int cols) {
           else if (p >= 90 && p <= 97) fg = pc_of_ansi(p - 90 + 8);
           else if (p >= 40 && p <= 47) bg = pc_of_ansi(p - 40);
           else if (p >= 100 && p <= 107) bg = pc_of_ansi(p - 100 + 8);
-          else if ((p == 38 || p == 48) && k + 4 < params.size() && params[k + 1] == 2) {
+          else if ((p == 38 || p == 48) && k + 2 < params.size() && params[k + 1] == 5) {
+            int pc = -2;
+            for (int q = 0; q < 16; ++q)
+              if (PC_256[q] == params[k + 2]) pc = q;
+            (p == 38 ? fg : bg) = pc;
+            k += 2;
+          } else if ((p == 38 || p == 48) && k + 4 < params.size() && params[k + 1] == 2) {
             const unsigned v = static_cast<unsigned>(params[k + 2] << 16 | params[k + 3] << 8 | params[k + 4]);
             int pc = -2;
             for (int q = 0; q < 16; ++q)
@@ -104,7 +112,7 @@ TEST(GraphicsView, EveryColourKeepsItsIdentityInSymbols) {
     int colours;
     bool folded;  // 8 colours: bright ones show as their dark half
   };
-  for (Case k : {Case{16, false}, Case{1 << 24, false}, Case{8, true}}) {
+  for (Case k : {Case{16, false}, Case{256, false}, Case{1 << 24, false}, Case{8, true}}) {
     SCOPED_TRACE(k.colours);
     GraphicsScreen s = screen(128, 16);
     for (int c = 0; c < 16; ++c) fill(s, c * 8, 0, c * 8 + 7, 15, c);

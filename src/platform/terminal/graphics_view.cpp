@@ -15,18 +15,11 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/terminal/pc_palette.h"
 
 namespace platform::terminal {
 
 namespace {
-
-// The PC's 16 colours.
-constexpr std::array<std::uint32_t, 16> PC_RGB = {
-    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
-
-// Terminal colour numbers put red in bit 0 where the PC puts blue.
-constexpr int ansi_of_pc(int pc) { return (pc & 0xA) | (pc & 1) << 2 | (pc & 4) >> 2; }
 
 // One colour per terminal colour number that libchafa's 16-colour mode maps
 // back to exactly that number, so every picture colour keeps its identity.
@@ -76,24 +69,30 @@ void append_utf8(char32_t c, std::string& out) {
 
 void append_int(int v, std::string& out) { out += std::to_string(v); }
 
-// SGR for a cell's colours in what the terminal can show.
+// SGR for a cell's colours in what the terminal can show, as the text
+// screen shows them.
 void append_colours(int fg, int bg, const TerminalCaps& caps, std::string& out) {
   out += "\x1b[";
   if (caps.colours >= (1 << 24)) {
     auto rgb = [&](int pc) {
-      const std::uint32_t v = PC_RGB[static_cast<std::size_t>(pc)];
-      append_int(static_cast<int>(v >> 16), out);
+      const int* v = VGA_RGB[pc];
+      append_int(v[0], out);
       out += ';';
-      append_int(static_cast<int>(v >> 8 & 0xFF), out);
+      append_int(v[1], out);
       out += ';';
-      append_int(static_cast<int>(v & 0xFF), out);
+      append_int(v[2], out);
     };
     out += "38;2;";
     rgb(fg);
     out += ";48;2;";
     rgb(bg);
+  } else if (caps.colours >= 256) {
+    out += "38;5;";
+    append_int(VGA_256[fg], out);
+    out += ";48;5;";
+    append_int(VGA_256[bg], out);
   } else {
-    const int f = ansi_of_pc(fg), b = ansi_of_pc(bg);
+    const int f = ansi_of(fg), b = ansi_of(bg);
     if (caps.colours >= 16) {
       append_int(f < 8 ? 30 + f : 90 + f - 8, out);
       out += ';';
@@ -254,7 +253,7 @@ ChafaCanvas* GraphicsView::State::draw_dots(const TerminalCaps& caps, int dots_x
   const int rows = caps.rows, cols = caps.cols, dw = cols * dots_x;
   std::array<std::uint32_t, 16> lut;
   for (int i = 0; i < 16; ++i)
-    lut[static_cast<std::size_t>(i)] = CHAFA_RGB[static_cast<std::size_t>(ansi_of_pc(i))];
+    lut[static_cast<std::size_t>(i)] = CHAFA_RGB[static_cast<std::size_t>(ansi_of(i))];
   const int tw = cols * CELL_PIXELS, th = rows * CELL_PIXELS;
   const int px_x = CELL_PIXELS / dots_x, px_y = CELL_PIXELS / dots_y;
   rgba.resize(static_cast<std::size_t>(tw) * static_cast<std::size_t>(th) * 4);
@@ -280,16 +279,15 @@ void GraphicsView::State::read_cells(ChafaCanvas* cv, const TerminalCaps& caps, 
                                      std::vector<Cell>& frame) {
   const int rows = caps.rows, cols = caps.cols;
   // Terminal colour numbers back to the PC's.
-  std::array<std::int8_t, 16> pc_of_ansi{};
-  for (int i = 0; i < 16; ++i) pc_of_ansi[static_cast<std::size_t>(ansi_of_pc(i))] = static_cast<std::int8_t>(i);
   for (int r = 0; r < rows; ++r)
     for (int c = 0; c < cols; ++c) {
       Cell& cell = frame[static_cast<std::size_t>(r * cols + c)];
       cell.glyph = static_cast<char32_t>(chafa_canvas_get_char_at(cv, c, r));
       int fg = -1, bg = -1;
       chafa_canvas_get_raw_colors_at(cv, c, r, &fg, &bg);
-      cell.bg = bg >= 0 && bg < 16 ? pc_of_ansi[static_cast<std::size_t>(bg)] : 0;
-      cell.fg = fg >= 0 && fg < 16 ? pc_of_ansi[static_cast<std::size_t>(fg)] : cell.bg;
+      // Swapping red and blue back is the same swap.
+      cell.bg = static_cast<std::int8_t>(bg >= 0 && bg < 16 ? ansi_of(bg) : 0);
+      cell.fg = static_cast<std::int8_t>(fg >= 0 && fg < 16 ? ansi_of(fg) : cell.bg);
       // A blank has no ink colour worth sending.
       if (cell.glyph == 0x2800 || cell.glyph == U' ') {
         cell.glyph = U' ';
@@ -453,11 +451,8 @@ void GraphicsView::State::sixel_image(const GraphicsScreen& s, const TerminalCap
     return;
 
   std::array<unsigned char, 16 * 3> palette;
-  for (std::size_t i = 0; i < 16; ++i) {
-    palette[i * 3] = static_cast<unsigned char>(PC_RGB[i] >> 16);
-    palette[i * 3 + 1] = static_cast<unsigned char>(PC_RGB[i] >> 8);
-    palette[i * 3 + 2] = static_cast<unsigned char>(PC_RGB[i]);
-  }
+  for (std::size_t i = 0; i < palette.size(); ++i)
+    palette[i] = static_cast<unsigned char>(VGA_RGB[i / 3][i % 3]);
   sixel_output_t* output = nullptr;
   sixel_dither_t* dither = nullptr;
   std::string image;
