@@ -87,6 +87,8 @@ TEST(EventsCommand, BadInputIsRefused) {
       {"events", "--lat", "44.22", "--lon", "10021", "--tz", "6"},
       {"events", "--lat", "4422", "--lon", "10021"},
       {"events", "--lat", "4422", "--lon", "10021", "--tz", "6.5"},
+      {"events", "--lat", "3541", "--lon", "-13946", "--tz", "-9", "--date", "1994-07-02"},
+      {"events", "--lat", "4422", "--lon", "10021", "--tz", "15"},
       {"events", "--lat", "9100", "--lon", "10021", "--tz", "6"},
       pierre({"--date", "1994-02-29"}),
       pierre({"--date", "1994-13-01"}),
@@ -108,6 +110,57 @@ TEST(EventsCommand, BadInputIsRefused) {
     ASSERT_FALSE(r.err.empty());
     EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
     EXPECT_EQ(r.err.rfind("quillfin-report: ", 0), 0u) << r.err;
+  }
+}
+
+std::vector<std::vector<std::string>> csv_rows(const std::string& csv) {
+  std::vector<std::vector<std::string>> rows;
+  std::istringstream lines(csv);
+  std::string line;
+  std::getline(lines, line);  // the header
+  while (std::getline(lines, line)) {
+    std::vector<std::string> fields;
+    std::istringstream cells(line);
+    std::string cell;
+    while (std::getline(cells, cell, ',')) fields.push_back(cell);
+    rows.push_back(fields);
+  }
+  return rows;
+}
+
+// The zones at the ends of the accepted range, in the season that moves the
+// clock furthest, still compute the days their rows name: the same sunsets
+// and moonsets as a neighbouring zone, one hour off. A row holding its
+// neighbour day's events would be out by the Moon's daily delay.
+TEST(EventsCommand, ZonesAtTheEndsOfTheRangeComputeTheNamedDays) {
+  struct Case {
+    const char *lat, *lon, *date;
+    int zone, neighbour;
+  };
+  const Case cases[] = {
+      {"3541", "-13946", "1994-07-02", -8, -7},  // daylight time: 9 hours ahead
+      {"2118", "15750", "1994-01-10", 14, 13},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.zone);
+    auto run = [&](int zone) {
+      const Outcome r = report({"events", "--lat", c.lat, "--lon", c.lon, "--tz",
+                                std::to_string(zone), "--date", c.date, "--format", "csv"});
+      EXPECT_EQ(r.status, 0) << r.err;
+      return csv_rows(r.out);
+    };
+    const auto rows = run(c.zone);
+    const auto other = run(c.neighbour);
+    ASSERT_EQ(rows.size(), 4u);
+    ASSERT_EQ(other.size(), 4u);
+    for (int i = 0; i < 4; ++i) {
+      SCOPED_TRACE(rows[i][0]);
+      EXPECT_EQ(rows[i][0], other[i][0]);
+      for (int column : {2, 4}) {  // sunset, moonset
+        EXPECT_NEAR(std::stod(rows[i][column]) - std::stod(other[i][column]),
+                    c.neighbour - c.zone, 0.01);
+      }
+    }
   }
 }
 

@@ -29,9 +29,11 @@ int days_in_month(int year, int month) {
   return static_cast<int>(next - first);
 }
 
-// The stored time zone feeds the search for local noon, which finds the right
-// civil day for zones from -9 to 14 hours.
-constexpr int MIN_ZONE = -9;
+// The search for local noon finds the right civil day for clocks from 9.6
+// hours ahead of Greenwich to 14.4 behind. Daylight time, which the program
+// applies by the US rule wherever the place is, puts the clock one hour
+// further ahead: a zone of -9 would compute each day's neighbour in summer.
+constexpr int MIN_ZONE = -8;
 constexpr int MAX_ZONE = 14;
 
 }  // namespace
