@@ -152,4 +152,42 @@ TEST_F(PlacesCommand, PlaceOptionFindsTheTableAndTheSpecialPlaces) {
   }
 }
 
+TEST_F(PlacesCommand, CommandLineTextIsTheDialogsCharacters) {
+  // The dialogs and the profile hold code page 437; the command line and the
+  // output are UTF-8. 0x82 is the editor's 'é'.
+  std::ofstream(dir_ / "userpro.fil") << "A A A  46 LPT1        LAT    LON  TimeZone \n"
+                                         "........NAME........ ##,## ###,## ##\n"
+                                         "Et\x82 Pond             44,21 100,05  7\n";
+  struct Search {
+    const char* typed;
+    int status;
+    const char* code;  // when status is 0
+    std::size_t count;
+  } searches[] = {
+      {"été", 0, "é300", 0},
+      {"Pierré", 0, "P600", 17},
+      {"éééééééééééééééééééé", 0, "é000", 0},  // 20 characters, as many as the field takes
+      {"ééééééééééééééééééééé", 2, nullptr, 0},
+      {"\xe9t\xe9", 2, nullptr, 0},  // not UTF-8
+      {"P\x01", 2, nullptr, 0},      // the field takes no control characters
+      {"P\u4e2d", 2, nullptr, 0},    // no such character on the PC
+  };
+  for (const Search& c : searches) {
+    SCOPED_TRACE(c.typed);
+    const ReportRun r = run(std::string("places --format json --search '") + c.typed + "'");
+    EXPECT_EQ(r.status, c.status);
+    if (c.status == 0 && r.status == 0) {
+      const auto j = nlohmann::json::parse(r.out);
+      EXPECT_EQ(j["code"], c.code);
+      EXPECT_EQ(j["matches"].size(), c.count);
+    }
+  }
+  const ReportRun spot = run("events --format json --date 1994-06-15 --place 'Eté Pond'");
+  ASSERT_EQ(spot.status, 0);
+  EXPECT_EQ(nlohmann::json::parse(spot.out)["place"], "Eté Pond");
+  const ReportRun text = run("events --date 1994-06-15 --place 'eté pond,Special'");
+  ASSERT_EQ(text.status, 0);
+  EXPECT_EQ(text.out.rfind("Eté Pond: ", 0), 0u) << text.out;
+}
+
 }  // namespace

@@ -1,8 +1,10 @@
 // quillfin-report places: the state's places in table order, or what the
 // interactive name search lists for a typed name. Also resolves --place
 // NAME[,AREA] for the other commands.
+#include <iconv.h>
 #include <nlohmann/json.hpp>
 
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -14,11 +16,43 @@
 #include "places/place_lookup.h"
 #include "places/places_db.h"
 #include "places/profile.h"
+#include "platform/cp437.h"
 
 namespace report {
 namespace {
 
 constexpr std::size_t TYPED_NAME_MAX = 20;  // the search dialog's field
+
+// The command line speaks UTF-8, the places and the dialogs code page 437.
+// A text becomes the bytes the dialog would hold; false when it is not
+// valid UTF-8 or has a character code page 437 cannot show.
+bool cp437_from_utf8(std::string_view utf8, std::string& cp437) {
+  cp437.clear();
+  iconv_t to_utf32 = iconv_open("UTF-32LE", "UTF-8");
+  if (to_utf32 == reinterpret_cast<iconv_t>(-1)) return false;
+  std::string in(utf8);
+  std::u32string wide(in.size(), U'\0');
+  char* src = in.data();
+  std::size_t src_left = in.size();
+  char* dst = reinterpret_cast<char*>(wide.data());
+  std::size_t dst_left = wide.size() * sizeof(char32_t);
+  const std::size_t done = iconv(to_utf32, &src, &src_left, &dst, &dst_left);
+  iconv_close(to_utf32);
+  if (done == static_cast<std::size_t>(-1) || src_left != 0) return false;
+  wide.resize(wide.size() - dst_left / sizeof(char32_t));
+  for (char32_t u : wide) {
+    const int code = platform::unicode_to_cp437(u);
+    if (code < 0) return false;
+    cp437 += static_cast<char>(code);
+  }
+  return true;
+}
+
+std::string utf8_of(std::string_view cp437) {
+  std::string out;
+  platform::append_cp437_as_utf8(cp437, out);
+  return out;
+}
 
 struct PlacesOptions {
   std::string search;
@@ -74,11 +108,18 @@ Result list_places(const PlacesOptions& options) {
 }
 
 Result search(const PlacesOptions& options) {
-  if (options.search.size() > TYPED_NAME_MAX) {
+  std::string typed;
+  bool typable = cp437_from_utf8(options.search, typed);
+  for (char c : typed) typable = typable && static_cast<unsigned char>(c) >= ' ' && c != '\x7f';
+  if (!typable) {
+    return bad_input("a search name is text that can be typed into the search dialog: "
+                     "no control characters, only characters of code page 437");
+  }
+  if (typed.size() > TYPED_NAME_MAX) {
     return bad_input("a search name has at most " + std::to_string(TYPED_NAME_MAX) +
                      " characters, as in the search dialog");
   }
-  const places::SearchResult found = places::search_places(options.search);
+  const places::SearchResult found = places::search_places(typed);
   Result result;
   if (options.format == "json") {
     nlohmann::ordered_json matches = nlohmann::ordered_json::array();
@@ -87,13 +128,16 @@ Result search(const PlacesOptions& options) {
                          {"area", places::state_regions[m.region].areas[m.area].name},
                          {"region", places::state_regions[m.region].name}});
     }
-    result.output =
-        nlohmann::ordered_json{{"code", found.code}, {"cut", found.cut}, {"matches", matches}}.dump() +
-        "\n";
+    result.output = nlohmann::ordered_json{
+                        {"code", utf8_of(found.code)}, {"cut", found.cut}, {"matches", matches}}
+                        .dump() +
+                    "\n";
     return result;
   }
-  result.output = std::string("code ") + found.code + "\n";
-  for (const places::SearchMatch& m : found.matches) result.output += places::search_match_item(m) + "\n";
+  result.output = "code " + utf8_of(found.code) + "\n";
+  for (const places::SearchMatch& m : found.matches) {
+    result.output += utf8_of(places::search_match_item(m)) + "\n";
+  }
   if (found.matches.empty()) result.output += "no similar names\n";
   if (found.cut) result.output += " More! \n";
   return result;
@@ -104,7 +148,12 @@ Result search(const PlacesOptions& options) {
 bool lookup_place(std::string_view name, std::string_view area, PlaceCoordinates& found,
                   std::string& error) {
   places::profile_read();
-  const std::vector<places::PlaceRef> refs = places::places_named(name, area);
+  // Special places keep the code page 437 text typed into the editor.
+  std::string cp437_name, cp437_area;
+  std::vector<places::PlaceRef> refs;
+  if (cp437_from_utf8(name, cp437_name) && cp437_from_utf8(area, cp437_area)) {
+    refs = places::places_named(cp437_name, cp437_area);
+  }
   if (refs.empty()) {
     error = "no place named \"" + std::string(name) + "\"" +
             (area.empty() ? std::string() : " in area \"" + std::string(area) + "\"") +
@@ -115,12 +164,12 @@ bool lookup_place(std::string_view name, std::string_view area, PlaceCoordinates
     error = "\"" + std::string(name) + "\" is in several areas, give one of:";
     for (const places::PlaceRef& ref : refs) {
       const places::PlaceInfo info = places::place_info(ref.region, ref.area, ref.place);
-      error += " --place \"" + std::string(info.place_name) + "," + info.area_name + "\"";
+      error += " --place \"" + utf8_of(info.place_name) + "," + info.area_name + "\"";
     }
     return false;
   }
   const places::PlaceInfo info = places::place_info(refs[0].region, refs[0].area, refs[0].place);
-  found.name = info.place_name;
+  found.name = utf8_of(info.place_name);
   found.latitude = info.latitude;
   found.longitude = info.longitude;
   found.time_zone = info.time_zone;
