@@ -43,6 +43,12 @@ class PlacesCommand : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir_); }
   ReportRun run(const std::string& args, bool errors_only = false) { return run_in(dir_, args, errors_only); }
+  // A profile holding one special place line.
+  void write_profile(const std::string& place_line) {
+    std::ofstream(dir_ / "userpro.fil") << "A A A  46 LPT1        LAT    LON  TimeZone \n"
+                                           "........NAME........ ##,## ###,## ##\n"
+                                        << place_line << "\n";
+  }
   fs::path dir_;
 };
 
@@ -113,9 +119,7 @@ TEST_F(PlacesCommand, SearchGivesWhatTheDialogLists) {
 }
 
 TEST_F(PlacesCommand, PlaceOptionFindsTheTableAndTheSpecialPlaces) {
-  std::ofstream(dir_ / "userpro.fil") << "A A A  46 LPT1        LAT    LON  TimeZone \n"
-                                         "........NAME........ ##,## ###,## ##\n"
-                                         "North Pond           44,21 100,05  7\n";
+  write_profile("North Pond           44,21 100,05  7");
   struct Case {
     const char* place;
     int latitude, longitude, time_zone;
@@ -155,9 +159,7 @@ TEST_F(PlacesCommand, PlaceOptionFindsTheTableAndTheSpecialPlaces) {
 TEST_F(PlacesCommand, CommandLineTextIsTheDialogsCharacters) {
   // The dialogs and the profile hold code page 437; the command line and the
   // output are UTF-8. 0x82 is the editor's 'é'.
-  std::ofstream(dir_ / "userpro.fil") << "A A A  46 LPT1        LAT    LON  TimeZone \n"
-                                         "........NAME........ ##,## ###,## ##\n"
-                                         "Et\x82 Pond             44,21 100,05  7\n";
+  write_profile("Et\x82 Pond             44,21 100,05  7");
   struct Search {
     const char* typed;
     int status;
