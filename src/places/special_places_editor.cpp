@@ -204,7 +204,9 @@ void special_places_editor() {
         }
         break;
       case 'd': case 'D':
-        if (special_place_count > 0) {
+        // Headings ('#') and separators ('-') cannot be chosen from the list;
+        // with nothing else in it there is nothing to remove either.
+        if (locations_list >= 0) {
           delete_special_places();
         } else {
           ask_key("Sorry, there are no places to be removed!");

@@ -277,5 +277,29 @@ TEST_F(Editor, LongNamesKeepTheDistanceLineInItsWindow) {
   EXPECT_EQ(special_place_count, 0);
 }
 
+TEST_F(Editor, ListOfHeadingsOnlyHasNothingToDelete) {
+  for (const char* name : {"#Lakes", "-"}) {
+    SCOPED_TRACE(name);
+    SetUp();
+    std::strcpy(special_places[0].name, name);
+    special_places[0].latitude = 4421;
+    special_places[0].longitude = 10005;
+    special_places[0].time_zone = 7;
+    special_place_count = 1;
+    const std::vector<std::string> steps = {"d", "x", "q"};
+    std::size_t step = 0;
+    std::string screens;
+    hl::machine().on_wait = [&] {
+      screens += hl::screen_text();
+      if (step < steps.size()) hl::type(steps[step++]);
+    };
+    special_places_editor();
+    EXPECT_EQ(step, steps.size());
+    EXPECT_NE(screens.find("Sorry, there are no places to be removed!"), std::string::npos);
+    EXPECT_EQ(special_place_count, 1);
+    EXPECT_EQ(screen::window_count(), 0);
+  }
+}
+
 }  // namespace
 }  // namespace places
