@@ -98,11 +98,24 @@ void output_close(int handle) {
   if (handle >= 0) ::close(handle);
 }
 
+int bios_status_of_parallel(int raw) {
+  // The status port holds acknowledge and error active-low; the BIOS
+  // reports them the other way round and keeps bits 1 and 2 clear.
+  return (raw ^ 0x48) & 0xF8;
+}
+
+int bios_status_of_usb(int raw) {
+  constexpr int PAPER_EMPTY = 0x20, SELECTED = 0x10, NO_ERROR = 0x08;
+  if ((raw & (PAPER_EMPTY | SELECTED | NO_ERROR)) == (SELECTED | NO_ERROR)) return 0x90;
+  return 0x08 | (raw & (PAPER_EMPTY | SELECTED));
+}
+
 int parallel_port_status(int port) {
   if (port < 0 || port > 2) return 0;
   std::string name = "LPT" + std::to_string(port + 1);
-  for (const std::string& path : port_device_paths(name)) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  const std::vector<std::string> paths = port_device_paths(name);
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    int fd = ::open(paths[i].c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
       if (errno == ENOENT || errno == ENXIO || errno == ENODEV) continue;
       return 0;  // there, but it does not let us in: nothing answers
@@ -111,9 +124,8 @@ int parallel_port_status(int port) {
     int ok = ::ioctl(fd, LPGETSTATUS, &raw);
     ::close(fd);
     if (ok != 0) return 0x90;
-    // The status port holds acknowledge and error active-low; the BIOS
-    // reports them the other way round and keeps bits 1 and 2 clear.
-    return (raw ^ 0x48) & 0xF8;
+    const bool usb = i > 0;  // the paths after the first are the USB printer's
+    return usb ? bios_status_of_usb(raw) : bios_status_of_parallel(raw);
   }
   return 0x00;
 }

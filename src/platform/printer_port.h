@@ -44,4 +44,13 @@ void output_close(int handle);
 // answers); a device that gives no status reads as ready (0x90).
 int parallel_port_status(int port);
 
+// The BIOS status byte for what the printer drivers' status request gives:
+// the parallel port's status register (busy and paper-out active high,
+// acknowledge and error active low), or the USB printer's port status
+// (bit 5 paper empty, bit 4 selected, bit 3 no error; it has no busy or
+// acknowledge line, so any fault reads as a busy printer with its error
+// line up, as a parallel printer signals it).
+int bios_status_of_parallel(int raw);
+int bios_status_of_usb(int raw);
+
 }  // namespace platform

@@ -10,6 +10,7 @@
 
 #include "platform/headless/headless.h"
 #include "platform/pc.h"
+#include "platform/printer_port.h"
 #include "print/printer_description.h"
 #include "print/raster_dump.h"
 #include "print_fixture.h"
@@ -80,6 +81,40 @@ TEST_F(PrinterChoice, StatusDecisionTable) {
     const char* got = printer_status_text(c.status);
     if (!c.message) EXPECT_EQ(got, nullptr) << c.status;
     else EXPECT_STREQ(got, c.message) << c.status;
+  }
+}
+
+// What the printer drivers report, through the BIOS byte, to the message.
+TEST_F(PrinterChoice, DriverStatusMeansWhatTheTableSays) {
+  const char* const OFF = "Printer is off or not connected to designated port.";
+  const char* const OFF_LINE = "Printer is not on line.";
+  const char* const PAPER = "Printer is out of paper or warming up.";
+  struct Case {
+    bool usb;
+    int raw;
+    const char* message;
+  };
+  const Case cases[] = {
+      // Parallel status register: not busy, no ack, selected, no error.
+      {false, 0xD8, nullptr},
+      {false, 0x70, PAPER},     // busy, paper out, selected, error
+      {false, 0x40, OFF_LINE},  // busy, not selected, error
+      {false, 0x78, OFF},       // busy without an error: nothing answers
+      // USB printer port status: bit 5 paper empty, 4 selected, 3 no error.
+      {true, 0x18, nullptr},
+      {true, 0x38, PAPER},
+      {true, 0x30, PAPER},
+      {true, 0x08, OFF_LINE},
+      {true, 0x00, OFF_LINE},
+      {true, 0x10, OFF_LINE},  // selected with its error line up
+  };
+  for (const Case& c : cases) {
+    const int bios = c.usb ? platform::bios_status_of_usb(c.raw)
+                           : platform::bios_status_of_parallel(c.raw);
+    const char* got = printer_status_text(bios);
+    SCOPED_TRACE((c.usb ? "usb " : "parallel ") + std::to_string(c.raw));
+    if (!c.message) EXPECT_EQ(got, nullptr);
+    else EXPECT_STREQ(got, c.message);
   }
 }
 
