@@ -62,7 +62,7 @@ int expand_template(std::string_view text, const PrinterDescription& d, Template
         value = v.mode_planes;
         v.plane_count = v.mode_planes;
         break;
-      default: value = static_cast<unsigned char>(text[i + 1]); break;
+      default: value = static_cast<unsigned char>(letter); break;  // a..z count as A..Z
     }
     if (i + 2 >= text.size()) {  // no format letter
       error = TEMPLATE_ERROR;

@@ -46,6 +46,7 @@ TEST(CommandTemplate, TokensSendTheirValuesInEachFormat) {
       {"<H>,<V>", 0, 0, 0, 0, "150,72"},
       {"<P>", 0, 113, 0, 0, "904"},  // 113 * 8 / 1 pin
       {"<<C>", 0, 0, 0, 0, "<"},     // any other letter is its own code
+      {"<qC><Q3>", 0, 0, 0, 0, "Q081"},  // ... a small letter that of its capital
       {"<C4xyz>|", 5, 0, 0, 0, "0005|"},  // bytes up to the next ">" belong to the token
       {"\033*b<W>W", 0, 113, 0, 0, "\033*b113W"},
       {"ESC [<W>;<W>;<R>.r", 0, 9, 0, 0, "ESC [9;9;150.r"},
