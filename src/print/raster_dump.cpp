@@ -18,7 +18,6 @@ namespace {
 enum class Layout { Cga2Bit, Cga1Bit, Planar };
 
 constexpr std::size_t OUTPUT_BUFFER_BYTES = 1024;
-constexpr std::size_t MAX_OUTPUT_NAME = 39;
 // Picture sizes beyond this many dots are refused as too big to hold.
 constexpr std::int64_t MAX_IMAGE_DOTS = 32767;
 
@@ -275,7 +274,7 @@ int raster_select_printer(int id, std::string_view output_name) {
     return 0;
   }
   e.description = d;
-  e.output_name = std::string(output_name.substr(0, MAX_OUTPUT_NAME));
+  e.output_name = std::string(output_name.substr(0, RASTER_OUTPUT_NAME_MAX));
   e.values.x = 0;
   e.values.y = 0;
   e.values.plane_count = 1;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -35,9 +36,12 @@ struct PixelSource {
 };
 void raster_set_pixel_source(PixelSource source);
 
+// The longest output name a job keeps.
+constexpr std::size_t RASTER_OUTPUT_NAME_MAX = 39;
+
 // 1, or 0 with error 1. Takes the description with this id and the output
-// name (at most 39 characters are kept), sets the position values to 0 and
-// clears the error.
+// name (at most RASTER_OUTPUT_NAME_MAX characters are kept), sets the
+// position values to 0 and clears the error.
 int raster_select_printer(int id, std::string_view output_name);
 
 // The geometry of a BIOS video mode (4, 5, 6, 13..18): the size a job's

@@ -74,6 +74,8 @@ TEST_F(PrintCommand, BadInputIsOneLineAndWritesNothing) {
       {pierre({"--printer", "56"}), "--output is required"},
       {pierre({"--printer", "56", "--output", "../OUT.PRN"}), "a file name in the current directory"},
       {pierre({"--printer", "56", "--output", "/tmp/OUT.PRN"}), "a file name in the current directory"},
+      {pierre({"--printer", "56", "--output", std::string(33, 'x') + "OUT.PRN"}),
+       "--output may have at most 39 characters"},
       {pierre({"--printer", "56", "--output", "OUT.PRN", "--adapter", "hercules"}), "--adapter"},
       {{"print", "--place", "Pierre", "--date", "1995-01-02", "--printer", "56", "--output", "OUT.PRN"},
        "the chart is drawn for 1994"},

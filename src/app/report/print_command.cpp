@@ -43,6 +43,10 @@ Result run_print(const PrintOptions& o) {
   if (platform::port_kind(o.output) == platform::PortKind::Invalid)
     return bad_input("--output must be LPT1..LPT3, COM1..COM4 or a file name in the current "
                      "directory, not \"" + o.output + "\"");
+  // A longer name would be cut short by the job and the file named otherwise.
+  if (o.output.size() > print::RASTER_OUTPUT_NAME_MAX)
+    return bad_input("--output may have at most " + std::to_string(print::RASTER_OUTPUT_NAME_MAX) +
+                     " characters, \"" + o.output + "\" has " + std::to_string(o.output.size()));
   PlaceDate pd;
   std::string error;
   if (!resolve_place_date(o.place_date, pd, error)) return bad_input(error);
