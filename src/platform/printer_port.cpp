@@ -26,16 +26,25 @@ bool is_port(std::string_view name, std::string_view prefix, char last) {
   return name[3] >= '1' && name[3] <= last;
 }
 
+// A serial line is opened without waiting for its carrier (a printer on a
+// serial cable need not raise it, and the open would wait for ever), made
+// raw and told to ignore the modem lines; then writes wait again.
 int open_device(std::string_view name) {
+  const bool serial = port_kind(name) == PortKind::Serial;
   for (const std::string& path : port_device_paths(name)) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | (serial ? O_NONBLOCK : 0));
     if (fd < 0) continue;
     if (::isatty(fd)) {
       termios t{};
       if (::tcgetattr(fd, &t) == 0) {
         ::cfmakeraw(&t);
+        t.c_cflag |= CLOCAL;
         ::tcsetattr(fd, TCSANOW, &t);
       }
+    }
+    if (serial) {
+      const int flags = ::fcntl(fd, F_GETFL);
+      if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     }
     return fd;
   }

@@ -1,6 +1,13 @@
 #include "platform/printer_port.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
 
 namespace platform {
 namespace {
@@ -34,6 +41,36 @@ TEST(PrinterPort, DevicePaths) {
   EXPECT_EQ(port_device_paths("LPT2"), (std::vector<std::string>{"/dev/lp1", "/dev/usb/lp1"}));
   EXPECT_EQ(port_device_paths("COM3"), (std::vector<std::string>{"/dev/ttyS2"}));
   EXPECT_TRUE(port_device_paths("F0615.DAT").empty());
+}
+
+// A pseudo terminal stands in for the serial device.
+TEST(PrinterPort, ASerialLineIsOpenedRawWithoutWaitingForItsCarrier) {
+  const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(::grantpt(master), 0);
+  ASSERT_EQ(::unlockpt(master), 0);
+  char pattern[] = "/tmp/quillfin-port-XXXXXX";
+  ASSERT_NE(::mkdtemp(pattern), nullptr);
+  const std::filesystem::path dir = pattern;
+  std::filesystem::create_symlink(::ptsname(master), dir / "ttyS1");
+  set_device_root(dir.string());
+
+  const int fd = output_open("COM2");
+  ASSERT_GE(fd, 0);
+  termios t{};
+  ASSERT_EQ(::tcgetattr(fd, &t), 0);
+  EXPECT_TRUE(t.c_cflag & CLOCAL);  // the modem lines are ignored
+  EXPECT_EQ(::fcntl(fd, F_GETFL) & O_NONBLOCK, 0);  // writes wait for the line
+  const std::uint8_t job[] = {27, '*', '\n', 0, 255, '\r'};
+  EXPECT_TRUE(output_write(fd, job, sizeof job));
+  std::uint8_t got[16] = {};
+  EXPECT_EQ(::read(master, got, sizeof got), static_cast<ssize_t>(sizeof job));
+  EXPECT_EQ(std::string(got, got + sizeof job), std::string(job, job + sizeof job));  // untranslated
+  output_close(fd);
+
+  ::close(master);
+  set_device_root("/dev");
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
