@@ -126,6 +126,7 @@ TEST_F(PlacesCommand, PlaceOptionFindsTheTableAndTheSpecialPlaces) {
   } found[] = {
       {"Pierre", 4422, 10021, 6},
       {"pierre,hughes", 4422, 10021, 6},
+      {"Rapid City, Pennington K-R", 4405, 10314, 7},  // as the search lists it
       {"Midway,Union", 4252, 9647, 6},
       {"North Pond", 4421, 10005, 7},
       {"North Pond,Special", 4421, 10005, 7},

@@ -17,6 +17,7 @@
 #include "places/places_db.h"
 #include "places/profile.h"
 #include "platform/cp437.h"
+#include "screen/text.h"
 
 namespace report {
 namespace {
@@ -145,8 +146,13 @@ Result search(const PlacesOptions& options) {
 
 // --place NAME[,AREA] of the other commands: the table's places and the
 // special places of the profile file in the current directory.
-bool lookup_place(std::string_view name, std::string_view area, PlaceCoordinates& found,
+bool lookup_place(std::string_view typed_name, std::string_view typed_area, PlaceCoordinates& found,
                   std::string& error) {
+  // No name has outer blanks, so "Rapid City, Pennington K-R" as the search
+  // lists it works as well.
+  std::string name, area;
+  screen::text_trim(typed_name, name);
+  screen::text_trim(typed_area, area);
   places::profile_read();
   // Special places keep the code page 437 text typed into the editor.
   std::string cp437_name, cp437_area;
@@ -155,13 +161,13 @@ bool lookup_place(std::string_view name, std::string_view area, PlaceCoordinates
     refs = places::places_named(cp437_name, cp437_area);
   }
   if (refs.empty()) {
-    error = "no place named \"" + std::string(name) + "\"" +
-            (area.empty() ? std::string() : " in area \"" + std::string(area) + "\"") +
+    error = "no place named \"" + name + "\"" +
+            (area.empty() ? std::string() : " in area \"" + area + "\"") +
             " (quillfin-report places lists them)";
     return false;
   }
   if (refs.size() > 1) {
-    error = "\"" + std::string(name) + "\" is in several areas, give one of:";
+    error = "\"" + name + "\" is in several areas, give one of:";
     for (const places::PlaceRef& ref : refs) {
       const places::PlaceInfo info = places::place_info(ref.region, ref.area, ref.place);
       error += " --place \"" + utf8_of(info.place_name) + "," + info.area_name + "\"";
