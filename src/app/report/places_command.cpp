@@ -4,7 +4,7 @@
 #include <iconv.h>
 #include <nlohmann/json.hpp>
 
-#include <cerrno>
+#include <bit>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -29,7 +29,10 @@ constexpr std::size_t TYPED_NAME_MAX = 20;  // the search dialog's field
 // valid UTF-8 or has a character code page 437 cannot show.
 bool cp437_from_utf8(std::string_view utf8, std::string& cp437) {
   cp437.clear();
-  iconv_t to_utf32 = iconv_open("UTF-32LE", "UTF-8");
+  // char32_t in this machine's byte order, without a byte-order mark.
+  constexpr const char* UTF32 =
+      std::endian::native == std::endian::little ? "UTF-32LE" : "UTF-32BE";
+  iconv_t to_utf32 = iconv_open(UTF32, "UTF-8");
   if (to_utf32 == reinterpret_cast<iconv_t>(-1)) return false;
   std::string in(utf8);
   std::u32string wide(in.size(), U'\0');
