@@ -100,17 +100,7 @@ TEST(EventsCommand, BadInputIsRefused) {
       {"events"},
       {},
   };
-  for (const auto& args : cases) {
-    std::string shown;
-    for (const auto& a : args) shown += a + " ";
-    SCOPED_TRACE(shown);
-    const Outcome r = report(args);
-    EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.out, "");
-    ASSERT_FALSE(r.err.empty());
-    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
-    EXPECT_EQ(r.err.rfind("quillfin-report: ", 0), 0u) << r.err;
-  }
+  for (const auto& args : cases) report_test::expect_refused(args);
 }
 
 std::vector<std::vector<std::string>> csv_rows(const std::string& csv) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -56,6 +57,19 @@ inline Outcome report(std::vector<std::string> args) {
   std::filesystem::remove(out_path);
   std::filesystem::remove(err_path);
   return run;
+}
+
+// Bad input: exit status 2, nothing on stdout, one line on stderr.
+inline void expect_refused(const std::vector<std::string>& args) {
+  std::string shown;
+  for (const auto& a : args) shown += a + " ";
+  SCOPED_TRACE(shown);
+  const Outcome r = report(args);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out, "");
+  ASSERT_FALSE(r.err.empty());
+  EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+  EXPECT_EQ(r.err.rfind("quillfin-report: ", 0), 0u) << r.err;
 }
 
 }  // namespace report_test

@@ -28,5 +28,7 @@ int run(CLI::App& app, int argc, char** argv, Result& result);
 void register_events_command(CLI::App& app, Result& result);
 void register_places_command(CLI::App& app, Result& result);
 void register_print_command(CLI::App& app, Result& result);
+void register_curve_command(CLI::App& app, Result& result);
+void register_chart_command(CLI::App& app, Result& result);
 
 }  // namespace report

@@ -11,6 +11,8 @@ int main(int argc, char** argv) {
   report::register_events_command(app, result);
   report::register_places_command(app, result);
   report::register_print_command(app, result);
+  report::register_curve_command(app, result);
+  report::register_chart_command(app, result);
 
   return report::run(app, argc, argv, result);
 }

@@ -1,0 +1,26 @@
+// The chart as the interactive program draws it, for the report commands:
+// the same drawing into the same framebuffer, on the machine's own in-memory
+// screen, without the key loop.
+#pragma once
+
+#include <string>
+
+#include "command_line.h"
+#include "place_date_options.h"
+
+namespace report {
+
+struct ChartOptions {
+  PlaceDateOptions place_date;
+  std::string adapter = "vga";
+  bool no_species = false;
+};
+
+// Adds --adapter and the place and date options.
+void add_chart_options(CLI::App& command, ChartOptions& options);
+
+// Draws the chart for the options. Returns false with a one-line message on
+// bad input.
+bool draw_chart(const ChartOptions& options, std::string& error);
+
+}  // namespace report

@@ -1,0 +1,138 @@
+// quillfin-report curve and chart, run as the program a script would run.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "chart/chart_png.h"
+#include "report_runner.h"
+
+namespace {
+
+using report_test::Outcome;
+using report_test::report;
+
+std::vector<std::string> pierre(const char* command, std::vector<std::string> more) {
+  std::vector<std::string> args = {command, "--lat", "4422", "--lon", "10021", "--tz", "6",
+                                   "--date", "1994-01-02"};
+  args.insert(args.end(), more.begin(), more.end());
+  return args;
+}
+
+std::vector<double> curve_of(const std::string& adapter) {
+  const Outcome r = report(pierre("curve", {"--adapter", adapter, "--format", "json"}));
+  EXPECT_EQ(r.status, 0) << r.err;
+  const nlohmann::json doc = nlohmann::json::parse(r.out);
+  EXPECT_EQ(doc["adapter"], adapter);
+  return doc["curve"].get<std::vector<double>>();
+}
+
+TEST(CurveCommand, SmoothedAndScaledForEachAdapter) {
+  const std::vector<double> vga = curve_of("vga"), ega = curve_of("ega"), cga = curve_of("cga");
+  ASSERT_EQ(vga.size(), 640u);
+  ASSERT_EQ(ega.size(), 640u);
+  ASSERT_EQ(cga.size(), 640u);
+  // The smoothing leaves the two first and two last columns at 0.
+  for (int x : {0, 1, 638, 639}) EXPECT_EQ(vga[x], 0.0) << x;
+  double peak = 0;
+  for (int x = 2; x < 638; ++x) {
+    EXPECT_GT(vga[x], 0.0) << x;  // every day has a base level
+    // Only the full scale differs: 366, 244 and 153 pixels.
+    EXPECT_NEAR(ega[x], vga[x] * 244 / 366, 1e-3 * vga[x]) << x;
+    EXPECT_NEAR(cga[x], vga[x] * 153 / 366, 1e-3 * vga[x]) << x;
+    peak = std::max(peak, vga[x]);
+  }
+  EXPECT_GT(peak, 100.0);
+}
+
+TEST(CurveCommand, TextAndCsvHaveOneLinePerColumn) {
+  const Outcome text = report(pierre("curve", {}));
+  ASSERT_EQ(text.status, 0) << text.err;
+  const Outcome csv = report(pierre("curve", {"--format", "csv"}));
+  ASSERT_EQ(csv.status, 0) << csv.err;
+  std::istringstream t(text.out), c(csv.out);
+  std::string line, csv_line;
+  std::getline(c, csv_line);
+  EXPECT_EQ(csv_line, "column,value");
+  int n = 0;
+  while (std::getline(t, line) && std::getline(c, csv_line)) {
+    EXPECT_EQ(line.substr(0, line.find(' ')), std::to_string(n));
+    EXPECT_EQ(csv_line, line.replace(line.find(' '), 1, ","));
+    ++n;
+  }
+  EXPECT_EQ(n, 640);
+  EXPECT_EQ(text.out.substr(0, 10), "0 0\n1 0\n2 ");
+}
+
+// The report draws the interactive chart's framebuffer: below its title row
+// it is the golden image of the same chart (the title names the place by
+// its coordinates here).
+TEST(ChartCommand, WritesTheChartsFramebuffer) {
+  struct Case {
+    const char* adapter;
+    const char* golden;
+    int height, bios_mode;
+  };
+  const Case cases[] = {
+      {"vga", "pierre_1994-01-02_vga.png", 480, 18},
+      {"ega", "pierre_1994-01-02_ega.png", 350, 16},
+      {"cga", "pierre_1994-01-02_cga.png", 200, 6},
+  };
+  const auto dir = std::filesystem::temp_directory_path() /
+                   ("quillfin-chart-command-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  for (const auto& c : cases) {
+    const std::string png = (dir / (std::string(c.adapter) + ".png")).string();
+    const Outcome r = report(pierre("chart", {"--adapter", c.adapter, "--png", png}));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+    int w = 0, h = 0, gw = 0, gh = 0;
+    std::vector<std::uint8_t> pixels, golden;
+    std::string error;
+    ASSERT_TRUE(chart::read_screen_png(png, c.bios_mode, w, h, pixels, error)) << error;
+    ASSERT_TRUE(chart::read_screen_png(std::string(QUILLFIN_SOURCE_DIR) + "/tests/chart/golden/" +
+                                           c.golden,
+                                       c.bios_mode, gw, gh, golden, error))
+        << error;
+    EXPECT_EQ(w, 640);
+    EXPECT_EQ(h, c.height);
+    ASSERT_EQ(pixels.size(), golden.size());
+    const size_t below_title = 640 * 8;
+    EXPECT_TRUE(std::equal(pixels.begin() + below_title, pixels.end(), golden.begin() + below_title))
+        << c.adapter;
+    EXPECT_FALSE(std::equal(pixels.begin(), pixels.begin() + below_title, golden.begin()));
+  }
+
+  // Without the species table the names' column is empty.
+  auto name_pixels = [](const std::string& png) {
+    int w = 0, h = 0, lit = 0;
+    std::vector<std::uint8_t> pixels;
+    std::string error;
+    EXPECT_TRUE(chart::read_screen_png(png, 18, w, h, pixels, error)) << error;
+    for (int y = 104; y < 200 && !pixels.empty(); ++y)
+      for (int x = 520; x < 636; ++x) lit += pixels[y * 640 + x] == 10;  // light green
+    return lit;
+  };
+  const std::string bare = (dir / "bare.png").string();
+  ASSERT_EQ(report(pierre("chart", {"--no-species", "--png", bare})).status, 0);
+  EXPECT_EQ(name_pixels(bare), 0);
+  EXPECT_GT(name_pixels((dir / "vga.png").string()), 100);
+  std::filesystem::remove_all(dir);
+}
+
+TEST(ChartCommands, BadInputIsRefused) {
+  const std::vector<std::vector<std::string>> cases = {
+      pierre("curve", {"--adapter", "hercules"}),
+      pierre("curve", {"--date", "1995-01-02"}),  // charts are of the prediction year
+      pierre("chart", {}),                         // no --png
+      pierre("chart", {"--png", "/nonexistent-dir/chart.png"}),
+      pierre("chart", {"--png"}),
+      {"chart", "--lat", "4422", "--png", "x.png"},
+  };
+  for (const auto& args : cases) report_test::expect_refused(args);
+}
+
+}  // namespace
