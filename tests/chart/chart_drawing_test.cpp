@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "chart/chart_layout.h"
 #include "chart/chart_png.h"
@@ -22,8 +21,8 @@ struct GoldenCase {
   Adapter adapter;
 };
 
-// Regenerated on purpose by `make golden` (scripts/regen-golden.sh), which
-// runs this test with QUILLFIN_REGEN_GOLDEN=1: it then writes the images.
+// Written by quillfin-report chart; `make golden` (scripts/regen-golden.sh)
+// regenerates them on purpose.
 const GoldenCase GOLDEN[] = {
     {"pierre_1994-01-02_vga.png", PIERRE, 0, 2, Adapter::Vga},
     {"pierre_1994-01-02_ega.png", PIERRE, 0, 2, Adapter::Ega},
@@ -35,11 +34,6 @@ TEST(ChartGolden, WholeChartMatchesItsImagePixelForPixel) {
   for (const auto& c : GOLDEN) {
     const auto& g = draw(c.place, c.month, c.day, c.adapter);
     const std::string path = std::string(QUILLFIN_SOURCE_DIR) + "/tests/chart/golden/" + c.file;
-    if (std::getenv("QUILLFIN_REGEN_GOLDEN")) {
-      std::string error;
-      EXPECT_TRUE(chart::write_screen_png(path, g, error)) << path << ": " << error;
-      continue;
-    }
     int w = 0, h = 0;
     std::vector<std::uint8_t> expected;
     std::string error;
