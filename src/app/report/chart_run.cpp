@@ -20,8 +20,8 @@ bool draw_chart(const ChartOptions& options, std::string& error) {
   PlaceDate pd;
   if (!resolve_place_date(options.place_date, pd, error)) return false;
   if (pd.request.year != shell::PREDICTION_YEAR) {
-    error = "charts are drawn for " + std::to_string(shell::PREDICTION_YEAR) +
-            ", the program's prediction year";
+    error = "the chart is drawn for " + std::to_string(shell::PREDICTION_YEAR) +
+            "; give a --date in that year";
     return false;
   }
   // The title names the place; one given by coordinates is named by them.

@@ -8,6 +8,7 @@
 #include "bgi/graphics.h"
 #include "chart/chart_drawing.h"
 #include "chart/graphics_mode.h"
+#include "chart_run.h"
 #include "command_line.h"
 #include "place_date_options.h"
 #include "platform/pc.h"
@@ -24,17 +25,10 @@ namespace {
 constexpr int EXIT_JOB_FAILED = 1;
 
 struct PrintOptions {
-  PlaceDateOptions place_date;
-  std::string adapter = "vga";
+  ChartOptions chart;
   int printer = -1;
   std::string output;
 };
-
-platform::Adapter adapter_named(const std::string& name) {
-  if (name == "cga") return platform::Adapter::Cga;
-  if (name == "ega") return platform::Adapter::Ega;
-  return platform::Adapter::Vga;
-}
 
 Result run_print(const PrintOptions& o) {
   if (o.printer < 0 || o.printer >= print::PRINTER_COUNT)
@@ -47,30 +41,9 @@ Result run_print(const PrintOptions& o) {
   if (o.output.size() > print::RASTER_OUTPUT_NAME_MAX)
     return bad_input("--output may have at most " + std::to_string(print::RASTER_OUTPUT_NAME_MAX) +
                      " characters, \"" + o.output + "\" has " + std::to_string(o.output.size()));
-  PlaceDate pd;
-  std::string error;
-  if (!resolve_place_date(o.place_date, pd, error)) return bad_input(error);
-  if (pd.request.year != shell::PREDICTION_YEAR)
-    return bad_input("the chart is drawn for " + std::to_string(shell::PREDICTION_YEAR) +
-                     "; give a --date in that year");
-
   // The chart exactly as the main menu's entry draws it, into the framebuffer.
-  static char place_name[64];
-  std::snprintf(place_name, sizeof place_name, "%s", pd.place.name.c_str());
-  shell::Selection& s = shell::selection;
-  s.place_name = place_name;
-  s.latitude = pd.place.latitude;
-  s.longitude = pd.place.longitude;
-  s.time_zone = pd.place.time_zone;
-  s.month = pd.request.month;
-  s.day = pd.request.day;
-  platform::set_adapter(adapter_named(o.adapter));
-  try {
-    chart::enter_graphics_mode();
-  } catch (const chart::GraphicsFatal& e) {
-    return {EXIT_JOB_FAILED, {}, "graphics: " + e.message};
-  }
-  chart::draw_prediction_chart();
+  std::string error;
+  if (!draw_chart(o.chart, error)) return bad_input(error);
 
   const platform::GraphicsScreen& g = platform::graphics();
   const print::PixelSource source{g.width, g.height, g.pixels.data()};
@@ -90,10 +63,7 @@ void register_print_command(CLI::App& app, Result& result) {
   CLI::App* command =
       app.add_subcommand("print", "the chart as a printer job for one of the 124 printer models");
   auto options = std::make_shared<PrintOptions>();
-  add_place_date_options(*command, options->place_date);
-  command->add_option("--adapter", options->adapter, "the graphics adapter the chart is drawn for")
-      ->check(CLI::IsMember({"vga", "ega", "cga"}))
-      ->type_name("vga|ega|cga");
+  add_chart_options(*command, options->chart);
   command->add_option("--printer", options->printer, "the model's position in the printer list")
       ->required()
       ->type_name("POS");
