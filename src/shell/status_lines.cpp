@@ -52,8 +52,12 @@ void status_line(std::string_view text, int row) {
 }
 
 std::string status_date_text() {
-  const char* place = name_undot(selection.place_name);
-  return format("\x20\x10 Predictions for %s on %s %d, %d \x11\x20", place ? place : "",
+  // Undotted on a copy: done in place on the selection's own name, every
+  // redraw would take one more dot off a name of several, and the shortened
+  // name would be saved to the profile.
+  char place[64];
+  std::snprintf(place, sizeof place, "%s", selection.place_name ? selection.place_name : "");
+  return format("\x20\x10 Predictions for %s on %s %d, %d \x11\x20", name_undot(place),
                 month_names[static_cast<std::size_t>(selection.month)], selection.day,
                 PREDICTION_YEAR);
 }

@@ -42,10 +42,13 @@ TEST_F(StatusLines, Texts) {
   EXPECT_EQ(shell::status_area_text(), " Hughes, South Dakota ");
 }
 
-TEST_F(StatusLines, UndottedNameStaysChangedInMemory) {
-  set_place_name(".Wall");
-  shell::status_date_text();
-  EXPECT_STREQ(shell::selection.place_name, "Wall");
+TEST_F(StatusLines, UndottingShowsTheNameWithoutItsDotAndKeepsTheStoredName) {
+  set_place_name("....Pond");
+  for (int redraw = 0; redraw < 3; ++redraw)
+    EXPECT_EQ(shell::status_date_text().find(" Predictions for ...Pond on "), 2u);
+  EXPECT_STREQ(shell::selection.place_name, "....Pond");
+  char dotted[] = ". Wall ";
+  EXPECT_STREQ(shell::name_undot(dotted), "Wall");
   char plain[] = "Wall.";
   EXPECT_STREQ(shell::name_undot(plain), "Wall.");
   EXPECT_EQ(shell::name_undot(nullptr), nullptr);
