@@ -38,7 +38,9 @@ bool key_available();
 int key_get();  // blocks (presenting the screen first) until a byte is there
 
 // Blocks until a key byte or a mouse event is there, presenting the screen
-// first. Returns at once when one is already waiting. This is what the
+// first. Returns at once when one is already waiting, and also while a
+// Ctrl-Break is pending (so a loop that polls for it sees it): a loop that
+// does not care about Ctrl-Break clears it before waiting. This is what the
 // program's polling loops call when a poll found nothing: no busy waiting.
 void wait_for_input();
 

@@ -4,6 +4,8 @@
 #include <signal.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "platform/cp437.h"
@@ -121,6 +123,24 @@ TEST(Terminal, EscQuitsAndGivesTheTerminalBack) {
   EXPECT_TRUE(p.screen().contains("printed while running")) << p.screen().screen_text();
   EXPECT_TRUE(p.screen().contains("probe done"));
   EXPECT_FALSE(std::filesystem::exists(dir.file("shutdown-hook-ran")));  // a normal quit runs no hooks
+}
+
+TEST(Terminal, RedirectedOutputStillShowsTheScreenOnTheTerminal) {
+  TempDir dir;
+  PtyProgram::Options o = probe_options(dir);
+  o.binary = "/bin/sh";
+  o.args = {"-c", std::string("exec ") + TERMINAL_PROBE_BINARY + " > printed.txt"};
+  PtyProgram p(o);
+  ASSERT_TRUE(p.wait_for(framed)) << p.screen().screen_text();
+  p.type("o");
+  ASSERT_TRUE(p.wait_for([](const VirtualTerminal& t) { return last_event(t) == "#1 key 111"; }));
+  p.key(VTERM_KEY_ESCAPE);
+  EXPECT_EQ(p.wait_exit(), 3);
+  EXPECT_TRUE(restored(p.screen())) << p.screen().screen_text();
+  EXPECT_FALSE(p.screen().contains("probe done"));
+  std::ifstream printed(dir.file("printed.txt"));
+  std::string text((std::istreambuf_iterator<char>(printed)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text, "printed while running\nprobe done\n");
 }
 
 TEST(Terminal, EndedFromOutsideRunsHooksAndGivesTheTerminalBack) {

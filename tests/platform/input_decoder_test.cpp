@@ -117,6 +117,19 @@ TEST(InputDecoder, SgrMouseReportsBecomeDriverEvents) {
   }
 }
 
+TEST(InputDecoder, ModeReportsAreKeptNotTyped) {
+  InputDecoder d("xterm-256color");
+  EXPECT_EQ(d.dec_mode(1036), std::nullopt);
+  d.push("\x1b[?1036;2$y" "a" "\x1b[?25;1$y");
+  EXPECT_EQ(describe(d.take()), "[97]");
+  EXPECT_EQ(d.dec_mode(1036), 2);
+  EXPECT_EQ(d.dec_mode(25), 1);
+  d.push("\x1b[?1036;1$y");  // a later answer replaces the earlier one
+  d.take();
+  EXPECT_EQ(d.dec_mode(1036), 1);
+  EXPECT_EQ(d.dec_mode(7), std::nullopt);
+}
+
 TEST(InputDecoder, DeviceAttributesTellWhetherSixelWorks) {
   struct Case {
     std::string answer;

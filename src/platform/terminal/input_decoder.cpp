@@ -129,6 +129,13 @@ std::vector<InputEvent> InputDecoder::take() {
 
 int InputDecoder::held_ms() const { return held_ ? ESC_WAIT_MS : -1; }
 
+std::optional<int> InputDecoder::dec_mode(int mode) const {
+  for (const auto& [m, value] : dec_modes_) {
+    if (m == mode) return value;
+  }
+  return std::nullopt;
+}
+
 std::vector<InputEvent> InputDecoder::flush() {
   std::vector<InputEvent> out;
   held_ = false;
@@ -240,6 +247,15 @@ void InputDecoder::decode(const void* raw, std::vector<InputEvent>& out) {
       }
       e.buttons = buttons_;
       out.push_back(e);
+      return;
+    }
+
+    case TERMKEY_TYPE_MODEREPORT: {
+      int initial = 0, mode = 0, value = 0;
+      if (termkey_interpret_modereport(tk_, &key, &initial, &mode, &value) == TERMKEY_RES_KEY && initial == '?') {
+        std::erase_if(dec_modes_, [mode](const auto& m) { return m.first == mode; });
+        dec_modes_.emplace_back(mode, value);
+      }
       return;
     }
 

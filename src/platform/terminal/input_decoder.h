@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 struct TermKey;
@@ -48,6 +49,9 @@ class InputDecoder {
   // The terminal's answer to the primary device attributes query, once seen:
   // whether it offers sixel graphics.
   std::optional<bool> sixel() const { return sixel_; }
+  // The terminal's answer to a DEC private mode query (1 set, 2 reset,
+  // 0 unknown to it, 3/4 permanently set/reset), once seen.
+  std::optional<int> dec_mode(int mode) const;
 
  private:
   void decode(const void* key, std::vector<InputEvent>& out);
@@ -55,6 +59,7 @@ class InputDecoder {
   bool held_ = false;
   std::uint16_t buttons_ = 0;
   std::optional<bool> sixel_;
+  std::vector<std::pair<int, int>> dec_modes_;  // mode, reported value
 };
 
 }  // namespace platform::terminal

@@ -25,11 +25,18 @@ namespace {
 // then leave the alternate screen (which brings the user's screen back).
 constexpr char RESTORE[] =
     "\x18\x1b[?1006l\x1b[?1003l\x1b[0m\x1b[0 q\x1b[?7h\x1b[?25h\x1b[?1049l";
+// xterm sends Alt-letters as 8-bit characters unless told to send Esc and
+// the letter; where it was off, it is turned on and off again at the end.
+constexpr char META_ESCAPE_ON[] = "\x1b[?1036h";
+constexpr char META_ESCAPE_OFF[] = "\x1b[?1036l";
+constexpr int META_ESCAPE_MODE = 1036;
 // Alternate screen, auto-wrap off (the last cell must not scroll), cursor
 // hidden until the first frame places it, every mouse motion in SGR form.
 constexpr char TAKE_OVER[] = "\x1b[?1049h\x1b[?7l\x1b[?25l\x1b[?1003h\x1b[?1006h";
-// Primary device attributes: the answer tells whether sixel graphics work.
-constexpr char ASK_ATTRIBUTES[] = "\x1b[c";
+// Whether Alt sends Esc (answered by xterm), then the primary device
+// attributes: answered by every terminal, after any earlier answer, and
+// telling whether sixel graphics work.
+constexpr char ASK_ATTRIBUTES[] = "\x1b[?1036$p\x1b[c";
 constexpr int ATTRIBUTES_WAIT_MS = 150;
 // A computation that polls without waiting still gets its screen shown this often.
 constexpr int PROGRESS_PRESENT_MS = 100;
@@ -45,6 +52,7 @@ volatile std::sig_atomic_t resized = 0;
 volatile std::sig_atomic_t continued = 0;
 volatile std::sig_atomic_t terminal_taken = 0;
 volatile std::sig_atomic_t output_shown = 0;
+volatile std::sig_atomic_t meta_escape_set = 0;  // we turned xterm's meta-sends-escape on
 int wake_pipe[2] = {-1, -1};
 int tty_in = -1, tty_out = -1;
 int saved_stdout = -1, saved_stderr = -1, captured_output = -1;
@@ -80,6 +88,7 @@ void write_all(int fd, const char* data, std::size_t size) {
 void give_terminal_back() {
   if (!terminal_taken) return;
   terminal_taken = 0;
+  if (meta_escape_set) write_all(tty_out, META_ESCAPE_OFF, sizeof META_ESCAPE_OFF - 1);
   write_all(tty_out, RESTORE, sizeof RESTORE - 1);
   ::tcsetattr(tty_in, TCSANOW, &saved_termios);
 }
@@ -250,7 +259,8 @@ bool TerminalFrontEnd::open(std::string& error, int in_fd, int out_fd) {
   }
   in_ = in_fd;
   out_ = ::fcntl(out_fd, F_DUPFD_CLOEXEC, 3);
-  if (out_ < 0) out_ = out_fd;
+  out_owned_ = out_ >= 0;
+  if (!out_owned_) out_ = out_fd;
   tty_in = in_;
   tty_out = out_;
 
@@ -294,6 +304,11 @@ bool TerminalFrontEnd::open(std::string& error, int in_fd, int out_fd) {
     read_input(static_cast<int>(left));
   }
   caps_.sixel = decoder_->sixel().value_or(false);
+  meta_escape_set = 0;
+  if (decoder_->dec_mode(META_ESCAPE_MODE) == 2) {
+    write_out(META_ESCAPE_ON);
+    meta_escape_set = 1;
+  }
   renderer_.invalidate();
   last_present_ms_ = now_ms();  // start-up is not a computation to show the progress of
   return true;
@@ -313,7 +328,8 @@ void TerminalFrontEnd::close() {
     if (*fd >= 0) ::close(*fd);
     *fd = -1;
   }
-  if (out_ >= 0 && out_ != tty_in) ::close(out_);
+  if (out_owned_) ::close(out_);
+  out_owned_ = false;
   tty_in = tty_out = in_ = out_ = -1;
   active = nullptr;
   if (&front_end() == this) set_front_end(nullptr);
@@ -368,7 +384,10 @@ void TerminalFrontEnd::handle_wakeups() {
     continued = 0;
     const bool given_back = !terminal_taken;
     enter_raw_mode(in_);
-    if (given_back) write_out(TAKE_OVER);
+    if (given_back) {
+      write_out(TAKE_OVER);
+      if (meta_escape_set) write_out(META_ESCAPE_ON);
+    }
     resized = 1;
   }
   if (resized) {
@@ -449,7 +468,19 @@ void TerminalFrontEnd::beep(int, int) { write_out("\a"); }
 int run_in_terminal(const std::function<int()>& program) {
   TerminalFrontEnd term;
   std::string error;
-  if (!term.open(error)) {
+  // With its input or output redirected the program still runs on the
+  // controlling terminal, if there is one.
+  int tty = -1;
+  bool opened = false;
+  if (::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO)) {
+    opened = term.open(error);
+  } else if ((tty = ::open("/dev/tty", O_RDWR | O_CLOEXEC)) >= 0) {
+    opened = term.open(error, tty, tty);
+  } else {
+    error = "this program runs in a terminal, and there is none";
+  }
+  if (!opened) {
+    if (tty >= 0) ::close(tty);
     std::fprintf(stderr, "quillfin: %s\n", error.c_str());
     return 1;
   }
@@ -459,10 +490,12 @@ int run_in_terminal(const std::function<int()>& program) {
     status = program();
   } catch (const std::exception& e) {
     term.close();
+    if (tty >= 0) ::close(tty);
     std::fprintf(stderr, "quillfin: %s\n", e.what());
     return 1;
   }
   term.close();
+  if (tty >= 0) ::close(tty);
   return status;
 }
 

@@ -48,6 +48,7 @@ class TerminalFrontEnd : public FrontEnd {
 
   bool open_ = false;
   int in_ = -1, out_ = -1;
+  bool out_owned_ = false;  // out_ is our own copy of the descriptor
   bool mouse_ = false;
   TerminalCaps caps_;
   ScreenRenderer renderer_;
