@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -19,7 +20,33 @@
 namespace e2e {
 namespace {
 
-constexpr int QUIET_MS = 30;
+// How often a busy program is looked at again.
+constexpr int BUSY_POLL_MS = 10;
+
+// A byte no UTF-8 text or terminal sequence holds: the harness writes it on
+// the program's side of the pseudo-terminal and, reading it back, knows that
+// everything written before it has been read too.
+constexpr char SYNC_MARK = '\xFF';
+
+// Whether a process is asleep or stopped rather than running or waiting for
+// the processor. A process gone from /proc has ended.
+bool asleep(pid_t pid) {
+  char path[32];
+  std::snprintf(path, sizeof path, "/proc/%d/stat", static_cast<int>(pid));
+  std::FILE* f = std::fopen(path, "r");
+  if (!f) return true;
+  char buf[512];
+  std::size_t n = std::fread(buf, 1, sizeof buf - 1, f);
+  std::fclose(f);
+  buf[n] = '\0';
+  // "pid (name) S ...": the name may hold spaces and parentheses.
+  const char* close = std::strrchr(buf, ')');
+  if (!close || close[1] != ' ') return false;
+  switch (close[2]) {
+    case 'S': case 'T': case 't': case 'Z': case 'X': return true;
+    default: return false;  // R running or runnable, D in the middle of I/O
+  }
+}
 
 long long now_ms() {
   using namespace std::chrono;
@@ -236,6 +263,7 @@ PtyProgram::PtyProgram(Options options) : term_(options.rows, options.cols) {
   }
   if (pid_ < 0) throw std::runtime_error(std::string("forkpty: ") + std::strerror(errno));
   fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+  if (const char* name = ptsname(master_)) slave_ = open(name, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
 }
 
 PtyProgram::~PtyProgram() {
@@ -244,6 +272,7 @@ PtyProgram::~PtyProgram() {
     int st;
     waitpid(pid_, &st, 0);
   }
+  if (slave_ >= 0) close(slave_);
   if (master_ >= 0) close(master_);
 }
 
@@ -272,8 +301,13 @@ void PtyProgram::pump(int timeout_ms) {
     for (;;) {
       ssize_t n = read(master_, buf, sizeof buf);
       if (n > 0) {
-        output_.append(buf, static_cast<std::size_t>(n));
-        term_.feed(std::string_view(buf, static_cast<std::size_t>(n)));
+        std::string_view got(buf, static_cast<std::size_t>(n));
+        for (std::size_t mark; (mark = got.find(SYNC_MARK)) != std::string_view::npos;) {
+          take_output(got.substr(0, mark));
+          ++marks_read_;
+          got.remove_prefix(mark + 1);
+        }
+        take_output(got);
         continue;
       }
       break;  // EAGAIN: all read for now; EIO: the program's side is closed
@@ -288,22 +322,57 @@ void PtyProgram::pump(int timeout_ms) {
   }
 }
 
+void PtyProgram::take_output(std::string_view bytes) {
+  output_.append(bytes);
+  term_.feed(bytes);
+}
+
+bool PtyProgram::read_all_written(long long until) {
+  if (slave_ < 0) return false;
+  for (;;) {
+    ssize_t n = write(slave_, &SYNC_MARK, 1);
+    if (n == 1) break;
+    // EAGAIN: the program is writing just now, or the terminal is full.
+    if (now_ms() >= until || (n < 0 && errno != EAGAIN && errno != EINTR)) return false;
+    pump(BUSY_POLL_MS);
+  }
+  const long long want = ++marks_written_;
+  while (marks_read_ < want) {
+    if (now_ms() >= until) return false;
+    pump(BUSY_POLL_MS);
+  }
+  return true;
+}
+
+bool PtyProgram::read_until_idle(long long until) {
+  for (;;) {
+    if (status_ || asleep(pid_)) {
+      std::size_t seen = output_.size();
+      if (!read_all_written(until)) return false;
+      // Nothing came meanwhile: what it wrote before it slept is all there.
+      if (output_.size() == seen || status_) return true;
+    } else {
+      pump(BUSY_POLL_MS);
+    }
+    if (now_ms() >= until) return false;
+  }
+}
+
 bool PtyProgram::wait_for(const std::function<bool(const VirtualTerminal&)>& condition, int timeout_ms) {
   const long long until = now_ms() + timeout_ms;
   for (;;) {
     if (condition(term_)) {
-      // A frame may arrive in several reads: the screen counts once the
-      // program has written nothing more for a moment.
-      std::size_t seen;
-      do {
-        seen = output_.size();
-        pump(QUIET_MS);
-      } while (output_.size() != seen && now_ms() < until);
+      // A frame may arrive in several reads, and a busy program may show a
+      // half-drawn screen while it works: the screen counts once the
+      // program is asleep (waiting for input, say) and all it wrote before
+      // has been read. A pause in the output proves nothing on a loaded
+      // machine.
+      read_until_idle(until);
       if (condition(term_)) return true;
     }
     if (now_ms() >= until) return false;
     if (status_) {
-      pump(0);
+      read_until_idle(until);
       return condition(term_);
     }
     pump(20);
@@ -373,10 +442,8 @@ void PtyProgram::signal(int sig) {
 std::optional<int> PtyProgram::wait_exit(int timeout_ms) {
   const long long until = now_ms() + timeout_ms;
   while (!status_ && now_ms() < until) pump(20);
-  if (status_) {
-    // What it wrote last is still in the pseudo-terminal.
-    for (int i = 0; i < 5; ++i) pump(10);
-  }
+  // What it wrote last may still be on its way through the pseudo-terminal.
+  if (status_) read_all_written(std::max(until, now_ms() + 10000));
   return status_;
 }
 

@@ -99,10 +99,10 @@ class PtyProgram {
   pid_t pid() const { return pid_; }
   VirtualTerminal& screen() { return term_; }
 
-  // Reads the program's output until the condition holds and the program
-  // has stopped writing for a moment (so a frame is not judged half
-  // drawn); false when it still does not after timeout_ms (or the program
-  // ended first).
+  // Reads the program's output until the condition holds while the program
+  // is asleep with all it wrote read (so a frame is not judged half drawn);
+  // false when it still does not after timeout_ms (or the program ended
+  // first).
   bool wait_for(const std::function<bool(const VirtualTerminal&)>& condition, int timeout_ms = 10000);
   bool wait_for_text(std::string_view utf8, int timeout_ms = 10000);
   // Reads whatever comes for a while: for checks that something does not happen.
@@ -127,11 +127,19 @@ class PtyProgram {
 
  private:
   void pump(int timeout_ms);
+  void take_output(std::string_view bytes);
   void send_replies();
+  // Writes a mark behind whatever the program has written and reads up to
+  // it; false when that takes past until.
+  bool read_all_written(long long until);
+  // Reads until the program is asleep and all it wrote is read.
+  bool read_until_idle(long long until);
 
   VirtualTerminal term_;
   pid_t pid_ = -1;
   int master_ = -1;
+  int slave_ = -1;  // the program's side, for the harness's marks
+  long long marks_written_ = 0, marks_read_ = 0;
   std::optional<int> status_;
   std::string output_;
 };

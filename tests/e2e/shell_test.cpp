@@ -82,7 +82,6 @@ TEST(Shell, MonochromeTerminal) {
   for (const Case& c : start_up) check(c);
   p.type("b");
   ASSERT_TRUE(p.wait_for_text("Su Mo Tu We Th Fr Sa"));
-  p.settle();
   for (const Case& c : {Case{"the day field", 12, 41, false}, Case{"the calendar", 13, 50, true}}) {
     check(c);
   }
