@@ -21,22 +21,17 @@ void cursor_line() {
   bgi::line(cursor_column, l.curve_base_y, cursor_column, l.plot_top_y);
 }
 
-struct Key {
-  int code;
-  bool extended;
-};
-
-// Waits for one key without using the CPU; mouse events meanwhile are
-// dropped. Ctrl-Break is taken while waiting.
-Key wait_key() {
+// Waits for one key without using the CPU and returns it, an extended key as
+// its scan code; mouse events meanwhile are dropped. Ctrl-Break is taken
+// while waiting.
+int wait_key() {
   for (;;) {
     poll_break();
     const bool waiting = platform::key_available();
     screen::mouse_event.mask = 0;
     if (waiting) {
       const int c = platform::key_get();
-      if (c == 0) return {platform::key_get(), true};
-      return {c, false};
+      return c == 0 ? platform::key_get() : c;
     }
     platform::wait_for_input();
   }
@@ -60,8 +55,9 @@ bool print_flow() {
     show_status("Please correct and try again.");
     platform::delay_ms(2000);
     clear_status_band();
-    const Key k = wait_key();
-    if (k.extended || (k.code != 'P' && k.code != 'p')) return false;
+    // Down's scan code (80) reads as 'P' and asks again too.
+    const int k = wait_key();
+    if (k != 'P' && k != 'p') return false;
   }
 }
 

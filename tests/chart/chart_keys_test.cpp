@@ -14,7 +14,7 @@ namespace {
 using namespace chart_test;
 namespace hl = platform::headless;
 
-constexpr int CTRL_LEFT = 115, CTRL_RIGHT = 116, UP = 72, HOME = 71, F1 = 59;
+constexpr int CTRL_LEFT = 115, CTRL_RIGHT = 116, UP = 72, DOWN = 80, HOME = 71, F1 = 59;
 
 // The read-out at the top right, or "" when the box is empty.
 std::string readout() {
@@ -199,7 +199,18 @@ TEST(ChartKeys, PrinterNotReadyBlinksThenPAsksAgainAndAnotherKeyLeaves) {
       },
       [&] {
         EXPECT_EQ(hl::machine().slept_ms - slept, 5 * 700 + 2000);
-        hl::key('x');
+        slept = hl::machine().slept_ms;
+        // The wait reads an extended key as its scan code: Down is 80, 'P'.
+        hl::ext(DOWN);
+      },
+      [&] {
+        EXPECT_EQ(hl::machine().slept_ms - slept, 5 * 700 + 2000);
+        slept = hl::machine().slept_ms;
+        hl::key('p');
+      },
+      [&] {
+        EXPECT_EQ(hl::machine().slept_ms - slept, 5 * 700 + 2000);
+        hl::ext(UP);  // scan code 72, 'H': leaves
       },
   });
 }
