@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
 namespace {
 
 using platform::local_time;
@@ -52,6 +56,44 @@ TEST(Clock, CivilDaysRoundTrip) {
   }
   EXPECT_EQ(platform::days_from_civil(1970, 1, 1), 0);
   EXPECT_EQ(platform::days_from_civil(2000, 3, 1), 11017);
+}
+
+// The date that UTC plus the given hours shows at an instant.
+platform::Date date_at(std::time_t t, int hours_east) {
+  t += static_cast<std::time_t>(hours_east) * 3600;
+  std::tm tm{};
+  gmtime_r(&t, &tm);
+  return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday};
+}
+
+std::string text(const platform::Date& d) {
+  return std::to_string(d.year) + "-" + std::to_string(d.month) + "-" + std::to_string(d.day);
+}
+
+// Today is the user's date, from the zone TZ names; the program's own stamps
+// convert the same whatever that zone is.
+TEST(Clock, TodayFollowsTheUsersZoneAndStampsDoNot) {
+  const char* old = std::getenv("TZ");
+  const std::string saved = old ? old : "";
+  const std::int64_t stamp = stamp_from_standard_time(1994, 7, 4, 16, 0);
+  // 26 hours apart: these two never share a date.
+  for (int hours_east : {14, -12}) {
+    const std::string tz = "QQQ" + std::to_string(-hours_east);  // POSIX counts hours west
+    setenv("TZ", tz.c_str(), 1);
+    tzset();
+    const std::time_t before = std::time(nullptr);
+    const platform::Date got = platform::today();
+    const std::time_t after = std::time(nullptr);
+    const std::string d = text(got);
+    EXPECT_TRUE(d == text(date_at(before, hours_east)) || d == text(date_at(after, hours_east)))
+        << tz << " gave " << d;
+    const std::tm tm = local_time(stamp);
+    EXPECT_EQ(tm.tm_hour, 17) << tz;
+    EXPECT_EQ(tm.tm_isdst, 1) << tz;
+  }
+  if (old) setenv("TZ", saved.c_str(), 1);
+  else unsetenv("TZ");
+  tzset();
 }
 
 }  // namespace

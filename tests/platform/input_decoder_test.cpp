@@ -54,6 +54,9 @@ TEST(InputDecoder, KeysBecomeDosCodes) {
   const KeyCase cases[] = {
       {"letters and digits", "aZ7 ", {key_event('a'), key_event('Z'), key_event('7'), key_event(' ')}},
       {"Enter", "\r", {key_event(13)}},
+      {"keypad Enter as tmux sends it (a line feed)", "\n", {key_event(13)}},
+      {"keypad Enter in application mode", "\x1bOM", {key_event(13)}},
+      {"Ctrl-Enter where the terminal tells it apart", "\x1b[13;5u", {key_event(10)}},
       {"Backspace as DEL and as ^H", "\x7f\x08", {key_event(8), key_event(8)}},
       {"Tab, Shift-Tab", "\t\x1b[Z", {key_event(9), extended_key_event(15)}},
       {"arrows", "\x1b[A\x1b[B\x1b[D\x1b[C", {extended_key_event(72), extended_key_event(80), extended_key_event(75), extended_key_event(77)}},
@@ -78,8 +81,11 @@ TEST(InputDecoder, KeysBecomeDosCodes) {
       {"characters the PC cannot show are dropped", "\xe2\x82\xac" "a", {key_event('a')}},
       {"the answer to the attributes query is not a key", "\x1b[?63;1;2;4c", {}},
   };
-  for (const auto& c : cases) {
-    EXPECT_EQ(describe(decode("xterm-256color", c.bytes)), describe(c.expected)) << c.what;
+  // As xterm sends them, and as tmux (TERM screen or tmux) passes them on.
+  for (const char* term : {"xterm-256color", "xterm", "screen", "screen-256color", "tmux-256color"}) {
+    for (const auto& c : cases) {
+      EXPECT_EQ(describe(decode(term, c.bytes)), describe(c.expected)) << c.what << " under " << term;
+    }
   }
 }
 

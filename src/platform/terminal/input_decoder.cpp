@@ -157,6 +157,11 @@ void InputDecoder::decode(const void* raw, std::vector<InputEvent>& out) {
       if (ctrl && !alt) {
         if (cp == 'c' || cp == 'C') {
           out.push_back({InputEvent::Kind::Break});
+        } else if (cp == 'j' || cp == 'J') {
+          // A line feed: what tmux sends for the keypad's Enter key. A
+          // terminal sends Ctrl-Enter as a plain Enter or as its own
+          // sequence, so a line feed is taken as Enter.
+          out.push_back(key_event(13));
         } else if ((cp >= 'a' && cp <= 'z') || (cp >= 'A' && cp <= 'Z')) {
           out.push_back(key_event(static_cast<std::uint8_t>(cp & 0x1F)));
         } else if (cp >= '[' && cp <= '_') {
