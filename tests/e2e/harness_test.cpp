@@ -25,7 +25,7 @@ TEST(Harness, AScreenIsJudgedOnceTheProgramHasDoneWithIt) {
   PtyProgram p(shell(dir,
                      "printf 'first part\\n'; i=0; while [ $i -lt 200000 ]; do i=$((i+1)); done; "
                      "printf 'second part'; exec sleep 60"));
-  ASSERT_TRUE(p.wait_for_text("first part", 60000)) << p.screen().screen_text();
+  ASSERT_TRUE(p.wait_for_text("first part")) << p.screen().screen_text();
   EXPECT_TRUE(p.screen().contains("second part")) << p.screen().screen_text();
 }
 
@@ -34,7 +34,7 @@ TEST(Harness, AllOutputIsReadOnceTheProgramHasEnded) {
   TempDir dir;
   PtyProgram p(shell(dir, "i=0; while [ $i -lt 400 ]; do printf 'line %s of some length\\n' $i; "
                           "i=$((i+1)); done; printf 'the end'; exit 3"));
-  EXPECT_EQ(p.wait_exit(60000), 3);
+  EXPECT_EQ(p.wait_exit(), 3);
   EXPECT_NE(p.output().find("line 399 of some length\r\nthe end"), std::string::npos);
   EXPECT_EQ(p.screen().text(24, 0, 7), "the end");
 }

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -443,7 +444,7 @@ std::optional<int> PtyProgram::wait_exit(int timeout_ms) {
   const long long until = now_ms() + timeout_ms;
   while (!status_ && now_ms() < until) pump(20);
   // What it wrote last may still be on its way through the pseudo-terminal.
-  if (status_) read_all_written(std::max(until, now_ms() + 10000));
+  if (status_) read_all_written(std::max(until, now_ms() + WAIT_MS));
   return status_;
 }
 

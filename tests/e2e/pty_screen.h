@@ -76,6 +76,11 @@ class VirtualTerminal {
   int cursor_shape_ = 0, mouse_mode_ = 0, bells_ = 0;
 };
 
+// How long a wait gives a program by default: generous, since a loaded
+// machine may leave a program without the processor for seconds. A wait
+// ends as soon as its condition holds, so this costs only a failing test.
+constexpr int WAIT_MS = 30000;
+
 // A program running in a pseudo-terminal, read through a VirtualTerminal.
 class PtyProgram {
  public:
@@ -103,8 +108,8 @@ class PtyProgram {
   // is asleep with all it wrote read (so a frame is not judged half drawn);
   // false when it still does not after timeout_ms (or the program ended
   // first).
-  bool wait_for(const std::function<bool(const VirtualTerminal&)>& condition, int timeout_ms = 10000);
-  bool wait_for_text(std::string_view utf8, int timeout_ms = 10000);
+  bool wait_for(const std::function<bool(const VirtualTerminal&)>& condition, int timeout_ms = WAIT_MS);
+  bool wait_for_text(std::string_view utf8, int timeout_ms = WAIT_MS);
   // Reads whatever comes for a while: for checks that something does not happen.
   void settle(int ms = 300);
 
@@ -121,7 +126,7 @@ class PtyProgram {
   void signal(int sig);
   // Waits for the program to end: its exit status, 128 + the signal that
   // ended it, or nothing when it still runs after timeout_ms.
-  std::optional<int> wait_exit(int timeout_ms = 10000);
+  std::optional<int> wait_exit(int timeout_ms = WAIT_MS);
   // Every byte the program wrote to the terminal.
   const std::string& output() const { return output_; }
 
