@@ -267,19 +267,57 @@ TEST(GraphicsView, CrowdedTextsAreNeverShownInPieces) {
     }
   }
   {
-    SCOPED_TRACE("across colours the later text stays and the earlier goes whole");
+    SCOPED_TRACE("lines at the foot keep their order, pushed up from the last row");
+    // The moon's label, its times, the sun's times and the phase line lie 10
+    // pixels apart and would share rows 23 and 24.
     GraphicsScreen s = screen(640, 480);
-    s.texts.push_back(GraphicsText{170, 470, 300, 8, "Moon is 71% illuminated", 13, 0});
-    s.texts.push_back(GraphicsText{200, 462, 32, 8, "Rise", 12, 0});
-    s.texts.push_back(GraphicsText{560, 462, 24, 8, "SUN", 12, 0});
+    s.texts.push_back(GraphicsText{107, 470, 424, 8, "Moon is 71% illuminated", 13, 1});
+    s.texts.push_back(GraphicsText{42, 439, 32, 8, "MOON", 14, 1});
+    s.texts.push_back(GraphicsText{52, 449, 40, 8, "20:54", 0, 1});
+    s.texts.push_back(GraphicsText{600, 449, 24, 8, "Set", 14, 1});  // crowds nothing itself
+    s.texts.push_back(GraphicsText{42, 459, 256, 8, "SUN     Rise  8:05    17:01 Set", 12, 0});
     GraphicsView view;
     std::string out;
     view.render(s, caps(25, 80), out);
-    const std::u32string row = row_text(interpret(out, 25, 80), 24);
-    EXPECT_EQ(row.find(U"Moon"), std::u32string::npos);
-    EXPECT_EQ(row.find(U"illuminated"), std::u32string::npos);
-    EXPECT_EQ(row.substr(25, 4), U"Rise");
-    EXPECT_EQ(row.substr(70, 3), U"SUN");
+    const auto cells = interpret(out, 25, 80);
+    struct Want {
+      int row;
+      std::u32string text;
+    };
+    for (const Want& w : {Want{21, U"MOON"}, Want{22, U"20:54"}, Want{22, U"Set"},
+                          Want{23, U"SUN     Rise  8:05    17:01 Set"}, Want{24, U"Moon is 71% illuminated"}})
+      EXPECT_NE(row_text(cells, w.row).find(w.text), std::u32string::npos)
+          << w.row << ": " << std::string(w.text.begin(), w.text.end()) << "\n" << [&] { std::string r; for (char32_t g : row_text(cells, w.row)) r += g < 128 ? char(g) : '.'; return r; }();
+  }
+  {
+    SCOPED_TRACE("texts of one line that run into each other stand apart");
+    // At 40 columns a cell is 16 pixels: "17:01" takes columns 12-16 and
+    // "Set" would start at 15.
+    GraphicsScreen s = screen(640, 480);
+    s.texts.push_back(GraphicsText{208, 459, 40, 8, "17:01", 0, 1});
+    s.texts.push_back(GraphicsText{256, 459, 24, 8, "Set", 12, 1});
+    GraphicsView view;
+    std::string out;
+    view.render(s, caps(25, 40), out);
+    std::u32string row;
+    const auto cells = interpret(out, 25, 40);
+    for (int c = 0; c < 40; ++c) row += cells[static_cast<std::size_t>(24 * 40 + c)].glyph;
+    EXPECT_EQ(row.substr(12, 9), U"17:01 Set");
+  }
+  {
+    SCOPED_TRACE("where rows and columns run out the later text stays and the earlier goes whole");
+    // Two rows for three lines, and no room for the first two side by side.
+    GraphicsScreen s = screen(640, 480);
+    s.texts.push_back(GraphicsText{0, 100, 400, 8, std::string(50, 'A'), 10, 0});
+    s.texts.push_back(GraphicsText{80, 200, 400, 8, std::string(40, 'B'), 10, 0});
+    s.texts.push_back(GraphicsText{100, 300, 200, 8, "6:54", 15, 0});  // the read-out, last
+    GraphicsView view;
+    std::string out;
+    view.render(s, caps(2, 80), out);
+    const auto cells = interpret(out, 2, 80);
+    EXPECT_EQ(row_text(cells, 0).substr(10, 40), std::u32string(40, U'B'));
+    EXPECT_EQ(row_text(cells, 1).substr(12, 4), U"6:54");
+    for (int r = 0; r < 2; ++r) EXPECT_EQ(row_text(cells, r).find(U'A'), std::u32string::npos);
   }
 }
 

@@ -313,23 +313,24 @@ void GraphicsView::State::overlay_texts(const GraphicsScreen& s, const TerminalC
   // The texts, as characters where their pixels were, justified in their
   // box as they were drawn: the cells hold more or fewer characters than
   // the pixels did. Where the cells are too few to keep texts apart, no text
-  // is shown in pieces: one that meets texts of its own colour (a list) moves
-  // down a row or two where it fits, and otherwise the later one stays and
-  // the texts it covers go, as they would under later drawing.
+  // is shown in pieces and none hides another while there is room:
+  //  - texts at different heights that would share cells take rows of their
+  //    own in the order they stand in the picture, pushed down while there
+  //    are rows below and up where the screen ends (a list, the lines of
+  //    times under the chart);
+  //  - texts of one line that would run into each other move right;
+  //  - only where that leaves no room the later text stays and the texts it
+  //    covers go, as they would under later drawing (so the last drawn, the
+  //    cursor's read-out, always shows).
   struct Placed {
     int row = -1, first = 0, n = 0;  // n 0: not shown
     std::string_view text;
     int colour = 0;
     int lead = 0, trail = 0;  // blanks around it, shown where no text is
+    int middle = 0;           // twice its height's middle in pixels
   };
   std::vector<Placed> placed(s.texts.size());
-  owner.assign(static_cast<std::size_t>(rows * cols), -1);
-  auto span_owners = [&](int row, int first, int n, auto&& visit) {
-    for (int c = std::max(first, 0); c < std::min(first + n, cols); ++c) {
-      const int other = owner[static_cast<std::size_t>(row * cols + c)];
-      if (other >= 0) visit(other);
-    }
-  };
+  std::vector<std::size_t> shown;
   for (std::size_t k = 0; k < s.texts.size(); ++k) {
     const GraphicsText& t = s.texts[k];
     if (t.width <= 0 || t.height <= 0) continue;
@@ -346,35 +347,77 @@ void GraphicsView::State::overlay_texts(const GraphicsScreen& s, const TerminalC
     const int n = static_cast<int>(text.size());
     const int trail = n_all - n - static_cast<int>(lead);
     const int colour = shown_colour(s, static_cast<std::uint8_t>(t.colour));
-    int row = (t.y + t.height / 2) * rows / s.height;
+    const int row = (t.y + t.height / 2) * rows / s.height;
     if (row < 0 || row >= rows || first + n <= 0 || first >= cols) continue;
-    bool crowded = false, same_colour = true;
-    span_owners(row, first, n, [&](int other) {
-      crowded = true;
-      same_colour = same_colour && placed[static_cast<std::size_t>(other)].colour == colour;
-    });
-    if (crowded && same_colour) {
-      for (int down = row + 1; down <= std::min(row + 2, rows - 1); ++down) {
-        bool taken = false;
-        span_owners(down, first, n, [&](int) { taken = true; });
-        if (!taken) {
-          row = down;
-          crowded = false;
-          break;
-        }
-      }
+    placed[k] = {row, first, n, text, colour, static_cast<int>(lead), trail, 2 * t.y + t.height};
+    shown.push_back(k);
+  }
+  auto side_by_side = [&](const Placed& a, const Placed& b) {
+    return a.first < b.first + b.n && b.first < a.first + a.n;
+  };
+
+  // Rows in the picture's order, top to bottom and then back up. The texts
+  // of one line (one height in the picture) keep one row between them.
+  std::stable_sort(shown.begin(), shown.end(), [&](std::size_t a, std::size_t b) {
+    return placed[a].middle < placed[b].middle;
+  });
+  const std::size_t n_shown = shown.size();
+  auto line_end = [&](std::size_t i) {
+    std::size_t j = i;
+    while (j < n_shown && placed[shown[j]].middle == placed[shown[i]].middle) ++j;
+    return j;
+  };
+  for (std::size_t i = 0; i < n_shown;) {
+    const std::size_t end = line_end(i);
+    int row = placed[shown[i]].row;
+    for (std::size_t m = i; m < end; ++m)
+      for (std::size_t j = 0; j < i; ++j)
+        if (side_by_side(placed[shown[j]], placed[shown[m]]))
+          row = std::max(row, placed[shown[j]].row + 1);
+    for (std::size_t m = i; m < end; ++m) placed[shown[m]].row = row;
+    i = end;
+  }
+  for (std::size_t end = n_shown; end > 0;) {
+    std::size_t i = end - 1;
+    while (i > 0 && placed[shown[i - 1]].middle == placed[shown[end - 1]].middle) --i;
+    int row = std::min(placed[shown[i]].row, rows - 1);
+    for (std::size_t m = i; m < end; ++m)
+      for (std::size_t j = end; j < n_shown; ++j)
+        if (side_by_side(placed[shown[j]], placed[shown[m]]))
+          row = std::min(row, placed[shown[j]].row - 1);
+    for (std::size_t m = i; m < end; ++m) placed[shown[m]].row = std::max(row, 0);
+    end = i;
+  }
+
+  // Texts of one row that run into each other, left to right: the right one
+  // moves on past the left one and a blank where the row has room.
+  std::sort(shown.begin(), shown.end(), [&](std::size_t a, std::size_t b) {
+    const Placed &pa = placed[a], &pb = placed[b];
+    return pa.row != pb.row ? pa.row < pb.row : pa.first != pb.first ? pa.first < pb.first : a < b;
+  });
+  for (std::size_t i = 1; i < shown.size(); ++i) {
+    const Placed& left = placed[shown[i - 1]];
+    Placed& p = placed[shown[i]];
+    const int past = left.first + left.n + 1;
+    if (left.row == p.row && left.n > 0 && side_by_side(left, p) && past + p.n <= cols)
+      p.first = past;
+  }
+
+  // What still shares cells: the later text stays.
+  owner.assign(static_cast<std::size_t>(rows * cols), -1);
+  for (std::size_t k = 0; k < placed.size(); ++k) {
+    Placed& p = placed[k];
+    if (p.n == 0) continue;
+    const int c0 = std::max(p.first, 0), c1 = std::min(p.first + p.n, cols);
+    for (int c = c0; c < c1; ++c) {
+      const int other = owner[static_cast<std::size_t>(p.row * cols + c)];
+      if (other < 0) continue;
+      Placed& o = placed[static_cast<std::size_t>(other)];
+      for (int oc = std::max(o.first, 0); oc < std::min(o.first + o.n, cols); ++oc)
+        owner[static_cast<std::size_t>(o.row * cols + oc)] = -1;
+      o.n = 0;
     }
-    if (crowded) {
-      span_owners(row, first, n, [&](int other) {
-        Placed& p = placed[static_cast<std::size_t>(other)];
-        for (int c = std::max(p.first, 0); c < std::min(p.first + p.n, cols); ++c)
-          owner[static_cast<std::size_t>(p.row * cols + c)] = -1;
-        p.n = 0;
-      });
-    }
-    placed[k] = {row, first, n, text, colour, static_cast<int>(lead), trail};
-    for (int c = std::max(first, 0); c < std::min(first + n, cols); ++c)
-      owner[static_cast<std::size_t>(row * cols + c)] = static_cast<int>(k);
+    for (int c = c0; c < c1; ++c) owner[static_cast<std::size_t>(p.row * cols + c)] = static_cast<int>(k);
   }
   for (const Placed& p : placed) {
     if (p.n == 0) continue;
