@@ -186,20 +186,6 @@ void at_exit_restore() {
   if (active) active->close();
 }
 
-ColourDepth depth_of(const char* term, bool& mouse) {
-  TerminfoFacts f = terminfo_facts(term);
-  mouse = f.mouse;
-  const char* colorterm = std::getenv("COLORTERM");
-  if (f.colours >= 8 && colorterm &&
-      (std::strcmp(colorterm, "truecolor") == 0 || std::strcmp(colorterm, "24bit") == 0)) {
-    return ColourDepth::TrueColour;
-  }
-  if (f.colours >= 256) return ColourDepth::Colours256;
-  if (f.colours >= 16) return ColourDepth::Colours16;
-  if (f.colours >= 8) return ColourDepth::Colours8;
-  return ColourDepth::Mono;
-}
-
 int caps_colours(ColourDepth d) {
   switch (d) {
     case ColourDepth::TrueColour: return 1 << 24;
@@ -247,7 +233,9 @@ bool TerminalFrontEnd::open(std::string& error, int in_fd, int out_fd) {
     return false;
   }
   const char* term = std::getenv("TERM");
-  renderer_.set_depth(depth_of(term, mouse_));
+  const TerminalKind kind = terminal_kind(term, std::getenv("COLORTERM"));
+  renderer_.set_depth(kind.depth);
+  mouse_ = kind.mouse;
   caps_.colours = caps_colours(renderer_.depth());
   // The Linux console's fonts have no braille dots.
   caps_.symbols = term && std::strcmp(term, "linux") == 0 ? TerminalCaps::Symbols::Blocks : TerminalCaps::Symbols::Braille;

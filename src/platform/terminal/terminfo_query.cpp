@@ -3,6 +3,8 @@
 #include <curses.h>
 #include <term.h>
 
+#include <cstring>
+
 namespace platform::terminal {
 
 TerminfoFacts terminfo_facts(const char* term) {
@@ -19,6 +21,27 @@ TerminfoFacts terminfo_facts(const char* term) {
   del_curterm(cur_term);
   set_curterm(previous);
   return f;
+}
+
+TerminalKind terminal_kind(const char* term, const char* colorterm) {
+  const TerminfoFacts f = terminfo_facts(term);
+  const bool exact =
+      colorterm && (std::strcmp(colorterm, "truecolor") == 0 || std::strcmp(colorterm, "24bit") == 0);
+  TerminalKind k;
+  k.mouse = f.mouse;
+  if (exact && !f.known) {
+    k.depth = ColourDepth::TrueColour;
+    k.mouse = true;
+  } else if (exact && f.colours >= 8) {
+    k.depth = ColourDepth::TrueColour;
+  } else if (f.colours >= 256) {
+    k.depth = ColourDepth::Colours256;
+  } else if (f.colours >= 16) {
+    k.depth = ColourDepth::Colours16;
+  } else if (f.colours >= 8) {
+    k.depth = ColourDepth::Colours8;
+  }
+  return k;
 }
 
 }  // namespace platform::terminal

@@ -2,6 +2,8 @@
 // <term.h> defines a macro for every capability name.
 #pragma once
 
+#include "platform/terminal/screen_renderer.h"
+
 namespace platform::terminal {
 
 struct TerminfoFacts {
@@ -11,5 +13,16 @@ struct TerminfoFacts {
 };
 
 TerminfoFacts terminfo_facts(const char* term);
+
+// How many colours the terminal shows and whether it reports the mouse, from
+// its entry and COLORTERM (colorterm, may be null). "truecolor" or "24bit"
+// there means exact colours on any terminal with colours; a terminal without
+// an entry on this machine that says so is taken as the modern,
+// xterm-compatible terminal it is, with the mouse.
+struct TerminalKind {
+  ColourDepth depth = ColourDepth::Mono;
+  bool mouse = false;
+};
+TerminalKind terminal_kind(const char* term, const char* colorterm);
 
 }  // namespace platform::terminal
