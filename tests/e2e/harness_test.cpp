@@ -29,6 +29,18 @@ TEST(Harness, AScreenIsJudgedOnceTheProgramHasDoneWithIt) {
   EXPECT_TRUE(p.screen().contains("second part")) << p.screen().screen_text();
 }
 
+// A check that nothing happens waits at least until the program has read
+// what it was sent, however late it gets round to it.
+TEST(Harness, SettlingWaitsForTheProgramToTakeItsInput) {
+  TempDir dir;
+  PtyProgram p(shell(dir, "stty raw -echo; printf 'ready'; sleep 0.5; head -c 1 >/dev/null; "
+                          "printf ' taken'; exec sleep 60"));
+  ASSERT_TRUE(p.wait_for_text("ready"));
+  p.type("x");
+  p.settle(0);
+  EXPECT_TRUE(p.screen().contains("ready taken")) << p.screen().screen_text();
+}
+
 // Everything a program wrote before it ended is read, however much it was.
 TEST(Harness, AllOutputIsReadOnceTheProgramHasEnded) {
   TempDir dir;

@@ -345,9 +345,14 @@ bool PtyProgram::read_all_written(long long until) {
   return true;
 }
 
+bool PtyProgram::input_taken() const {
+  int queued = 0;
+  return slave_ < 0 || ioctl(slave_, FIONREAD, &queued) != 0 || queued == 0;
+}
+
 bool PtyProgram::read_until_idle(long long until) {
   for (;;) {
-    if (status_ || asleep(pid_)) {
+    if (status_ || (asleep(pid_) && input_taken())) {
       std::size_t seen = output_.size();
       if (!read_all_written(until)) return false;
       // Nothing came meanwhile: what it wrote before it slept is all there.
@@ -387,7 +392,8 @@ bool PtyProgram::wait_for_text(std::string_view utf8, int timeout_ms) {
 void PtyProgram::settle(int ms) {
   const long long until = now_ms() + ms;
   while (now_ms() < until && !status_) pump(10);
-  pump(0);
+  // On a loaded machine the program may not even have read what was sent.
+  read_until_idle(now_ms() + WAIT_MS);
 }
 
 void PtyProgram::type(std::string_view utf8) {

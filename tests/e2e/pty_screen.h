@@ -110,7 +110,8 @@ class PtyProgram {
   // first).
   bool wait_for(const std::function<bool(const VirtualTerminal&)>& condition, int timeout_ms = WAIT_MS);
   bool wait_for_text(std::string_view utf8, int timeout_ms = WAIT_MS);
-  // Reads whatever comes for a while: for checks that something does not happen.
+  // Reads whatever comes for a while, and on until the program has taken
+  // all input and is asleep: for checks that something does not happen.
   void settle(int ms = 300);
 
   // The user's input: what the emulator encodes is sent to the program.
@@ -137,7 +138,10 @@ class PtyProgram {
   // Writes a mark behind whatever the program has written and reads up to
   // it; false when that takes past until.
   bool read_all_written(long long until);
-  // Reads until the program is asleep and all it wrote is read.
+  // Whether the program has read all input sent to it.
+  bool input_taken() const;
+  // Reads until the program has read all input, is asleep, and all it
+  // wrote is read.
   bool read_until_idle(long long until);
 
   VirtualTerminal term_;
