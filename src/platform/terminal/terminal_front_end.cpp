@@ -58,6 +58,11 @@ int tty_in = -1, tty_out = -1;
 int saved_stdout = -1, saved_stderr = -1, captured_output = -1;
 termios saved_termios;
 struct sigaction old_actions[NSIG];
+// A stack of its own for the crash handler, so that a stack overflow still
+// gives the terminal back.
+alignas(16) char crash_stack[64 * 1024];
+stack_t old_signal_stack;
+bool signal_stack_set = false;
 
 TerminalFrontEnd* active = nullptr;
 
@@ -272,7 +277,11 @@ bool TerminalFrontEnd::open(std::string& error, int in_fd, int out_fd) {
   resized = 0;
   continued = 0;
   for (int sig : SHUTDOWN_SIGNALS) install(sig, on_shutdown_signal, 0);
-  for (int sig : CRASH_SIGNALS) install(sig, on_crash_signal, SA_RESETHAND | SA_NODEFER);
+  stack_t ss{};
+  ss.ss_sp = crash_stack;
+  ss.ss_size = sizeof crash_stack;
+  signal_stack_set = ::sigaltstack(&ss, &old_signal_stack) == 0;
+  for (int sig : CRASH_SIGNALS) install(sig, on_crash_signal, SA_RESETHAND | SA_NODEFER | SA_ONSTACK);
   for (int sig : OTHER_SIGNALS) install(sig, on_other_signal, SA_RESTART);
   active = this;
   static bool at_exit_registered = false;
@@ -311,6 +320,8 @@ void TerminalFrontEnd::close() {
   restore_terminal_now();
   for (int sig : SHUTDOWN_SIGNALS) ::sigaction(sig, &old_actions[sig], nullptr);
   for (int sig : CRASH_SIGNALS) ::sigaction(sig, &old_actions[sig], nullptr);
+  if (signal_stack_set) ::sigaltstack(&old_signal_stack, nullptr);
+  signal_stack_set = false;
   for (int sig : OTHER_SIGNALS) ::sigaction(sig, &old_actions[sig], nullptr);
   for (int* fd : {&captured_output, &saved_stdout, &saved_stderr, &wake_pipe[0], &wake_pipe[1]}) {
     if (*fd >= 0) ::close(*fd);

@@ -1,0 +1,74 @@
+// The terminal is given back when the program dies of a crash signal, even a
+// stack overflow, where the crash handler has no stack of its own to run on
+// unless one is set aside for it.
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <string>
+
+#include "platform/terminal/terminal_front_end.h"
+
+namespace {
+
+volatile int depth_limit = -1;  // never reached: the stack runs out first
+
+[[gnu::noinline]] int overflow_the_stack(int n) {
+  volatile char frame[4096];
+  frame[0] = static_cast<char>(n);
+  if (n == depth_limit) return frame[0];
+  return overflow_the_stack(n + 1) + frame[0];
+}
+
+// Runs body in a child on a new pseudo-terminal; returns what the child
+// wrote to the terminal, and its wait status.
+std::string run_on_pty(void (*body)(), int& status) {
+  int master = -1;
+  const pid_t pid = ::forkpty(&master, nullptr, nullptr, nullptr);
+  if (pid == 0) {
+    body();
+    ::_exit(0);
+  }
+  std::string out;
+  if (pid < 0) return out;
+  for (;;) {
+    pollfd p{master, POLLIN, 0};
+    if (::poll(&p, 1, 10000) <= 0) break;
+    char buf[4096];
+    const ssize_t n = ::read(master, buf, sizeof buf);
+    if (n <= 0) break;
+    out.append(buf, static_cast<std::size_t>(n));
+  }
+  ::waitpid(pid, &status, 0);
+  ::close(master);
+  return out;
+}
+
+TEST(CrashRestore, StackOverflowStillGivesTheTerminalBack) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer reports a stack overflow itself";
+#else
+  int status = 0;
+  const std::string out = run_on_pty(
+      [] {
+        platform::terminal::TerminalFrontEnd term;
+        std::string error;
+        if (!term.open(error)) ::_exit(3);
+        overflow_the_stack(0);
+        ::_exit(4);
+      },
+      status);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << status;
+  EXPECT_EQ(WTERMSIG(status), SIGSEGV);
+  const std::size_t taken = out.find("\x1b[?1049h");
+  ASSERT_NE(taken, std::string::npos);
+  EXPECT_NE(out.find("\x1b[?1049l", taken), std::string::npos) << "the alternate screen was never left";
+  EXPECT_NE(out.find("\x1b[?1003l", taken), std::string::npos) << "mouse reports were left on";
+#endif
+}
+
+}  // namespace
