@@ -290,19 +290,33 @@ TEST(GraphicsView, CrowdedTextsAreNeverShownInPieces) {
           << w.row << ": " << std::string(w.text.begin(), w.text.end()) << "\n" << [&] { std::string r; for (char32_t g : row_text(cells, w.row)) r += g < 128 ? char(g) : '.'; return r; }();
   }
   {
-    SCOPED_TRACE("texts of one line that run into each other stand apart");
-    // At 40 columns a cell is 16 pixels: "17:01" takes columns 12-16 and
-    // "Set" would start at 15.
-    GraphicsScreen s = screen(640, 480);
-    s.texts.push_back(GraphicsText{208, 459, 40, 8, "17:01", 0, 1});
-    s.texts.push_back(GraphicsText{256, 459, 24, 8, "Set", 12, 1});
-    GraphicsView view;
-    std::string out;
-    view.render(s, caps(25, 40), out);
-    std::u32string row;
-    const auto cells = interpret(out, 25, 40);
-    for (int c = 0; c < 40; ++c) row += cells[static_cast<std::size_t>(24 * 40 + c)].glyph;
-    EXPECT_EQ(row.substr(12, 9), U"17:01 Set");
+    SCOPED_TRACE("texts of one line that run into each other or touch stand apart");
+    struct Case {
+      int cols;
+      GraphicsText left, right;
+      int first;
+      std::u32string shown;
+    };
+    const Case cases[] = {
+        // At 40 columns a cell is 16 pixels: "17:01" takes columns 12-16 and
+        // "Set" would start at 15.
+        {40, {208, 459, 40, 8, "17:01", 0, 1}, {256, 459, 24, 8, "Set", 12, 1}, 12, U"17:01 Set"},
+        // Touching in pixels as in cells: columns 69-73 and 74-78.
+        {80, {554, 449, 40, 8, "23:02", 0, 1}, {594, 449, 40, 8, "11:39", 0, 1}, 69, U"23:02 11:39"},
+    };
+    for (const Case& k : cases) {
+      SCOPED_TRACE(k.cols);
+      GraphicsScreen s = screen(640, 480);
+      s.texts = {k.left, k.right};
+      GraphicsView view;
+      std::string out;
+      view.render(s, caps(25, k.cols), out);
+      const auto cells = interpret(out, 25, k.cols);
+      const int row = (k.left.y + 4) * 25 / 480;
+      std::u32string shown;
+      for (int c = 0; c < k.cols; ++c) shown += cells[static_cast<std::size_t>(row * k.cols + c)].glyph;
+      EXPECT_EQ(shown.substr(static_cast<std::size_t>(k.first), k.shown.size()), k.shown);
+    }
   }
   {
     SCOPED_TRACE("where rows and columns run out the later text stays and the earlier goes whole");

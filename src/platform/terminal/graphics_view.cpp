@@ -389,8 +389,8 @@ void GraphicsView::State::overlay_texts(const GraphicsScreen& s, const TerminalC
     end = i;
   }
 
-  // Texts of one row that run into each other, left to right: the right one
-  // moves on past the left one and a blank where the row has room.
+  // Texts of one row that run into each other or touch, left to right: the
+  // right one moves on past the left one and a blank where the row has room.
   std::sort(shown.begin(), shown.end(), [&](std::size_t a, std::size_t b) {
     const Placed &pa = placed[a], &pb = placed[b];
     return pa.row != pb.row ? pa.row < pb.row : pa.first != pb.first ? pa.first < pb.first : a < b;
@@ -399,7 +399,7 @@ void GraphicsView::State::overlay_texts(const GraphicsScreen& s, const TerminalC
     const Placed& left = placed[shown[i - 1]];
     Placed& p = placed[shown[i]];
     const int past = left.first + left.n + 1;
-    if (left.row == p.row && left.n > 0 && side_by_side(left, p) && past + p.n <= cols)
+    if (left.row == p.row && p.first < past && p.first + p.n > left.first && past + p.n <= cols)
       p.first = past;
   }
 
