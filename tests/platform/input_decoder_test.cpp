@@ -123,6 +123,27 @@ TEST(InputDecoder, SgrMouseReportsBecomeDriverEvents) {
   }
 }
 
+// Terminals without the SGR form send the old one, whose release does not
+// say which button came up: every button held then did.
+TEST(InputDecoder, OldFormReleaseLetsGoOfTheHeldButtons) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::vector<InputEvent> expected;
+  } cases[] = {
+      {"right click", "\x1b[M\"!!\x1b[M#!!", {mouse(8, 2, 0, 0), mouse(16, 0, 0, 0)}},
+      {"left click at the bottom-right cell", "\x1b[M p9\x1b[M#p9", {mouse(2, 1, 632, 192), mouse(4, 0, 632, 192)}},
+      {"left and right held, one release", "\x1b[M +&\x1b[M\"+&\x1b[M#+&",
+       {mouse(2, 1, 80, 40), mouse(8, 3, 80, 40), mouse(4, 2, 80, 40), mouse(16, 0, 80, 40)}},
+      {"a release with nothing held", "\x1b[M#!!", {}},
+  };
+  for (const auto& c : cases) {
+    InputDecoder d("xterm");
+    d.push(c.bytes);
+    EXPECT_EQ(describe(d.take()), describe(c.expected)) << c.what;
+  }
+}
+
 TEST(InputDecoder, ModeReportsAreKeptNotTyped) {
   InputDecoder d("xterm-256color");
   EXPECT_EQ(d.dec_mode(1036), std::nullopt);

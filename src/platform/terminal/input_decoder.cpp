@@ -241,6 +241,17 @@ void InputDecoder::decode(const void* raw, std::vector<InputEvent>& out) {
         // Motion, with or without a button held (a plain move comes back
         // from libtermkey as a "release" of button 0).
         e.mask = 1;
+      } else if (button == 0 && ev == TERMKEY_MOUSE_RELEASE) {
+        // The old report form does not say which button came up: every
+        // button held did, each reported as the driver would.
+        for (int b : {1, 3, 2}) {
+          if (!(buttons_ & BIT[b])) continue;
+          buttons_ &= static_cast<std::uint16_t>(~BIT[b]);
+          e.mask = UP[b];
+          e.buttons = buttons_;
+          out.push_back(e);
+        }
+        return;
       } else if (button >= 1 && button <= 3 && ev == TERMKEY_MOUSE_PRESS) {
         buttons_ |= BIT[button];
         e.mask = DOWN[button];
