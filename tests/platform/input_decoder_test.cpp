@@ -144,6 +144,24 @@ TEST(InputDecoder, OldFormReleaseLetsGoOfTheHeldButtons) {
   }
 }
 
+// A burst bigger than the decoder's buffer (fast mouse motion, a paste) is
+// decoded whole: no report is cut, so none turns into typed characters.
+TEST(InputDecoder, BurstsLargerThanItsBufferLoseNothing) {
+  std::string bytes;
+  std::vector<InputEvent> expected;
+  for (int i = 0; i < 300; ++i) {
+    const int col = 1 + i % 80;
+    bytes += "\x1b[<35;" + std::to_string(col) + ";7M";
+    expected.push_back(mouse(1, 0, (col - 1) * 8, 48));
+  }
+  bytes += "ok";
+  expected.push_back(key_event('o'));
+  expected.push_back(key_event('k'));
+  InputDecoder d("xterm-256color");
+  d.push(bytes);
+  EXPECT_EQ(describe(d.take()), describe(expected));
+}
+
 TEST(InputDecoder, ModeReportsAreKeptNotTyped) {
   InputDecoder d("xterm-256color");
   EXPECT_EQ(d.dec_mode(1036), std::nullopt);

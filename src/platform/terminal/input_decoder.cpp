@@ -105,13 +105,20 @@ void InputDecoder::push(std::string_view bytes) {
   if (!tk_) return;
   while (!bytes.empty()) {
     std::size_t n = termkey_push_bytes(tk_, bytes.data(), bytes.size());
-    if (n == 0 || n == static_cast<std::size_t>(-1)) break;  // buffer full: the rest is lost
+    if (n == static_cast<std::size_t>(-1)) break;
     bytes.remove_prefix(n);
+    if (bytes.empty()) break;
+    // The buffer is full: what is complete in it is decoded to make room,
+    // so a long burst is never cut in the middle of a report.
+    TermKeyKey key;
+    while (termkey_getkey(tk_, &key) == TERMKEY_RES_KEY) decode(&key, pending_);
+    if (termkey_get_buffer_remaining(tk_) == 0) break;  // one sequence longer than the buffer
   }
 }
 
 std::vector<InputEvent> InputDecoder::take() {
   std::vector<InputEvent> out;
+  out.swap(pending_);
   held_ = false;
   if (!tk_) return out;
   TermKeyKey key;
@@ -138,6 +145,7 @@ std::optional<int> InputDecoder::dec_mode(int mode) const {
 
 std::vector<InputEvent> InputDecoder::flush() {
   std::vector<InputEvent> out;
+  out.swap(pending_);
   held_ = false;
   if (!tk_) return out;
   TermKeyKey key;

@@ -58,6 +58,7 @@ class InputDecoder {
   TermKey* tk_;
   bool held_ = false;
   std::uint16_t buttons_ = 0;
+  std::vector<InputEvent> pending_;  // decoded while a long burst was pushed
   std::optional<bool> sixel_;
   std::vector<std::pair<int, int>> dec_modes_;  // mode, reported value
 };
