@@ -264,7 +264,7 @@ PtyProgram::PtyProgram(Options options) : term_(options.rows, options.cols) {
   }
   if (pid_ < 0) throw std::runtime_error(std::string("forkpty: ") + std::strerror(errno));
   fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
-  if (const char* name = ptsname(master_)) slave_ = open(name, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (const char* name = ptsname(master_)) slave_ = open(name, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
 }
 
 PtyProgram::~PtyProgram() {
@@ -346,8 +346,10 @@ bool PtyProgram::read_all_written(long long until) {
 }
 
 bool PtyProgram::input_taken() const {
-  int queued = 0;
-  return slave_ < 0 || ioctl(slave_, FIONREAD, &queued) != 0 || queued == 0;
+  // Asked on the program's side, poll first hands on what the kernel still
+  // holds on its way there, so input just sent counts as waiting.
+  pollfd p{slave_, POLLIN, 0};
+  return slave_ < 0 || poll(&p, 1, 0) <= 0 || !(p.revents & POLLIN);
 }
 
 bool PtyProgram::read_until_idle(long long until) {

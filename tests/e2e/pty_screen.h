@@ -147,7 +147,7 @@ class PtyProgram {
   VirtualTerminal term_;
   pid_t pid_ = -1;
   int master_ = -1;
-  int slave_ = -1;  // the program's side, for the harness's marks
+  int slave_ = -1;  // the program's side: the harness's marks, and what input waits there
   long long marks_written_ = 0, marks_read_ = 0;
   std::optional<int> status_;
   std::string output_;
