@@ -77,6 +77,12 @@ TEST(InputDecoder, KeysBecomeDosCodes) {
       {"Ctrl-letters", "\x01\x1a", {key_event(1), key_event(26)}},
       {"Ctrl-C is a Ctrl-Break, never a key", "\x03", {InputEvent{InputEvent::Kind::Break}}},
       {"a lone Esc", "\x1b", {key_event(27)}},
+      // Esc pressed twice in quick succession (or held down) arrives as one
+      // pair, which is also what Alt-Esc sends: taken as two Escs.
+      {"two Escs at once", "\x1b\x1b", {key_event(27), key_event(27)}},
+      {"three Escs at once", "\x1b\x1b\x1b", {key_event(27), key_event(27), key_event(27)}},
+      {"Esc, then Alt-X", "\x1b\x1bx", {key_event(27), extended_key_event(45)}},
+      {"Esc, then Up", "\x1b\x1b[A", {key_event(27), extended_key_event(72)}},
       {"code page 437 letters", "\xc3\xa9\xc3\x91\xc2\xb0", {key_event(130), key_event(165), key_event(248)}},
       {"characters the PC cannot show are dropped", "\xe2\x82\xac" "a", {key_event('a')}},
       {"the answer to the attributes query is not a key", "\x1b[?63;1;2;4c", {}},
@@ -103,6 +109,15 @@ TEST(InputDecoder, LoneEscIsHeldBrieflyThenDelivered) {
   EXPECT_TRUE(d.take().empty());
   d.push("A");
   EXPECT_EQ(describe(d.take()), "[0 72]");
+
+  // A second Esc in the next read, while the first is held: two Escs.
+  d.push("\x1b");
+  EXPECT_TRUE(d.take().empty());
+  d.push("\x1b");
+  auto both = d.take();
+  auto rest = d.flush();
+  both.insert(both.end(), rest.begin(), rest.end());
+  EXPECT_EQ(describe(both), "[27][27]");
 }
 
 TEST(InputDecoder, SgrMouseReportsBecomeDriverEvents) {

@@ -103,6 +103,20 @@ InputDecoder::~InputDecoder() {
 
 void InputDecoder::push(std::string_view bytes) {
   if (!tk_) return;
+  // An Esc followed by another is a key of its own (two quick presses, or
+  // Esc held down), not a prefix: the decoder would run such a pair into one
+  // key and lose one or more Escs.
+  for (std::size_t at; (at = bytes.find("\x1b\x1b")) != std::string_view::npos;) {
+    push_bytes(bytes.substr(0, at + 1));
+    TermKeyKey key;
+    while (termkey_getkey(tk_, &key) == TERMKEY_RES_KEY) decode(&key, pending_);
+    while (termkey_getkey_force(tk_, &key) == TERMKEY_RES_KEY) decode(&key, pending_);
+    bytes.remove_prefix(at + 1);
+  }
+  push_bytes(bytes);
+}
+
+void InputDecoder::push_bytes(std::string_view bytes) {
   while (!bytes.empty()) {
     std::size_t n = termkey_push_bytes(tk_, bytes.data(), bytes.size());
     if (n == static_cast<std::size_t>(-1)) break;
@@ -212,7 +226,10 @@ void InputDecoder::decode(const void* raw, std::vector<InputEvent>& out) {
           out.push_back(alt ? extended_key_event(28) : key_event(ctrl ? 10 : 13));
           return;
         case TERMKEY_SYM_ESCAPE:
-          out.push_back(alt ? extended_key_event(1) : key_event(27));
+          // Esc with Alt is two Escs come together: a terminal sends Alt-Esc
+          // the same way, and two quick presses of Esc are the likelier.
+          if (alt) out.push_back(key_event(27));
+          out.push_back(key_event(27));
           return;
         case TERMKEY_SYM_SPACE:
           out.push_back(key_event(32));

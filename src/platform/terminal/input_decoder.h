@@ -54,6 +54,7 @@ class InputDecoder {
   std::optional<int> dec_mode(int mode) const;
 
  private:
+  void push_bytes(std::string_view bytes);
   void decode(const void* key, std::vector<InputEvent>& out);
   TermKey* tk_;
   bool held_ = false;
