@@ -277,10 +277,11 @@ PtyProgram::~PtyProgram() {
   if (master_ >= 0) close(master_);
 }
 
-void PtyProgram::send_replies() {
-  std::string r = term_.take_replies();
+void PtyProgram::send_replies() { write_input(term_.take_replies()); }
+
+void PtyProgram::write_input(std::string_view r) {
   std::size_t at = 0;
-  const long long until = now_ms() + 5000;
+  const long long until = now_ms() + WAIT_MS;
   while (at < r.size() && master_ >= 0 && now_ms() < until) {
     ssize_t n = write(master_, r.data() + at, r.size() - at);
     if (n > 0) {
@@ -431,9 +432,7 @@ void PtyProgram::mouse_click(int button, int row, int col) {
 
 void PtyProgram::send_raw(std::string_view bytes) {
   term_.take_replies();
-  if (master_ >= 0) {
-    [[maybe_unused]] ssize_t n = write(master_, bytes.data(), bytes.size());
-  }
+  write_input(bytes);
 }
 
 void PtyProgram::resize(int rows, int cols) {

@@ -135,6 +135,8 @@ class PtyProgram {
   void pump(int timeout_ms);
   void take_output(std::string_view bytes);
   void send_replies();
+  // All of bytes to the program, waiting while its input is full.
+  void write_input(std::string_view bytes);
   // Writes a mark behind whatever the program has written and reads up to
   // it; false when that takes past until.
   bool read_all_written(long long until);
