@@ -138,6 +138,18 @@ TEST(InputDecoder, SgrMouseReportsBecomeDriverEvents) {
   }
 }
 
+// A motion report names the button held, so a press or release the terminal
+// never reported (outside its window, say) does not leave the state wrong.
+TEST(InputDecoder, MotionReportsCarryTheButtonsHeld) {
+  InputDecoder d("xterm-256color");
+  d.push("\x1b[<2;5;5M"     // right down
+         "\x1b[<35;6;5M"    // a plain move: the right release was missed
+         "\x1b[<32;7;5M"    // dragging with the left: its press was missed
+         "\x1b[<0;7;5m");   // left up
+  EXPECT_EQ(describe(d.take()),
+            describe({mouse(8, 2, 32, 32), mouse(1, 0, 40, 32), mouse(1, 1, 48, 32), mouse(4, 0, 48, 32)}));
+}
+
 // Terminals without the SGR form send the old one, whose release does not
 // say which button came up: every button held then did.
 TEST(InputDecoder, OldFormReleaseLetsGoOfTheHeldButtons) {

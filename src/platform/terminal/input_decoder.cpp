@@ -264,7 +264,11 @@ void InputDecoder::decode(const void* raw, std::vector<InputEvent>& out) {
       static constexpr std::uint16_t UP[4] = {0, 4, 64, 16};
       if (raw_code & 0x20) {
         // Motion, with or without a button held (a plain move comes back
-        // from libtermkey as a "release" of button 0).
+        // from libtermkey as a "release" of button 0). The report names the
+        // button held (3: none), which mends a press or release the
+        // terminal did not report.
+        const int held = raw_code & 0x03;
+        buttons_ = held == 3 ? 0 : static_cast<std::uint16_t>(buttons_ | BIT[held + 1]);
         e.mask = 1;
       } else if (button == 0 && ev == TERMKEY_MOUSE_RELEASE) {
         // The old report form does not say which button came up: every
