@@ -131,6 +131,7 @@ TEST(ChartCommands, BadInputIsRefused) {
       pierre("chart", {"--png", "/nonexistent-dir/chart.png"}),
       pierre("chart", {"--png"}),
       {"chart", "--lat", "4422", "--png", "x.png"},
+      pierre("chart", {"--png", "x.png", "--format", "json"}),  // a picture has no text format
   };
   for (const auto& args : cases) report_test::expect_refused(args);
 }

@@ -77,6 +77,7 @@ TEST_F(PrintCommand, BadInputIsOneLineAndWritesNothing) {
       {pierre({"--printer", "56", "--output", std::string(33, 'x') + "OUT.PRN"}),
        "--output may have at most 39 characters"},
       {pierre({"--printer", "56", "--output", "OUT.PRN", "--adapter", "hercules"}), "--adapter"},
+      {pierre({"--printer", "56", "--output", "OUT.PRN", "--format", "json"}), "--format"},
       {{"print", "--place", "Pierre", "--date", "1995-01-02", "--printer", "56", "--output", "OUT.PRN"},
        "the chart is drawn for 1994"},
       {{"print", "--printer", "56", "--output", "OUT.PRN"}, "give the place"},

@@ -25,7 +25,7 @@ void register_chart_command(CLI::App& app, Result& result) {
   CLI::App* command = app.add_subcommand("chart", "the chart screen as a PNG image");
   auto options = std::make_shared<ChartOptions>();
   auto png = std::make_shared<std::string>();
-  add_chart_options(*command, *options);
+  add_chart_options(*command, *options, false);
   command->add_flag("--no-species", options->no_species, "draw the chart without the species table");
   command->add_option("--png", *png, "the image file to write")->required()->type_name("FILE");
   command->callback([options, png, &result] { result = run_chart(*options, *png); });

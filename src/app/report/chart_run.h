@@ -17,7 +17,7 @@ struct ChartOptions {
 };
 
 // Adds --adapter and the place and date options.
-void add_chart_options(CLI::App& command, ChartOptions& options);
+void add_chart_options(CLI::App& command, ChartOptions& options, bool with_format = true);
 
 // Draws the chart for the options. Returns false with a one-line message on
 // bad input.

@@ -38,7 +38,7 @@ constexpr int MAX_ZONE = 14;
 
 }  // namespace
 
-void add_place_date_options(CLI::App& command, PlaceDateOptions& options) {
+void add_place_date_options(CLI::App& command, PlaceDateOptions& options, bool with_format) {
   command.add_option("--place", options.place, "a place of the database or a special place")
       ->type_name("NAME[,AREA]");
   command.add_option("--lat", options.latitude, "latitude, degrees*100+minutes, north positive")
@@ -49,6 +49,7 @@ void add_place_date_options(CLI::App& command, PlaceDateOptions& options) {
       ->type_name("HOURS");
   command.add_option("--date", options.date, "the selected date (default: today in 1994)")
       ->type_name("YYYY-MM-DD");
+  if (!with_format) return;
   command.add_option("--format", options.format, "output format")
       ->check(CLI::IsMember({"text", "json", "csv"}));
 }

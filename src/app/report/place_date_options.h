@@ -20,8 +20,9 @@ struct PlaceDateOptions {
   std::string format = "text";
 };
 
-// Adds the options to a command; the values land in options.
-void add_place_date_options(CLI::App& command, PlaceDateOptions& options);
+// Adds the options to a command; the values land in options. Commands that
+// write no text (a picture, a printer job) leave --format out.
+void add_place_date_options(CLI::App& command, PlaceDateOptions& options, bool with_format = true);
 
 // A place in the program's own encoding: degrees * 100 + minutes, latitude
 // north, longitude west positive, whole hours behind Greenwich.

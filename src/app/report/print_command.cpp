@@ -63,7 +63,7 @@ void register_print_command(CLI::App& app, Result& result) {
   CLI::App* command =
       app.add_subcommand("print", "the chart as a printer job for one of the 124 printer models");
   auto options = std::make_shared<PrintOptions>();
-  add_chart_options(*command, options->chart);
+  add_chart_options(*command, options->chart, false);
   command->add_option("--printer", options->printer, "the model's position in the printer list")
       ->required()
       ->type_name("POS");
