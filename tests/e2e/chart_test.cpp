@@ -4,19 +4,16 @@
 
 #include <string>
 
-#include "pty_screen.h"
+#include "quillfin_screens.h"
 
 namespace {
 
 using e2e::PtyProgram;
 using e2e::TempDir;
 using e2e::VirtualTerminal;
-
-PtyProgram::Options program_in(const TempDir& dir) { return e2e::program_options(QUILLFIN_BINARY, dir); }
-
-bool menu_shown(const VirtualTerminal& t) {
-  return t.text(10, 20, 38) == "C. Graphically display the predictions";
-}
+using e2e::chart_done;
+using e2e::menu_shown;
+constexpr auto program_in = e2e::quillfin_in;
 
 // How many of the species table's names can be read. Names that share
 // character cells may hide parts of each other, so not all eight need be.
@@ -26,13 +23,6 @@ int species_names(const VirtualTerminal& t) {
                            "Walleye", "White Bass"})
     n += t.contains(name);
   return n;
-}
-
-// The chart is up and its computation done: the status band is cleared at
-// the end.
-bool chart_done(const VirtualTerminal& t) {
-  return t.contains("Predictions { 1994 }") && t.contains("Best") &&
-         !t.contains("Smoothing") && !t.contains("Calculating") && !t.contains("Performing");
 }
 
 bool chart_shown(const VirtualTerminal& t) { return chart_done(t) && species_names(t) >= 4; }

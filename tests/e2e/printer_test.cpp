@@ -9,31 +9,17 @@
 #include <sstream>
 #include <string>
 
-#include "pty_screen.h"
+#include "quillfin_screens.h"
 
 namespace {
 
 using e2e::PtyProgram;
 using e2e::TempDir;
 using e2e::VirtualTerminal;
-
-PtyProgram::Options program_in(const TempDir& dir) { return e2e::program_options(QUILLFIN_BINARY, dir); }
-
-bool menu_shown(const VirtualTerminal& t) {
-  return t.text(10, 20, 38) == "C. Graphically display the predictions";
-}
-
-bool chart_done(const VirtualTerminal& t) {
-  return t.contains("Predictions { 1994 }") && t.contains("Best") && !t.contains("Smoothing") &&
-         !t.contains("Calculating") && !t.contains("Performing");
-}
-
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using e2e::chart_done;
+using e2e::menu_shown;
+using e2e::read_file;
+constexpr auto program_in = e2e::quillfin_in;
 
 // The print file of today's date, as the port menu names it.
 std::string todays_file() {

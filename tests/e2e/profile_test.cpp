@@ -9,31 +9,16 @@
 #include <sstream>
 #include <string>
 
-#include "pty_screen.h"
+#include "quillfin_screens.h"
 
 namespace {
 
 using e2e::PtyProgram;
 using e2e::TempDir;
 using e2e::VirtualTerminal;
-
-PtyProgram::Options program_in(const TempDir& dir) {
-  PtyProgram::Options o;
-  o.binary = QUILLFIN_BINARY;
-  o.working_directory = dir.path();
-  return o;
-}
-
-bool menu_shown(const VirtualTerminal& t) {
-  return t.text(10, 20, 38) == "C. Graphically display the predictions";
-}
-
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using e2e::menu_shown;
+using e2e::read_file;
+constexpr auto program_in = e2e::quillfin_in;
 
 // Through the editor: "Pond" at 44 30 N, 100 15 W, time zone 6, typed as
 // degrees and minutes; back on the main menu afterwards.

@@ -5,13 +5,14 @@
 #include <fstream>
 #include <string>
 
-#include "pty_screen.h"
+#include "quillfin_screens.h"
 
 namespace {
 
 using e2e::PtyProgram;
 using e2e::TempDir;
 using e2e::VirtualTerminal;
+using e2e::menu_shown;
 
 PtyProgram::Options program_in(const TempDir& dir) {
   PtyProgram::Options o;
@@ -19,13 +20,6 @@ PtyProgram::Options program_in(const TempDir& dir) {
   o.working_directory = dir.path();
   o.user_screen = "\x1b[2J\x1b[Huser@host:~$ quillfin";
   return o;
-}
-
-// The whole start-up screen is there (the terminal may get it in pieces):
-// the menu, and the bottom rows drawn last.
-bool menu_shown(const VirtualTerminal& t) {
-  return t.text(10, 20, 38) == "C. Graphically display the predictions" &&
-         t.text(23, 2, 12) == "South Dakota" && t.text(24, 78, 2) == "═╝";
 }
 
 // Row 2's date, e.g. "March 10, 1994".

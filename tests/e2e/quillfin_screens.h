@@ -1,0 +1,39 @@
+// What the end-to-end tests of quillfin wait for and read back: the program
+// started in a directory of the test's own, its main menu and its chart on
+// the screen, and the files it leaves behind.
+#pragma once
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "pty_screen.h"
+
+namespace e2e {
+
+inline PtyProgram::Options quillfin_in(const TempDir& dir) {
+  return program_options(QUILLFIN_BINARY, dir);
+}
+
+// The whole start-up screen is there (the terminal may get it in pieces):
+// the menu, and the bottom rows drawn last.
+inline bool menu_shown(const VirtualTerminal& t) {
+  return t.text(10, 20, 38) == "C. Graphically display the predictions" &&
+         t.text(23, 2, 12) == "South Dakota" && t.text(24, 78, 2) == "═╝";
+}
+
+// The chart is up and its computation done: the status band is cleared at
+// the end.
+inline bool chart_done(const VirtualTerminal& t) {
+  return t.contains("Predictions { 1994 }") && t.contains("Best") && !t.contains("Smoothing") &&
+         !t.contains("Calculating") && !t.contains("Performing");
+}
+
+inline std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+}  // namespace e2e
