@@ -33,11 +33,8 @@ void cga_user_size(int multx, int divx, int multy, int divy) {
 void centred() { bgi::settextjustify(bgi::CENTER_TEXT, bgi::TOP_TEXT); }
 
 std::string place_title() {
-  // Undotted on a copy: the selection's name is the places table's own text.
-  char name[64];
-  std::snprintf(name, sizeof name, "%s", shell::selection.place_name ? shell::selection.place_name : "");
   char buf[160];
-  std::snprintf(buf, sizeof buf, "Chart of %s Predictions { %d }", shell::name_undot(name),
+  std::snprintf(buf, sizeof buf, "Chart of %s Predictions { %d }", shell::selected_place_shown().c_str(),
                 shell::PREDICTION_YEAR);
   return buf;
 }

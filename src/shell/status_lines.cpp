@@ -37,6 +37,12 @@ char* name_undot(char* name) {
   return name;
 }
 
+std::string selected_place_shown() {
+  char place[64];
+  std::snprintf(place, sizeof place, "%s", selection.place_name ? selection.place_name : "");
+  return name_undot(place);
+}
+
 void status_line(std::string_view text, int row) {
   for (int r = row - 1; r <= row + 1; ++r) {
     screen::screen_goto(r, FIRST_INSIDE_COL);
@@ -52,12 +58,7 @@ void status_line(std::string_view text, int row) {
 }
 
 std::string status_date_text() {
-  // Undotted on a copy: done in place on the selection's own name, every
-  // redraw would take one more dot off a name of several, and the shortened
-  // name would be saved to the profile.
-  char place[64];
-  std::snprintf(place, sizeof place, "%s", selection.place_name ? selection.place_name : "");
-  return format("\x20\x10 Predictions for %s on %s %d, %d \x11\x20", name_undot(place),
+  return format("\x20\x10 Predictions for %s on %s %d, %d \x11\x20", selected_place_shown().c_str(),
                 month_names[static_cast<std::size_t>(selection.month)], selection.day,
                 PREDICTION_YEAR);
 }

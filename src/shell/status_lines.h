@@ -24,4 +24,9 @@ std::string status_location_text();
 // place; returns name.
 char* name_undot(char* name);
 
+// The selected place's name as the screens show it: undotted on a copy, since
+// undotting the selection's own text in place would take one more dot off a
+// name of several at every redraw, and the profile would save it shortened.
+std::string selected_place_shown();
+
 }  // namespace shell
