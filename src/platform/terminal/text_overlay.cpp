@@ -1,0 +1,223 @@
+// The cells of a terminal showing a graphics screen, and the screen's texts
+// placed on them as characters.
+#include "platform/terminal/text_overlay.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include "platform/cp437.h"
+#include "platform/terminal/pc_palette.h"
+
+namespace platform::terminal {
+
+int shown_colour(const GraphicsScreen& s, std::uint8_t index) {
+  if (s.bios_mode == 6) return index != 0 ? 15 : 0;
+  return index & 15;
+}
+
+void append_utf8(char32_t c, std::string& out) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | c >> 6);
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | c >> 12);
+    out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | c >> 18);
+    out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
+    out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+namespace {
+
+void append_int(int v, std::string& out) { out += std::to_string(v); }
+
+// The picture's colour around a text's cell, the text's own colour left out:
+// what the text stands on (a band under a black time, black elsewhere).
+int ground_colour(const GraphicsScreen& s, int row, int col, int rows, int cols, int text_colour) {
+  const int x0 = col * s.width / cols, x1 = std::max(x0 + 1, (col + 1) * s.width / cols);
+  const int y0 = row * s.height / rows,
+            y1 = std::max(y0 + 1, (row + 1) * s.height / rows);
+  std::array<int, 16> count{};
+  for (int y = y0; y < y1 && y < s.height; ++y)
+    for (int x = x0; x < x1 && x < s.width; ++x)
+      ++count[static_cast<std::size_t>(
+          shown_colour(s, s.pixels[static_cast<std::size_t>(y * s.width + x)]))];
+  count[static_cast<std::size_t>(text_colour)] = 0;
+  const auto best = std::max_element(count.begin(), count.end());
+  return *best == 0 ? 0 : static_cast<int>(best - count.begin());
+}
+
+}  // namespace
+
+void append_colours(int fg, int bg, const TerminalCaps& caps, std::string& out) {
+  out += "\x1b[";
+  if (caps.colours >= (1 << 24)) {
+    auto rgb = [&](int pc) {
+      const int* v = VGA_RGB[pc];
+      append_int(v[0], out);
+      out += ';';
+      append_int(v[1], out);
+      out += ';';
+      append_int(v[2], out);
+    };
+    out += "38;2;";
+    rgb(fg);
+    out += ";48;2;";
+    rgb(bg);
+  } else if (caps.colours >= 256) {
+    out += "38;5;";
+    append_int(VGA_256[fg], out);
+    out += ";48;5;";
+    append_int(VGA_256[bg], out);
+  } else {
+    const int f = ansi_of(fg), b = ansi_of(bg);
+    if (caps.colours >= 16) {
+      append_int(f < 8 ? 30 + f : 90 + f - 8, out);
+      out += ';';
+      append_int(b < 8 ? 40 + b : 100 + b - 8, out);
+    } else {
+      append_int(30 + (f & 7), out);
+      out += ';';
+      append_int(40 + (b & 7), out);
+    }
+  }
+  out += 'm';
+}
+
+void place_texts(const GraphicsScreen& s, int rows, int cols, std::vector<TextCell>& out) {
+  // The texts, as characters where their pixels were, justified in their
+  // box as they were drawn: the cells hold more or fewer characters than
+  // the pixels did. Where the cells are too few to keep texts apart, no text
+  // is shown in pieces and none hides another while there is room:
+  //  - texts at different heights that would share cells take rows of their
+  //    own in the order they stand in the picture, pushed down while there
+  //    are rows below and up where the screen ends (a list, the lines of
+  //    times under the chart);
+  //  - texts of one line that would run into each other move right;
+  //  - only where that leaves no room the later text stays and the texts it
+  //    covers go, as they would under later drawing (so the last drawn, the
+  //    cursor's read-out, always shows).
+  struct Placed {
+    int row = -1, first = 0, n = 0;  // n 0: not shown
+    std::string_view text;
+    int colour = 0;
+    int lead = 0, trail = 0;  // blanks around it, shown where no text is
+    int middle = 0;           // twice its height's middle in pixels
+  };
+  std::vector<Placed> placed(s.texts.size());
+  std::vector<std::size_t> shown;
+  for (std::size_t k = 0; k < s.texts.size(); ++k) {
+    const GraphicsText& t = s.texts[k];
+    if (t.width <= 0 || t.height <= 0) continue;
+    std::string_view text = t.text;
+    const std::size_t lead = text.find_first_not_of(' ');
+    if (lead == std::string_view::npos) continue;
+    const int n_all = static_cast<int>(text.size());
+    int first = (2 * t.x + t.width) * cols / (2 * s.width) - n_all / 2;
+    if (t.justify == 0) first = t.x * cols / s.width;
+    if (t.justify == 2) first = (t.x + t.width) * cols / s.width - n_all;
+    // Blanks at the ends take no cells from other texts.
+    text = text.substr(lead, text.find_last_not_of(' ') - lead + 1);
+    first += static_cast<int>(lead);
+    const int n = static_cast<int>(text.size());
+    const int trail = n_all - n - static_cast<int>(lead);
+    const int colour = shown_colour(s, static_cast<std::uint8_t>(t.colour));
+    const int row = (t.y + t.height / 2) * rows / s.height;
+    if (row < 0 || row >= rows || first + n <= 0 || first >= cols) continue;
+    placed[k] = {row, first, n, text, colour, static_cast<int>(lead), trail, 2 * t.y + t.height};
+    shown.push_back(k);
+  }
+  auto side_by_side = [&](const Placed& a, const Placed& b) {
+    return a.first < b.first + b.n && b.first < a.first + a.n;
+  };
+
+  // Rows in the picture's order, top to bottom and then back up. The texts
+  // of one line (one height in the picture) keep one row between them.
+  std::stable_sort(shown.begin(), shown.end(), [&](std::size_t a, std::size_t b) {
+    return placed[a].middle < placed[b].middle;
+  });
+  const std::size_t n_shown = shown.size();
+  auto line_end = [&](std::size_t i) {
+    std::size_t j = i;
+    while (j < n_shown && placed[shown[j]].middle == placed[shown[i]].middle) ++j;
+    return j;
+  };
+  for (std::size_t i = 0; i < n_shown;) {
+    const std::size_t end = line_end(i);
+    int row = placed[shown[i]].row;
+    for (std::size_t m = i; m < end; ++m)
+      for (std::size_t j = 0; j < i; ++j)
+        if (side_by_side(placed[shown[j]], placed[shown[m]]))
+          row = std::max(row, placed[shown[j]].row + 1);
+    for (std::size_t m = i; m < end; ++m) placed[shown[m]].row = row;
+    i = end;
+  }
+  for (std::size_t end = n_shown; end > 0;) {
+    std::size_t i = end - 1;
+    while (i > 0 && placed[shown[i - 1]].middle == placed[shown[end - 1]].middle) --i;
+    int row = std::min(placed[shown[i]].row, rows - 1);
+    for (std::size_t m = i; m < end; ++m)
+      for (std::size_t j = end; j < n_shown; ++j)
+        if (side_by_side(placed[shown[j]], placed[shown[m]]))
+          row = std::min(row, placed[shown[j]].row - 1);
+    for (std::size_t m = i; m < end; ++m) placed[shown[m]].row = std::max(row, 0);
+    end = i;
+  }
+
+  // Texts of one row that run into each other or touch, left to right: the
+  // right one moves on past the left one and a blank where the row has room.
+  std::sort(shown.begin(), shown.end(), [&](std::size_t a, std::size_t b) {
+    const Placed &pa = placed[a], &pb = placed[b];
+    return pa.row != pb.row ? pa.row < pb.row : pa.first != pb.first ? pa.first < pb.first : a < b;
+  });
+  for (std::size_t i = 1; i < shown.size(); ++i) {
+    const Placed& left = placed[shown[i - 1]];
+    Placed& p = placed[shown[i]];
+    const int past = left.first + left.n + 1;
+    if (left.row == p.row && p.first < past && p.first + p.n > left.first && past + p.n <= cols)
+      p.first = past;
+  }
+
+  // What still shares cells: the later text stays.
+  std::vector<int> owner(static_cast<std::size_t>(rows * cols), -1);
+  for (std::size_t k = 0; k < placed.size(); ++k) {
+    Placed& p = placed[k];
+    if (p.n == 0) continue;
+    const int c0 = std::max(p.first, 0), c1 = std::min(p.first + p.n, cols);
+    for (int c = c0; c < c1; ++c) {
+      const int other = owner[static_cast<std::size_t>(p.row * cols + c)];
+      if (other < 0) continue;
+      Placed& o = placed[static_cast<std::size_t>(other)];
+      for (int oc = std::max(o.first, 0); oc < std::min(o.first + o.n, cols); ++oc)
+        owner[static_cast<std::size_t>(o.row * cols + oc)] = -1;
+      o.n = 0;
+    }
+    for (int c = c0; c < c1; ++c) owner[static_cast<std::size_t>(p.row * cols + c)] = static_cast<int>(k);
+  }
+  for (const Placed& p : placed) {
+    if (p.n == 0) continue;
+    for (int i = -p.lead; i < p.n + p.trail; ++i) {
+      const int c = p.first + i;
+      if (c < 0 || c >= cols) continue;
+      const bool blank = i < 0 || i >= p.n;
+      if (blank && owner[static_cast<std::size_t>(p.row * cols + c)] >= 0) continue;
+      Cell cell;
+      cell.glyph = blank ? U' '
+                         : platform::cp437_to_unicode(
+                               static_cast<std::uint8_t>(p.text[static_cast<std::size_t>(i)]));
+      cell.bg = static_cast<std::int8_t>(ground_colour(s, p.row, c, rows, cols, p.colour));
+      cell.fg = static_cast<std::int8_t>(p.colour);
+      if (cell.fg == cell.bg) cell.fg = cell.bg == 0 || cell.bg == 1 || cell.bg == 4 ? 15 : 0;
+      out.push_back({p.row, c, cell});
+    }
+  }
+}
+
+}  // namespace platform::terminal

@@ -1,0 +1,40 @@
+// Cells of a terminal that shows a graphics screen: what a cell holds, how
+// its colours and characters are written, and the texts the graphics library
+// recorded placed on the cell grid as characters, for every way of showing a
+// picture that cannot show 8-pixel text legibly.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/pc.h"
+#include "platform/terminal/graphics_view.h"
+
+namespace platform::terminal {
+
+struct Cell {
+  char32_t glyph = U' ';
+  std::int8_t fg = 7, bg = 0;  // PC colours
+  bool operator==(const Cell&) const = default;
+};
+
+// The colour index a pixel shows: on the two-colour CGA mode 1 is white.
+int shown_colour(const GraphicsScreen& s, std::uint8_t index);
+
+void append_utf8(char32_t c, std::string& out);
+// SGR for a cell's colours in what the terminal can show, as the text screen
+// shows them.
+void append_colours(int fg, int bg, const TerminalCaps& caps, std::string& out);
+
+struct TextCell {
+  int row = 0, col = 0;
+  Cell cell;
+};
+
+// The screen's texts as characters on a grid of rows x cols cells, in the
+// order they are to be written (a later one over an earlier one). Each stands
+// on the picture's colour around it, its own colour left out.
+void place_texts(const GraphicsScreen& s, int rows, int cols, std::vector<TextCell>& out);
+
+}  // namespace platform::terminal
