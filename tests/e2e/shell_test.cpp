@@ -52,6 +52,31 @@ TEST(Shell, StartUpScreen) {
   EXPECT_EQ(p.wait_exit(), 0);
 }
 
+// E, D, A on a screen hidden by the size message would delete the first
+// special place and reset the location: nothing happens until it shows again.
+TEST(Shell, KeysTypedWhileTheTerminalIsTooSmallDoNothing) {
+  TempDir dir;
+  const std::string profile =
+      "A A A  46 LPT1        LAT    LON  TimeZone \n"
+      "........NAME........ ##,## ###,## ##\n"
+      "Deep Hole            43,10  97,00  6\n";
+  std::ofstream(dir.file("userpro.fil"), std::ios::binary) << profile;
+  PtyProgram p(program_in(dir));
+  ASSERT_TRUE(p.wait_for(menu_shown)) << p.screen().screen_text();
+  const std::string location = p.screen().text(22);
+  p.resize(20, 60);
+  ASSERT_TRUE(p.wait_for_text("at least 80 x 25")) << p.screen().screen_text();
+  p.type("eda");
+  p.settle();
+  p.resize(25, 80);
+  ASSERT_TRUE(p.wait_for(menu_shown)) << p.screen().screen_text();
+  EXPECT_FALSE(p.screen().contains("Do you wish")) << p.screen().screen_text();
+  EXPECT_EQ(p.screen().text(22), location);
+  p.key(VTERM_KEY_ESCAPE);
+  ASSERT_EQ(p.wait_exit(), 0);
+  EXPECT_EQ(e2e::read_file(dir.file("userpro.fil")), profile);
+}
+
 TEST(Shell, MonochromeTerminal) {
   // Without colours the screen is light on black; only the menu lines and
   // the calendar are in reverse video, and the highlight stands out of them.

@@ -199,11 +199,16 @@ TEST(Terminal, TooSmallTerminalGetsAMessageUntilResized) {
   ASSERT_TRUE(p.wait_for(framed));
   p.resize(20, 60);
   EXPECT_TRUE(p.wait_for_text("at least 80 x 25")) << p.screen().screen_text();
-  p.type("a");  // input still arrives meanwhile
+  // Keys and the mouse meanwhile would act on a screen nobody sees: dropped.
+  p.type("a");
+  p.mouse_click(1, 5, 5);
+  p.settle();
   p.resize(25, 80);
-  EXPECT_TRUE(p.wait_for([](const VirtualTerminal& t) { return framed(t) && last_event(t) == "#1 key 97"; }))
-      << p.screen().screen_text();
+  ASSERT_TRUE(p.wait_for(framed)) << p.screen().screen_text();
   EXPECT_FALSE(p.screen().contains("at least"));
+  p.type("b");
+  EXPECT_TRUE(p.wait_for([](const VirtualTerminal& t) { return last_event(t) == "#1 key 98"; }))
+      << p.screen().screen_text();
 }
 
 TEST(Terminal, GraphicsScreenIsShownUntilTextReturns) {

@@ -334,6 +334,10 @@ void TerminalFrontEnd::close() {
   if (&front_end() == this) set_front_end(nullptr);
 }
 
+bool TerminalFrontEnd::screen_hidden() const {
+  return !showing_graphics_ && (caps_.rows < TEXT_ROWS || caps_.cols < TEXT_COLS);
+}
+
 void TerminalFrontEnd::update_size() {
   winsize ws{};
   if (::ioctl(out_, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
@@ -431,11 +435,18 @@ bool TerminalFrontEnd::read_input(int timeout_ms) {
       end_by_signal(SIGHUP);  // the terminal has gone away
     }
   }
-  deliver(decoder_->take(), got);
+  // While only the size message shows, keys and the mouse would act on a
+  // screen nobody sees: they are decoded (the terminal's answers still
+  // count) and dropped.
+  std::vector<InputEvent> events = decoder_->take();
   if (decoder_->held_ms() >= 0) {
     if (held < 0) held_since_ms_ = now_ms();
-    if (now_ms() - held_since_ms_ >= decoder_->held_ms()) deliver(decoder_->flush(), got);
+    if (now_ms() - held_since_ms_ >= decoder_->held_ms()) {
+      std::vector<InputEvent> rest = decoder_->flush();
+      events.insert(events.end(), rest.begin(), rest.end());
+    }
   }
+  if (!screen_hidden()) deliver(events, got);
   if (decoder_->sixel()) caps_.sixel = *decoder_->sixel();
   return got;
 }

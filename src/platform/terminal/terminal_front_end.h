@@ -43,6 +43,8 @@ class TerminalFrontEnd : public FrontEnd {
   bool read_input(int timeout_ms);  // true when input reached the machine
   void handle_wakeups();
   void update_size();
+  // Only the message that the terminal is too small shows.
+  bool screen_hidden() const;
   void write_out(const std::string& bytes);
   [[noreturn]] void end_by_signal(int sig);
 
