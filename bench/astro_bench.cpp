@@ -11,7 +11,7 @@
 #include <cstdio>
 
 #include "astro/day_events.h"
-#include "platform/clock.h"
+#include "astro/calendar.h"
 #include "ratio_reporter.h"
 
 namespace {
@@ -20,13 +20,12 @@ constexpr int DAYS_IN_1994 = 365;
 
 // Pierre: 44 deg 22 min N, 100 deg 21 min W, 6 hours behind Greenwich.
 astro::EventRequest pierre_on(int day_of_year) {
-  const platform::Date d = platform::civil_from_days(platform::days_from_civil(1994, 1, 1) + day_of_year);
+  const astro::CivilDate d = astro::civil_from_days(astro::days_from_civil(1994, 1, 1) + day_of_year);
   return {1994, d.month - 1, d.day, 4422, 10021, 6};
 }
 
 void one_chart(const astro::EventRequest& r) {
-  astro::compute_day_events(r, astro::first_day_stamp_of(r));
-  benchmark::DoNotOptimize(astro::day_events.data());
+  benchmark::DoNotOptimize(astro::compute_day_events(r, astro::first_day_stamp_of(r)));
 }
 
 // libnova's events of the four days of a chart, starting the day before.

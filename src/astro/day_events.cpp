@@ -3,15 +3,9 @@
 #include "astro/illumination.h"
 #include "astro/rise_set.h"
 #include "astro/time_scale.h"
-#include "platform/clock.h"
+#include "astro/calendar.h"
 
 namespace astro {
-
-std::array<DayEvents, EVENT_DAYS> day_events{};
-std::array<float, EVENT_DAYS> moon_illumination{};
-std::array<float, EVENT_DAYS> moon_nearness{};
-std::array<bool, EVENT_DAYS> day_daylight_time{};
-std::array<DaySearchFlags, EVENT_DAYS> day_search_flags{};
 
 namespace {
 void no_working_sign() {}
@@ -34,15 +28,16 @@ bool found_set(std::uint16_t flags) {
 }
 
 std::int64_t first_day_stamp_of(const EventRequest& request) {
-  return platform::stamp_from_standard_time(request.year, request.month + 1, request.day - 1, 16);
+  return stamp_from_standard_time(request.year, request.month + 1, request.day - 1, 16);
 }
 
-void compute_day_events(const EventRequest& request, std::int64_t first_day_stamp) {
+EventDays compute_day_events(const EventRequest& request, std::int64_t first_day_stamp) {
   EventSearch& s = event_search;
+  EventDays out;
   std::int64_t stamp = first_day_stamp;
   bool dst_applied = false;
   bool dst_ended = false;
-  std::tm tm = platform::local_time(stamp);
+  std::tm tm = local_time(stamp);
 
   s.zone_hours = request.time_zone;
   s.east_longitude = -radians_of_coordinate(request.longitude);
@@ -52,7 +47,7 @@ void compute_day_events(const EventRequest& request, std::int64_t first_day_stam
                     0.4;
 
   for (int i = 0; i < EVENT_DAYS; ++i) {
-    moon_illumination[i] = static_cast<float>(moon_illumination_percent(s.reference_day));
+    out.illumination[i] = static_cast<float>(moon_illumination_percent(s.reference_day));
 
     // Daylight time starts at most once and ends at most once per chart.
     if (tm.tm_isdst > 0 && !dst_applied && !dst_ended) {
@@ -63,25 +58,26 @@ void compute_day_events(const EventRequest& request, std::int64_t first_day_stam
       dst_ended = true;
       s.zone_hours += 1;
     }
-    day_daylight_time[i] = dst_applied && !dst_ended;
+    out.daylight_time[i] = dst_applied && !dst_ended;
 
     s.body = Body::Sun;
     body_events_for_day();
-    day_events[i].sunrise = s.flags == RISE_NOT_CONVERGED ? 0.0 : s.rise_time;
-    day_events[i].sunset = s.flags == SET_NOT_CONVERGED ? 24.0 : s.set_time;
-    day_search_flags[i].sun = s.flags;
+    out.events[i].sunrise = s.flags == RISE_NOT_CONVERGED ? 0.0 : s.rise_time;
+    out.events[i].sunset = s.flags == SET_NOT_CONVERGED ? 24.0 : s.set_time;
+    out.search_flags[i].sun = s.flags;
 
     s.body = Body::Moon;
     body_events_for_day();
-    moon_nearness[i] = moon_nearness_of(s.moon_parallax);
-    day_events[i].moonrise = s.flags == RISE_NOT_CONVERGED ? 0.0 : s.rise_time;
-    day_events[i].moonset = s.flags == SET_NOT_CONVERGED ? 24.0 : s.set_time;
-    day_search_flags[i].moon = s.flags;
+    out.nearness[i] = moon_nearness_of(s.moon_parallax);
+    out.events[i].moonrise = s.flags == RISE_NOT_CONVERGED ? 0.0 : s.rise_time;
+    out.events[i].moonset = s.flags == SET_NOT_CONVERGED ? 24.0 : s.set_time;
+    out.search_flags[i].moon = s.flags;
 
     stamp += 86400;
-    tm = platform::local_time(stamp);
+    tm = local_time(stamp);
     s.reference_day += 1;
   }
+  return out;
 }
 
 }  // namespace astro

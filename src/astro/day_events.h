@@ -32,12 +32,6 @@ struct EventRequest {
   int time_zone = 0;  // whole hours behind Greenwich
 };
 
-// Filled by compute_day_events, kept until its next call.
-extern std::array<DayEvents, EVENT_DAYS> day_events;
-extern std::array<float, EVENT_DAYS> moon_illumination;  // percent, 0 .. 100
-extern std::array<float, EVENT_DAYS> moon_nearness;      // about 0 (apogee) .. 1 (perigee)
-// Whether the day's times are in daylight time.
-extern std::array<bool, EVENT_DAYS> day_daylight_time;
 // The rise and set search's flags of each day (EventFlags of rise_set.h). A
 // body that never rises or never sets that day (far north or south) leaves
 // the times the search held before: these flags tell such days apart.
@@ -45,18 +39,27 @@ struct DaySearchFlags {
   std::uint16_t sun = 0;
   std::uint16_t moon = 0;
 };
-extern std::array<DaySearchFlags, EVENT_DAYS> day_search_flags;
 // Whether a day's search found the rise, or the set, of a body: false on the
 // day without moonrise (or moonset), and for a body that never rises or never
 // sets that day.
 bool found_rise(std::uint16_t flags);
 bool found_set(std::uint16_t flags);
 
-// Computes the four days. first_day_stamp is a time stamp of the platform
-// clock (seconds since 1970 in local standard time) that falls within day 0;
-// it only serves to ask whether daylight time is in effect, one day after
-// the other. The chart passes 16:00 standard time of day 0. Cannot fail.
-void compute_day_events(const EventRequest& request, std::int64_t first_day_stamp);
+// What the engine finds for the four days of one chart.
+struct EventDays {
+  std::array<DayEvents, EVENT_DAYS> events{};
+  std::array<float, EVENT_DAYS> illumination{};  // percent, 0 .. 100
+  std::array<float, EVENT_DAYS> nearness{};      // about 0 (apogee) .. 1 (perigee)
+  std::array<bool, EVENT_DAYS> daylight_time{};  // the day's times are in daylight time
+  std::array<DaySearchFlags, EVENT_DAYS> search_flags{};
+};
+
+// Computes the four days. first_day_stamp is a time stamp of the program's
+// calendar (seconds since 1970 in local standard time, astro/calendar.h) that
+// falls within day 0; it only serves to ask whether daylight time is in
+// effect, one day after the other. The chart passes 16:00 standard time of
+// day 0. Cannot fail.
+EventDays compute_day_events(const EventRequest& request, std::int64_t first_day_stamp);
 
 // The stamp the chart passes: 16:00 local standard time of the day before
 // the request's date.

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "platform/clock.h"
+#include "astro/calendar.h"
 #include "shell/selection.h"
 
 namespace chart {
@@ -31,9 +31,9 @@ std::array<std::string, CHART_DAYS> day_labels(int month, int day) {
                                            "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
   std::array<std::string, CHART_DAYS> labels;
   const std::int64_t noon =
-      platform::stamp_from_standard_time(shell::PREDICTION_YEAR, month + 1, day, 12);
+      astro::stamp_from_standard_time(shell::PREDICTION_YEAR, month + 1, day, 12);
   for (int k = 1; k <= 2; ++k) {
-    const std::tm tm = platform::local_time(noon + 86400LL * (k - 1));
+    const std::tm tm = astro::local_time(noon + 86400LL * (k - 1));
     char date[16], label[24];
     std::snprintf(date, sizeof date, "%s %s %02d", WEEKDAYS[tm.tm_wday], MONTHS[tm.tm_mon],
                   tm.tm_mday);

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "astro/day_events.h"
-#include "platform/clock.h"
+#include "astro/calendar.h"
 #include "shell/selection.h"
 
 namespace chart {
@@ -59,24 +59,23 @@ std::int64_t chart_start_stamp(int month, int day) {
   return astro::first_day_stamp_of(r);
 }
 
-ChartDays chart_days_from_engine() {
+ChartDays chart_days_of(const astro::EventDays& found) {
   ChartDays days;
   for (int k = 0; k < CHART_DAYS; ++k) {
-    const astro::DayEvents& e = astro::day_events[k];
-    days[k] = ChartDay{e.sunrise,        e.sunset, e.moonrise, e.moonset, astro::moon_illumination[k],
-                       astro::moon_nearness[k]};
+    const astro::DayEvents& e = found.events[k];
+    days[k] = ChartDay{e.sunrise, e.sunset, e.moonrise, e.moonset, found.illumination[k],
+                       found.nearness[k]};
   }
   return days;
 }
 
 ChartDays compute_chart_days() {
   const astro::EventRequest r = request_of_selection();
-  astro::compute_day_events(r, astro::first_day_stamp_of(r));
-  return chart_days_from_engine();
+  return chart_days_of(astro::compute_day_events(r, astro::first_day_stamp_of(r)));
 }
 
 std::tm column_clock(std::int64_t chart_start, int x) {
-  return platform::local_time(chart_start + static_cast<std::int64_t>(SECONDS_PER_COLUMN) * (x - 1));
+  return astro::local_time(chart_start + static_cast<std::int64_t>(SECONDS_PER_COLUMN) * (x - 1));
 }
 
 float day_base(const ChartDays& days, int k) {

@@ -10,6 +10,8 @@
 #include <ctime>
 #include <functional>
 
+#include "astro/day_events.h"
+
 namespace chart {
 
 constexpr int CHART_COLUMNS = 640;
@@ -39,8 +41,8 @@ std::int64_t chart_start_stamp(int month, int day);
 // Runs the astronomy engine for the current selection's place and date and
 // returns its four days.
 ChartDays compute_chart_days();
-// The engine's last results as chart days.
-ChartDays chart_days_from_engine();
+// The engine's four days as chart days.
+ChartDays chart_days_of(const astro::EventDays& found);
 // The local clock reading of column x (daylight time included).
 std::tm column_clock(std::int64_t chart_start, int x);
 

@@ -9,33 +9,30 @@
 
 namespace {
 
-using astro::compute_day_events;
-using astro::day_daylight_time;
-using astro::day_events;
 using astro::EventRequest;
 
 // Hours to four decimals: half a unit of the last decimal.
 constexpr double HOURS = 0.00005;
 
-void compute(const EventRequest& request) {
-  compute_day_events(request, astro::first_day_stamp_of(request));
+astro::EventDays compute(const EventRequest& request) {
+  return astro::compute_day_events(request, astro::first_day_stamp_of(request));
 }
 
 constexpr EventRequest pierre(int month, int day) { return {1994, month, day, 4422, 10021, 6}; }
 
 TEST(DayEvents, PierreSecondOfJanuary) {
-  compute(pierre(0, 2));
-  EXPECT_NEAR(day_events[0].sunrise, 8.2951, HOURS);
-  EXPECT_NEAR(day_events[0].sunset, 17.2103, HOURS);
-  EXPECT_NEAR(day_events[0].moonrise, 21.8701, HOURS);
-  EXPECT_NEAR(day_events[0].moonset, 10.3250, HOURS);
-  EXPECT_NEAR(astro::moon_illumination[0], 74.51, 0.005);
-  EXPECT_NEAR(astro::moon_nearness[0], 0.6227, 0.00005);
+  const astro::EventDays d = compute(pierre(0, 2));
+  EXPECT_NEAR(d.events[0].sunrise, 8.2951, HOURS);
+  EXPECT_NEAR(d.events[0].sunset, 17.2103, HOURS);
+  EXPECT_NEAR(d.events[0].moonrise, 21.8701, HOURS);
+  EXPECT_NEAR(d.events[0].moonset, 10.3250, HOURS);
+  EXPECT_NEAR(d.illumination[0], 74.51, 0.005);
+  EXPECT_NEAR(d.nearness[0], 0.6227, 0.00005);
   // 3 January has no moonrise: the sentinel, with the moonset still found.
-  EXPECT_EQ(day_events[2].moonrise, 0.0);
-  EXPECT_NEAR(day_events[2].moonset, 11.2907, HOURS);
-  EXPECT_NEAR(day_events[3].moonrise, 0.2637, HOURS);
-  for (bool dst : day_daylight_time) EXPECT_FALSE(dst);
+  EXPECT_EQ(d.events[2].moonrise, 0.0);
+  EXPECT_NEAR(d.events[2].moonset, 11.2907, HOURS);
+  EXPECT_NEAR(d.events[3].moonrise, 0.2637, HOURS);
+  for (bool dst : d.daylight_time) EXPECT_FALSE(dst);
 }
 
 // Daylight time is applied day by day: the clock moves by an hour on the day
@@ -54,27 +51,27 @@ TEST(DayEvents, DaylightTimeDayByDay) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.request.month);
-    compute(c.request);
+    const astro::EventDays d = compute(c.request);
     for (int i = 0; i < astro::EVENT_DAYS; ++i) {
       SCOPED_TRACE(i);
-      EXPECT_NEAR(day_events[i].sunrise, c.sunrise[i], HOURS);
+      EXPECT_NEAR(d.events[i].sunrise, c.sunrise[i], HOURS);
       if (c.sunset[i] != 0) {
-        EXPECT_NEAR(day_events[i].sunset, c.sunset[i], HOURS);
+        EXPECT_NEAR(d.events[i].sunset, c.sunset[i], HOURS);
       }
-      EXPECT_EQ(day_daylight_time[i], c.daylight[i]);
+      EXPECT_EQ(d.daylight_time[i], c.daylight[i]);
     }
   }
 }
 
 TEST(DayEvents, RapidCitySecondOfJuly) {
-  compute({1994, 6, 2, 4405, 10314, 7});
-  EXPECT_NEAR(day_events[0].sunrise, 5.2283, HOURS);
-  EXPECT_NEAR(day_events[0].sunset, 20.6600, HOURS);
-  EXPECT_NEAR(day_events[0].moonrise, 0.4890, HOURS);
-  EXPECT_NEAR(day_events[0].moonset, 14.1867, HOURS);
-  EXPECT_NEAR(astro::moon_illumination[0], 45.20, 0.005);
-  EXPECT_NEAR(astro::moon_nearness[0], 0.0892, 0.00005);
-  for (bool dst : day_daylight_time) EXPECT_TRUE(dst);
+  const astro::EventDays d = compute({1994, 6, 2, 4405, 10314, 7});
+  EXPECT_NEAR(d.events[0].sunrise, 5.2283, HOURS);
+  EXPECT_NEAR(d.events[0].sunset, 20.6600, HOURS);
+  EXPECT_NEAR(d.events[0].moonrise, 0.4890, HOURS);
+  EXPECT_NEAR(d.events[0].moonset, 14.1867, HOURS);
+  EXPECT_NEAR(d.illumination[0], 45.20, 0.005);
+  EXPECT_NEAR(d.nearness[0], 0.0892, 0.00005);
+  for (bool dst : d.daylight_time) EXPECT_TRUE(dst);
 }
 
 TEST(DayEvents, MinutesOfLongitudeAddToTheDegrees) {
@@ -99,25 +96,25 @@ TEST(DayEvents, WorkingSignBlinksWhileTheSearchRuns) {
 
   // The chart takes its sign away again when it closes.
   astro::working_toggle = nullptr;
-  compute(pierre(0, 2));
+  const astro::EventDays d = compute(pierre(0, 2));
   astro::working_toggle = saved;
-  EXPECT_NEAR(day_events[0].sunrise, 8.2951, HOURS);
+  EXPECT_NEAR(d.events[0].sunrise, 8.2951, HOURS);
 }
 
 // The search's flags tell the days without an event apart from the times
 // the search merely kept.
 TEST(DayEvents, FlagsTellWhichEventsWereFound) {
-  compute(pierre(0, 2));
-  EXPECT_TRUE(astro::found_rise(astro::day_search_flags[0].moon));
-  EXPECT_FALSE(astro::found_rise(astro::day_search_flags[2].moon));  // 3 January
-  EXPECT_TRUE(astro::found_set(astro::day_search_flags[2].moon));
+  const astro::EventDays d = compute(pierre(0, 2));
+  EXPECT_TRUE(astro::found_rise(d.search_flags[0].moon));
+  EXPECT_FALSE(astro::found_rise(d.search_flags[2].moon));  // 3 January
+  EXPECT_TRUE(astro::found_set(d.search_flags[2].moon));
 
   // 80 degrees north at midsummer: the Sun never sets, no time is found.
-  compute({1994, 5, 21, 8000, 10021, 6});
+  const astro::EventDays north = compute({1994, 5, 21, 8000, 10021, 6});
   for (int i = 0; i < astro::EVENT_DAYS; ++i) {
-    EXPECT_EQ(astro::day_search_flags[i].sun, astro::NEVER_SETS) << i;
-    EXPECT_FALSE(astro::found_rise(astro::day_search_flags[i].sun));
-    EXPECT_FALSE(astro::found_set(astro::day_search_flags[i].sun));
+    EXPECT_EQ(north.search_flags[i].sun, astro::NEVER_SETS) << i;
+    EXPECT_FALSE(astro::found_rise(north.search_flags[i].sun));
+    EXPECT_FALSE(astro::found_set(north.search_flags[i].sun));
   }
 }
 

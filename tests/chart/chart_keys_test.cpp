@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "astro/day_events.h"
+#include "astro/rise_set.h"
 #include "chart/chart_drawing.h"
 #include "chart/graphics_mode.h"
 #include "chart/prediction_model.h"
@@ -162,7 +162,7 @@ TEST(ChartKeys, TableToggleRedrawsWithoutRecomputing) {
         first = platform::graphics().pixels;
         curve = chart::prediction_curve;
         EXPECT_TRUE(shown("Largemouth Bass"));
-        astro::day_events[0].sunrise = -99;  // a new computation would overwrite it
+        astro::event_search.reference_day = -99;  // a new computation would set it
         hl::ext(75);
         hl::key('T');
       },
@@ -180,7 +180,7 @@ TEST(ChartKeys, TableToggleRedrawsWithoutRecomputing) {
         hl::key(27);
       },
   });
-  EXPECT_EQ(astro::day_events[0].sunrise, -99);
+  EXPECT_EQ(astro::event_search.reference_day, -99);
   EXPECT_FALSE(chart::redraw_only);
 }
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "astro/day_events.h"
+#include "astro/rise_set.h"
 #include "chart/chart_keys.h"
 #include "chart_fixture.h"
 
@@ -103,7 +103,7 @@ TEST(GraphicsMode, AChartAfterABreakStartsAfreshWithTheTableShown) {
   };
   EXPECT_THROW(chart::show_prediction_chart(0, 2), shell::ChartAbort);
   EXPECT_TRUE(chart::species_table_hidden);
-  astro::day_events[1].sunrise = -99;
+  astro::event_search.reference_day = -99;  // a new computation sets it
 
   bool table = false;
   hl::machine().on_wait = [&] {
@@ -113,7 +113,7 @@ TEST(GraphicsMode, AChartAfterABreakStartsAfreshWithTheTableShown) {
   chart::show_prediction_chart(0, 2);
   hl::machine().on_wait = nullptr;
   EXPECT_TRUE(table);
-  EXPECT_NE(astro::day_events[1].sunrise, -99);  // computed again
+  EXPECT_NE(astro::event_search.reference_day, -99);  // computed again
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 
 #include <vector>
 
-#include "platform/clock.h"
 
 namespace {
 

@@ -11,20 +11,20 @@
 #include "astro/day_events.h"
 #include "command_line.h"
 #include "place_date_options.h"
-#include "platform/clock.h"
+#include "astro/calendar.h"
 
 namespace report {
 namespace {
 
 struct DayRow {
-  platform::Date date;
+  astro::CivilDate date;
   // Local clock hours; absent for an event the day does not have.
   std::optional<double> sunrise, sunset, moonrise, moonset;
   float illumination = 0, nearness = 0;
   bool dst = false;
 };
 
-std::string iso_date(const platform::Date& d) {
+std::string iso_date(const astro::CivilDate& d) {
   char buf[16];
   std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", d.year, d.month, d.day);
   return buf;
@@ -59,21 +59,21 @@ std::string coordinate_text(int value, char positive, char negative) {
 }
 
 std::vector<DayRow> compute_rows(const astro::EventRequest& request) {
-  astro::compute_day_events(request, astro::first_day_stamp_of(request));
-  const std::int64_t first = platform::days_from_civil(request.year, request.month + 1, request.day) - 1;
+  const astro::EventDays days = astro::compute_day_events(request, astro::first_day_stamp_of(request));
+  const std::int64_t first = astro::days_from_civil(request.year, request.month + 1, request.day) - 1;
   std::vector<DayRow> rows;
   for (int i = 0; i < astro::EVENT_DAYS; ++i) {
-    const astro::DayEvents& e = astro::day_events[i];
-    const astro::DaySearchFlags& f = astro::day_search_flags[i];
+    const astro::DayEvents& e = days.events[i];
+    const astro::DaySearchFlags& f = days.search_flags[i];
     DayRow row;
-    row.date = platform::civil_from_days(first + i);
+    row.date = astro::civil_from_days(first + i);
     if (astro::found_rise(f.sun)) row.sunrise = e.sunrise;
     if (astro::found_set(f.sun)) row.sunset = e.sunset;
     if (astro::found_rise(f.moon)) row.moonrise = e.moonrise;
     if (astro::found_set(f.moon)) row.moonset = e.moonset;
-    row.illumination = astro::moon_illumination[i];
-    row.nearness = astro::moon_nearness[i];
-    row.dst = astro::day_daylight_time[i];
+    row.illumination = days.illumination[i];
+    row.nearness = days.nearness[i];
+    row.dst = days.daylight_time[i];
     rows.push_back(row);
   }
   return rows;

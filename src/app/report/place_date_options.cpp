@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdint>
 
+#include "astro/calendar.h"
 #include "platform/clock.h"
 #include "shell/selection.h"
 
@@ -20,13 +21,6 @@ bool parse_int(std::string_view text, int& value) {
   if (*first == '+') ++first;
   auto [ptr, ec] = std::from_chars(first, last, value);
   return ec == std::errc() && ptr == last && first != last;
-}
-
-int days_in_month(int year, int month) {
-  const std::int64_t first = platform::days_from_civil(year, month, 1);
-  const std::int64_t next =
-      month == 12 ? platform::days_from_civil(year + 1, 1, 1) : platform::days_from_civil(year, month + 1, 1);
-  return static_cast<int>(next - first);
 }
 
 // The search for local noon finds the right civil day for clocks from 9.6
@@ -90,7 +84,7 @@ bool parse_date(std::string_view text, int& year, int& month, int& day, std::str
   parse_int(text.substr(0, 4), y);
   parse_int(text.substr(5, 2), m);
   parse_int(text.substr(8, 2), d);
-  if (y < FIRST_YEAR || y > LAST_YEAR || m < 1 || m > 12 || d < 1 || d > days_in_month(y, m))
+  if (y < FIRST_YEAR || y > LAST_YEAR || m < 1 || m > 12 || d < 1 || d > astro::days_in_month(y, m))
     return bad();
   year = y;
   month = m;
@@ -139,7 +133,7 @@ bool resolve_place_date(const PlaceDateOptions& options, PlaceDate& resolved, st
     const platform::Date today = platform::today();
     month = today.month;
     // The prediction year has no 29 February.
-    day = std::min(today.day, days_in_month(year, month));
+    day = std::min(today.day, astro::days_in_month(year, month));
   } else if (!parse_date(options.date, year, month, day, error)) {
     return false;
   }

@@ -1,0 +1,93 @@
+#include "astro/calendar.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
+namespace {
+
+using astro::local_time;
+using astro::stamp_from_standard_time;
+
+struct DstCase {
+  int year, month, day, hour, minute;  // local standard time
+  bool daylight;
+};
+
+TEST(Calendar, UsDaylightRuleOfTheYear) {
+  const DstCase cases[] = {
+      {1994, 4, 3, 1, 59, false},   {1994, 4, 3, 2, 0, true},     // first Sunday of April
+      {1994, 10, 30, 0, 59, true},  {1994, 10, 30, 1, 0, false},  // last Sunday of October
+      {1994, 1, 2, 16, 0, false},   {1994, 7, 1, 16, 0, true},
+      {1986, 4, 27, 2, 0, true},    {1986, 4, 26, 12, 0, false},  // last Sunday of April
+      {2019, 3, 10, 2, 0, true},    {2019, 11, 3, 1, 0, false},   // since 2007
+      {2019, 11, 3, 0, 59, true},   {1960, 7, 1, 12, 0, false},
+  };
+  for (const auto& c : cases) {
+    auto s = stamp_from_standard_time(c.year, c.month, c.day, c.hour, c.minute);
+    EXPECT_EQ(astro::us_daylight_time(s), c.daylight)
+        << c.year << "-" << c.month << "-" << c.day << " " << c.hour << ":" << c.minute;
+  }
+}
+
+TEST(Calendar, LocalTimeAddsTheDaylightHour) {
+  std::tm tm = local_time(stamp_from_standard_time(1994, 7, 1, 16, 0));
+  EXPECT_EQ(tm.tm_hour, 17);
+  EXPECT_EQ(tm.tm_isdst, 1);
+  EXPECT_EQ(tm.tm_mon, 6);
+  EXPECT_EQ(tm.tm_mday, 1);
+  EXPECT_EQ(tm.tm_wday, 5);  // a Friday
+
+  tm = local_time(stamp_from_standard_time(1994, 1, 1, 23, 59, 30));
+  EXPECT_EQ(tm.tm_hour, 23);
+  EXPECT_EQ(tm.tm_min, 59);
+  EXPECT_EQ(tm.tm_sec, 30);
+  EXPECT_EQ(tm.tm_isdst, 0);
+  EXPECT_EQ(tm.tm_wday, 6);  // a Saturday
+  EXPECT_EQ(tm.tm_yday, 0);
+}
+
+TEST(Calendar, CivilDaysRoundTrip) {
+  for (std::int64_t d = -800000; d <= 800000; d += 997) {
+    astro::CivilDate c = astro::civil_from_days(d);
+    EXPECT_EQ(astro::days_from_civil(c.year, c.month, c.day), d);
+  }
+  EXPECT_EQ(astro::days_from_civil(1970, 1, 1), 0);
+  EXPECT_EQ(astro::days_from_civil(2000, 3, 1), 11017);
+}
+
+TEST(Calendar, MonthLengthsAndWeekdays) {
+  struct Case {
+    int year, month, length, first_weekday;
+  };
+  const Case cases[] = {
+      {1994, 2, 28, 2}, {1994, 1, 31, 6}, {2024, 2, 29, 4}, {2026, 2, 28, 0},
+      {1900, 2, 28, 4}, {2000, 2, 29, 2}, {2100, 2, 28, 1}, {2026, 12, 31, 2},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(astro::days_in_month(c.year, c.month), c.length) << c.year << "-" << c.month;
+    EXPECT_EQ(astro::weekday_of_days(astro::days_from_civil(c.year, c.month, 1)), c.first_weekday)
+        << c.year << "-" << c.month;
+  }
+}
+
+// The program's own stamps convert the same whatever zone the machine is in.
+TEST(Calendar, StampsIgnoreTheMachinesZone) {
+  const char* old = std::getenv("TZ");
+  const std::string saved = old ? old : "";
+  const std::int64_t stamp = stamp_from_standard_time(1994, 7, 4, 16, 0);
+  for (const char* tz : {"QQQ-14", "QQQ12"}) {
+    setenv("TZ", tz, 1);
+    tzset();
+    const std::tm tm = local_time(stamp);
+    EXPECT_EQ(tm.tm_hour, 17) << tz;
+    EXPECT_EQ(tm.tm_isdst, 1) << tz;
+  }
+  if (old) setenv("TZ", saved.c_str(), 1);
+  else unsetenv("TZ");
+  tzset();
+}
+
+}  // namespace
