@@ -51,11 +51,11 @@ std::string draw(Terminal& t, ScreenRenderer& r, const Screen& s, const CursorSt
 }
 
 // Every cell shows its character and its colours.
-void expect_shows(const e2e::VirtualTerminal& vt, const Screen& s, bool colours = true) {
+void expect_shows(const e2e::VirtualTerminal& vt, const Screen& s, bool colours = true, int top = 0, int left = 0) {
   int wrong = 0;
   for (int r = 0; r < 25 && wrong < 5; ++r) {
     for (int c = 0; c < 80 && wrong < 5; ++c) {
-      e2e::Cell cell = vt.cell(r, c);
+      e2e::Cell cell = vt.cell(top + r, left + c);
       const std::string glyph(platform::cp437_utf8(s.ch(r, c)));
       const bool ok = (cell.text.empty() ? " " : cell.text) == glyph && (!colours || cell.attr() == s.attr(r, c));
       if (!ok) {
@@ -157,9 +157,33 @@ TEST(ScreenRenderer, SmallTerminalGetsAMessageThenTheScreenAgain) {
   draw(t, r, s, hidden(), 10, 20);
   EXPECT_TRUE(t.vt.contains("terminal of at least")) << t.vt.screen_text();
 
+  t.vt.resize(31, 101);
+  draw(t, r, s, hidden(), 31, 101);
+  expect_shows(t.vt, s, true, 3, 10);
+}
+
+TEST(ScreenRenderer, ALargerTerminalShowsTheScreenCentred) {
+  Terminal t;
   t.vt.resize(30, 100);
-  draw(t, r, s, hidden(), 30, 100);
-  expect_shows(t.vt, s);
+  ScreenRenderer r;
+  Screen s = busy_screen();
+  CursorState cursor;
+  cursor.row = 24;
+  cursor.col = 79;
+  draw(t, r, s, cursor, 30, 100);
+  expect_shows(t.vt, s, true, 2, 10);
+  EXPECT_EQ(t.vt.cursor_row(), 26);
+  EXPECT_EQ(t.vt.cursor_col(), 89);
+  // Changes land at the same place; the margin stays blank.
+  s.put(0, 0, 'Q', 0x1E);
+  draw(t, r, s, cursor, 30, 100);
+  expect_shows(t.vt, s, true, 2, 10);
+  EXPECT_EQ(t.vt.text(0, 0, 100), std::string(100, ' '));
+  EXPECT_EQ(t.vt.text(12, 0, 10), std::string(10, ' '));
+  // A resize moves it.
+  t.vt.resize(27, 84);
+  draw(t, r, s, cursor, 27, 84);
+  expect_shows(t.vt, s, true, 1, 2);
 }
 
 TEST(ScreenRenderer, InvalidateDrawsEverythingAgain) {

@@ -1,5 +1,6 @@
 #include "platform/terminal/screen_renderer.h"
 
+#include <algorithm>
 #include <sstream>
 #include <vector>
 
@@ -62,6 +63,10 @@ std::string attribute_sgr(std::uint8_t attr, ColourDepth depth) {
   return s;
 }
 
+TextOrigin text_screen_origin(int rows, int cols) {
+  return {std::max(0, (rows - TEXT_ROWS) / 2), std::max(0, (cols - TEXT_COLS) / 2)};
+}
+
 ScreenRenderer::ScreenRenderer(ColourDepth depth) : depth_(depth) { set_depth(depth); }
 
 void ScreenRenderer::set_depth(ColourDepth depth) {
@@ -87,10 +92,10 @@ void ScreenRenderer::move_to(int row, int col, std::string& out) {
     out += 'C';
   } else {
     out += "\x1b[";
-    append_int(out, row + 1);
-    if (col > 0) {
+    append_int(out, origin_.row + row + 1);
+    if (origin_.col + col > 0) {
       out += ';';
-      append_int(out, col + 1);
+      append_int(out, origin_.col + col + 1);
     }
     out += 'H';
   }
@@ -148,6 +153,11 @@ void ScreenRenderer::render(const std::uint8_t* video, const CursorState& cursor
     return;
   }
   if (small_rows_ >= 0) invalidate();  // back from the message: draw it all
+  const TextOrigin origin = text_screen_origin(rows, cols);
+  if (origin.row != origin_.row || origin.col != origin_.col) {
+    invalidate();
+    origin_ = origin;
+  }
 
   const std::size_t start = out.size();
   const bool full = !valid_;

@@ -23,6 +23,13 @@ struct CursorState {
 // terminal's defaults.
 std::string attribute_sgr(std::uint8_t attr, ColourDepth depth);
 
+// Where the text screen's top-left cell stands on a terminal of rows x cols
+// cells: centred in one larger than the screen.
+struct TextOrigin {
+  int row = 0, col = 0;
+};
+TextOrigin text_screen_origin(int rows, int cols);
+
 class ScreenRenderer {
  public:
   explicit ScreenRenderer(ColourDepth depth = ColourDepth::Colours256);
@@ -31,7 +38,8 @@ class ScreenRenderer {
 
   // Appends to out what turns the terminal, rows x cols cells large, from
   // what it shows into the given screen (VIDEO_BYTES of video memory) with the
-  // given cursor. A terminal smaller than the screen gets a message instead.
+  // given cursor, centred. A terminal smaller than the screen gets a message
+  // instead.
   void render(const std::uint8_t* video, const CursorState& cursor, int rows, int cols, std::string& out);
   // The terminal's contents are unknown (resized, drawn over): the next frame
   // clears it and draws every cell.
@@ -51,6 +59,7 @@ class ScreenRenderer {
   int cursor_on_ = -1;             // cursor shown (1), hidden (0), unknown (-1)
   int cursor_style_ = -1;
   int small_rows_ = -1, small_cols_ = -1;  // size the message was shown for
+  TextOrigin origin_;                      // where the screen is drawn
 };
 
 }  // namespace platform::terminal

@@ -200,14 +200,16 @@ int caps_colours(ColourDepth d) {
   }
 }
 
-void deliver(const std::vector<InputEvent>& events, bool& got) {
+// Mouse positions come in terminal cells from the terminal's corner; the
+// program's are from the text screen's, which may be centred away from it.
+void deliver(const std::vector<InputEvent>& events, TextOrigin origin, bool& got) {
   for (const InputEvent& e : events) {
     switch (e.kind) {
       case InputEvent::Kind::Key:
         for (int i = 0; i < e.count; ++i) push_key(e.bytes[i]);
         break;
       case InputEvent::Kind::Mouse:
-        push_mouse(e.mask, e.buttons, e.x, e.y);
+        push_mouse(e.mask, e.buttons, e.x - origin.col * 8, e.y - origin.row * 8);
         break;
       case InputEvent::Kind::Break:
         push_break();
@@ -348,6 +350,10 @@ void TerminalFrontEnd::update_size() {
   }
 }
 
+TextOrigin TerminalFrontEnd::mouse_origin() const {
+  return showing_graphics_ ? TextOrigin{} : text_screen_origin(caps_.rows, caps_.cols);
+}
+
 void TerminalFrontEnd::write_out(const std::string& bytes) {
   if (out_ >= 0) write_all(out_, bytes.data(), bytes.size());
 }
@@ -446,7 +452,7 @@ bool TerminalFrontEnd::read_input(int timeout_ms) {
       events.insert(events.end(), rest.begin(), rest.end());
     }
   }
-  if (!screen_hidden()) deliver(events, got);
+  if (!screen_hidden()) deliver(events, mouse_origin(), got);
   if (decoder_->sixel()) caps_.sixel = *decoder_->sixel();
   return got;
 }

@@ -45,6 +45,7 @@ class TerminalFrontEnd : public FrontEnd {
   void update_size();
   // Only the message that the terminal is too small shows.
   bool screen_hidden() const;
+  TextOrigin mouse_origin() const;  // where the text screen stands, for mouse positions
   void write_out(const std::string& bytes);
   [[noreturn]] void end_by_signal(int sig);
 
