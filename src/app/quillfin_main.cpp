@@ -1,18 +1,51 @@
 // The interactive program: the shell runs from start-up to quit with the
 // user's terminal as the PC's screen, keyboard and mouse. Its one message
-// goes to standard output once the terminal is the user's again.
+// goes to standard output once the terminal is the user's again. The command
+// line is read first: --help, --version and a bad option never touch the
+// terminal.
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "chart/graphics_mode.h"
+#include "parse_arguments.h"
 #include "platform/terminal/terminal_front_end.h"
 #include "shell/program.h"
 
-int main() {
+namespace {
+
+constexpr const char* KEYS_HELP =
+    "Keys: a menu's letter, or the arrows and Enter, choose; Esc goes back one level (from the main menu it "
+    "quits); on the chart Left and Right move the time cursor (with Ctrl by ten), P prints, T shows or hides "
+    "the species table, any other key returns to the menu. The mouse's left button is Enter, its right one "
+    "Esc.";
+
+std::string profile_help() {
+  return std::string("Your special places, the last location and the printer are kept in the profile file \"") +
+         places::PROFILE_FILE_NAME +
+         "\" in the current directory, read at start and written at quit; --profile FILE keeps them in "
+         "another file, so that quillfin started from any directory finds them.";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  shell::ProgramOptions options;
+  CLI::App command_line{
+      "Predicts the hours when fish and game are most active at a place and date, from the sun and the "
+      "moon, and draws and prints them as a chart."};
+  command_line.name("quillfin");
+  app::add_version_flag(command_line);
+  command_line.add_option("--profile", options.profile_path, "the profile file to read at start and write at quit")
+      ->type_name("FILE")
+      ->check([](const std::string& path) { return path.empty() ? "the profile file name is empty" : ""; });
+  command_line.footer(std::string(KEYS_HELP) + "\n\n" + profile_help());
+  if (const std::optional<int> status = app::parse_arguments(command_line, argc, argv)) return *status;
+
   std::string message;
-  const int status = platform::terminal::run_in_terminal([&message] {
+  const int status = platform::terminal::run_in_terminal([&message, &options] {
     try {
-      message = shell::program_run();
+      message = shell::program_run(options);
       return 0;
     } catch (const chart::GraphicsFatal& fatal) {
       // Graphics could not be had: the one fatal error, told once the

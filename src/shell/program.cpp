@@ -26,7 +26,7 @@ int startup_cursor = 0;
 
 // Start-up; false when the profile file cannot be written (the main menu
 // loop is then skipped).
-bool program_start() {
+bool program_start(const ProgramOptions& options) {
   startup_cursor = screen::cursor_save();
   screen::cursor_hide();
   screen::rect_save(0, 0, 24, 79, startup_screen);
@@ -35,33 +35,38 @@ bool program_start() {
   screen::screen_clear(SCREEN_ATTR);
   screen::box_draw(0, 0, 24, 79, 3);
   month_days_setup();
-  places::profile_read();
+  places::profile_read(options.profile_path.c_str());
   print::printer_line_draw();
   main_menu_open();
-  const bool writable = places::profile_open_for_write();
+  const bool writable = places::profile_open_for_write(options.profile_path.c_str());
   date_from_clock();
   status_lines_draw();
   return writable;
 }
 
-std::string program_quit(bool writable) {
+std::string program_quit(const ProgramOptions& options, bool writable) {
   screen::mouse_setup(0);
   screen::mouse_ratio(8, 16);
   main_menu_close();
   screen::rect_restore(0, 0, 24, 79, startup_screen);
   screen::cursor_restore(startup_cursor);
   screen::cursor_normal();
-  if (!writable) return "Sorry, couldn't create a file named \"USERPRO.FIL\"!\n";
-  places::profile_write();
+  if (!writable) {
+    // The program's own name for its own file; any other is named as given.
+    const std::string shown =
+        options.profile_path == places::PROFILE_FILE_NAME ? "USERPRO.FIL" : options.profile_path;
+    return "Sorry, couldn't create a file named \"" + shown + "\"!\n";
+  }
+  places::profile_write(options.profile_path.c_str());
   return {};
 }
 
 }  // namespace
 
-std::string program_run() {
-  const bool writable = program_start();
+std::string program_run(const ProgramOptions& options) {
+  const bool writable = program_start(options);
   if (writable) main_menu_loop();
-  return program_quit(writable);
+  return program_quit(options, writable);
 }
 
 }  // namespace shell

@@ -1,29 +1,17 @@
 #include "command_line.h"
 
 #include <cstdio>
-#include <iostream>
+
+#include "parse_arguments.h"
 
 namespace report {
 
 int run(CLI::App& app, int argc, char** argv, Result& result) {
   app.require_subcommand(1);
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::CallForHelp&) {
-    std::cout << app.help();
-    return 0;
-  } catch (const CLI::CallForAllHelp&) {
-    std::cout << app.help("", CLI::AppFormatMode::All);
-    return 0;
-  } catch (const CLI::ParseError& e) {
-    result = bad_input(e.what());
-  }
+  app::add_version_flag(app);
+  if (const std::optional<int> status = app::parse_arguments(app, argc, argv)) return *status;
   if (result.status != 0) {
-    std::string line = result.error;
-    // One line, whatever the message holds.
-    for (char& c : line)
-      if (c == '\n' || c == '\r') c = ' ';
-    std::fprintf(stderr, "quillfin-report: %s\n", line.c_str());
+    app::tell_error(app.get_name(), result.error);
     return result.status;
   }
   std::fwrite(result.output.data(), 1, result.output.size(), stdout);

@@ -6,10 +6,12 @@
 
 #include <string>
 
+#include "parse_arguments.h"
+
 namespace report {
 
 // Bad input: one line on stderr, nothing on stdout.
-constexpr int EXIT_BAD_INPUT = 2;
+constexpr int EXIT_BAD_INPUT = app::EXIT_BAD_ARGUMENTS;
 
 struct Result {
   int status = 0;

@@ -1,0 +1,100 @@
+// Both programs' command lines as a user meets them: --help and --version
+// answer without touching the terminal, a bad argument gets one line and
+// exit status 2, and quillfin --profile keeps the profile in another file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "quillfin_screens.h"
+
+namespace {
+
+using e2e::PtyProgram;
+using e2e::TempDir;
+using e2e::VirtualTerminal;
+using e2e::menu_shown;
+using e2e::read_file;
+
+const char* const USER_SCREEN = "\x1b[2J\x1b[Huser@host:~$ ";
+
+// Runs a program that is expected to end by itself; its output must hold no
+// escape sequence at all: no alternate screen, no modes, no cursor moves.
+std::string run_to_end(const std::string& binary, const std::vector<std::string>& args, int expected_status) {
+  TempDir dir;
+  PtyProgram::Options o = e2e::program_options(binary, dir, USER_SCREEN);
+  o.args = args;
+  PtyProgram p(o);
+  EXPECT_EQ(p.wait_exit(), expected_status);
+  EXPECT_EQ(p.output().find('\x1b'), std::string::npos) << p.output();
+  EXPECT_FALSE(p.screen().alt_screen());
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << "no profile file made";
+  return p.output();
+}
+
+TEST(CommandLine, HelpTellsOptionsKeysAndTheProfile) {
+  const std::string help = run_to_end(QUILLFIN_BINARY, {"--help"}, 0);
+  for (const char* part : {"Usage: quillfin", "--profile FILE", "--version", "Keys: ", "userpro.fil",
+                           "current directory"}) {
+    EXPECT_NE(help.find(part), std::string::npos) << part << "\n" << help;
+  }
+  const std::string report_help = run_to_end(QUILLFIN_REPORT_BINARY, {"--help"}, 0);
+  for (const char* part : {"Usage: quillfin-report", "--version", "events", "places", "curve", "chart", "print"}) {
+    EXPECT_NE(report_help.find(part), std::string::npos) << part << "\n" << report_help;
+  }
+}
+
+TEST(CommandLine, VersionIsTheProjectVersionOnBothPrograms) {
+  EXPECT_EQ(run_to_end(QUILLFIN_BINARY, {"--version"}, 0), "quillfin " QUILLFIN_PROJECT_VERSION "\r\n");
+  EXPECT_EQ(run_to_end(QUILLFIN_REPORT_BINARY, {"--version"}, 0),
+            "quillfin-report " QUILLFIN_PROJECT_VERSION "\r\n");
+}
+
+TEST(CommandLine, ABadArgumentIsOneLineAndStatusTwo) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"--bogus"}, {"stray"}, {"--profile"}, {"--profile", ""}, {"-p", "x"}};
+  for (const auto& args : cases) {
+    SCOPED_TRACE(args[0]);
+    const std::string out = run_to_end(QUILLFIN_BINARY, args, 2);
+    EXPECT_EQ(out.rfind("quillfin: ", 0), 0u) << out;
+    EXPECT_EQ(out.find('\n'), out.size() - 1) << out;
+  }
+}
+
+// A profile kept elsewhere (here a relative path into a folder) is read at
+// start and written back at quit; none appears in the current directory.
+TEST(CommandLine, ProfileOptionNamesAnotherFile) {
+  TempDir dir;
+  std::filesystem::create_directory(dir.file("keep"));
+  std::ofstream(dir.file("keep/fishing.fil"), std::ios::binary)
+      << "C T A 124 LPT2         LAT    LON  TimeZone \n"
+         "........NAME........ ##,## ###,## ##\n"
+         "Deep Hole            43,10  97,00  6\n";
+  PtyProgram::Options o = e2e::quillfin_in(dir);
+  o.args = {"--profile", "keep/fishing.fil"};
+  PtyProgram p(o);
+  ASSERT_TRUE(p.wait_for(menu_shown)) << p.screen().screen_text();
+  EXPECT_NE(p.screen().text(2).find("Predictions for Deep Hole on "), std::string::npos) << p.screen().text(2);
+  p.key(VTERM_KEY_ESCAPE);
+  ASSERT_EQ(p.wait_exit(), 0);
+  EXPECT_EQ(read_file(dir.file("keep/fishing.fil")),
+            "C T A  46 LPT2        LAT    LON  TimeZone \n"
+            "........NAME........ ##,## ###,## ##\n"
+            "Deep Hole            43,10  97,00  6\n");
+  EXPECT_FALSE(std::filesystem::exists(dir.file("userpro.fil")));
+}
+
+TEST(CommandLine, AProfileThatCannotBeMadeIsNamedAsGiven) {
+  TempDir dir;
+  PtyProgram::Options o = e2e::quillfin_in(dir);
+  o.args = {"--profile", "no-such-folder/fishing.fil"};
+  PtyProgram p(o);
+  ASSERT_EQ(p.wait_exit(), 0);
+  EXPECT_NE(p.output().find("Sorry, couldn't create a file named \"no-such-folder/fishing.fil\"!"),
+            std::string::npos)
+      << p.output();
+}
+
+}  // namespace
