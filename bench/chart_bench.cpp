@@ -6,6 +6,8 @@
 // 5 ms. (Presenting a chart to a terminal is measured by bench_graphics.)
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 #include "astro/day_events.h"
 #include "bgi/graphics.h"
 #include "chart/chart_drawing.h"
@@ -14,7 +16,6 @@
 #include "platform/pc.h"
 #include "pierre_on_vga.h"
 #include "ratio_reporter.h"
-#include "shell/selection.h"
 
 namespace {
 
@@ -22,16 +23,18 @@ using bench::pierre_on_vga;
 
 void BM_Baseline_DayEvents(benchmark::State& state) {
   pierre_on_vga();
-  for (auto _ : state) benchmark::DoNotOptimize(chart::compute_chart_days());
+  const astro::EventRequest r = chart::event_request_of(bench::pierre_request());
+  for (auto _ : state) benchmark::DoNotOptimize(chart::compute_chart_days(r));
 }
 BENCHMARK(BM_Baseline_DayEvents)->Unit(benchmark::kMicrosecond);
 
 void BM_WholeChart(benchmark::State& state) {
   pierre_on_vga();
+  auto chart = std::make_unique<chart::Chart>(chart::Chart{bench::pierre_request()});
   for (auto _ : state) {
     bgi::cleardevice();
     chart::redraw_only = false;
-    chart::draw_prediction_chart();
+    chart::draw_prediction_chart(*chart);
     benchmark::DoNotOptimize(platform::graphics().pixels.data());
   }
 }
@@ -39,11 +42,12 @@ BENCHMARK(BM_WholeChart)->Unit(benchmark::kMicrosecond);
 
 void BM_TableToggleRedraw(benchmark::State& state) {
   pierre_on_vga();
-  chart::draw_prediction_chart();
+  auto chart = std::make_unique<chart::Chart>(chart::Chart{bench::pierre_request()});
+  chart::draw_prediction_chart(*chart);
   chart::redraw_only = true;
   for (auto _ : state) {
     bgi::cleardevice();
-    chart::draw_prediction_chart();
+    chart::draw_prediction_chart(*chart);
     benchmark::DoNotOptimize(platform::graphics().pixels.data());
   }
 }

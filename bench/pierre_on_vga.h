@@ -3,24 +3,28 @@
 #pragma once
 
 #include "bgi/graphics.h"
+#include "chart/chart_request.h"
 #include "chart/graphics_mode.h"
 #include "platform/pc.h"
-#include "shell/selection.h"
 
 namespace bench {
 
+inline chart::ChartRequest pierre_request() {
+  chart::ChartRequest r;
+  r.place_name = "Pierre";
+  r.latitude = 4422;
+  r.longitude = 10021;
+  r.time_zone = 6;
+  r.month = 0;
+  r.day = 2;
+  r.adapter = platform::Adapter::Vga;
+  return r;
+}
+
 inline void pierre_on_vga() {
-  static char place_name[] = "Pierre";
   platform::reset_machine();
   bgi::reset_library();
-  platform::set_adapter(platform::Adapter::Vga);
-  shell::selection.place_name = place_name;
-  shell::selection.latitude = 4422;
-  shell::selection.longitude = 10021;
-  shell::selection.time_zone = 6;
-  shell::selection.month = 0;
-  shell::selection.day = 2;
-  chart::enter_graphics_mode();
+  chart::enter_chart_graphics(pierre_request());
 }
 
 }  // namespace bench

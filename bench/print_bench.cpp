@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 #include <numeric>
 #include <string>
 
@@ -28,7 +29,8 @@ std::filesystem::path work_dir;
 
 void chart_on_vga() {
   bench::pierre_on_vga();
-  chart::draw_prediction_chart();
+  auto chart = std::make_unique<chart::Chart>(chart::Chart{bench::pierre_request()});
+  chart::draw_prediction_chart(*chart);
 }
 
 int list_position(int id) {

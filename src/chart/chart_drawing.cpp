@@ -10,14 +10,8 @@
 #include "chart/graphics_mode.h"
 #include "chart/species_table.h"
 #include "platform/pc.h"
-#include "shell/selection.h"
-#include "shell/status_lines.h"
 
 namespace chart {
-
-ChartDays chart_days{};
-std::int64_t chart_start = 0;
-std::array<std::string, CHART_COLUMNS> column_time_labels;
 
 namespace {
 
@@ -32,28 +26,28 @@ void cga_user_size(int multx, int divx, int multy, int divy) {
 
 void centred() { bgi::settextjustify(bgi::CENTER_TEXT, bgi::TOP_TEXT); }
 
-std::string place_title() {
+std::string place_title(const ChartRequest& r) {
   char buf[160];
-  std::snprintf(buf, sizeof buf, "Chart of %s Predictions { %d }", shell::selected_place_shown().c_str(),
-                shell::PREDICTION_YEAR);
+  std::snprintf(buf, sizeof buf, "Chart of %s Predictions { %d }", r.place_name.c_str(), r.year);
   return buf;
 }
 
-void chart_header() {
+void chart_header(Chart& chart) {
   const ChartLayout& l = layout();
-  if (!redraw_only) prediction_curve.fill(0.0f);
+  const ChartRequest& r = chart.request;
+  if (!redraw_only) chart.curve.fill(0.0f);
   platform::delay_ms(HEADER_PAUSE_MS);
 
   centred();
   small_style();
   bgi::setcolor(bgi::WHITE);
-  bgi::outtextxy(screen_max_x / 2, 0, place_title());
+  bgi::outtextxy(screen_max_x / 2, 0, place_title(r));
 
   bgi::setfillstyle(bgi::EMPTY_FILL, bgi::BLACK);
   bgi::setlinestyle(bgi::SOLID_LINE, 0, bgi::NORM_WIDTH);
   bgi::rectangle(0, cga_layout() ? 8 : 10, screen_max_x, screen_max_y);
 
-  chart_start = chart_start_stamp(shell::selection.month, shell::selection.day);
+  chart.start = chart_start_stamp(r.year, r.month, r.day);
 
   set_text_style(bgi::TRIPLEX_FONT, bgi::HORIZ_DIR, l.title_size);
   cga_user_size(1, 1, 1, 4);
@@ -66,13 +60,13 @@ void chart_header() {
   show_status("Performing Astronomy Calculations ...");
   if (!redraw_only) {
     astro::working_toggle = &working_toggle;
-    chart_days = compute_chart_days();
+    chart.days = compute_chart_days(event_request_of(r));
   }
 
   bgi::setcolor(bgi::LIGHTMAGENTA);
   cga_user_size(3, 2, 3, 4);
   centred();
-  bgi::outtextxy(screen_max_x / 2, l.moon_line_y, moon_phase_text(chart_days));
+  bgi::outtextxy(screen_max_x / 2, l.moon_line_y, moon_phase_text(chart.days));
   cga_user_size(1, 1, 3, 4);
 
   show_status("Calculating Predictions ...");
@@ -137,51 +131,51 @@ void text_at(int colour, int x, int y, std::string_view text) {
 }
 
 // The black rise and set times are cut out of the XOR bands under them.
-void moon_span_texts(const ColumnStep& step) {
+void moon_span_texts(const ChartDays& days, const ColumnStep& step) {
   const ChartLayout& l = layout();
   const int s = step.moon_span_start, x = step.x, y = l.moon_times_y;
   bgi::setwritemode(bgi::COPY_PUT);
-  if (x > 80) text_at(bgi::BLACK, s + 22, y, clock_text(chart_days[step.moon_span_day].moonrise));
-  if (s < 560) text_at(bgi::BLACK, x - 24, y, clock_text(chart_days[step.chart_day].moonset));
+  if (x > 80) text_at(bgi::BLACK, s + 22, y, clock_text(days[step.moon_span_day].moonrise));
+  if (s < 560) text_at(bgi::BLACK, x - 24, y, clock_text(days[step.chart_day].moonset));
   text_at(bgi::YELLOW, s - 22, y, "Rise");
   text_at(bgi::YELLOW, x + 16, y, "Set");
   bgi::setwritemode(bgi::XOR_PUT);
 }
 
-void sun_span_texts(const ColumnStep& step) {
+void sun_span_texts(const ChartDays& days, const ColumnStep& step) {
   const ChartLayout& l = layout();
   const int s = step.sun_span_start, x = step.x, y = l.sun_times_y;
   if (x <= 80) return;
   bgi::setwritemode(bgi::COPY_PUT);
-  text_at(bgi::BLACK, s + 16, y, clock_text(chart_days[step.chart_day].sunrise));
-  text_at(bgi::BLACK, x - 24, y, clock_text(chart_days[step.chart_day].sunset));
+  text_at(bgi::BLACK, s + 16, y, clock_text(days[step.chart_day].sunrise));
+  text_at(bgi::BLACK, x - 24, y, clock_text(days[step.chart_day].sunset));
   text_at(bgi::LIGHTRED, s - 26, y, "Rise");
   text_at(bgi::LIGHTRED, x + 16, y, "Set");
   bgi::setwritemode(bgi::XOR_PUT);
 }
 
-void column_walk() {
+void column_walk(Chart& chart) {
   const ChartLayout& l = layout();
-  const auto labels = day_labels(shell::selection.month, shell::selection.day);
-  walk_chart(chart_days, chart_start, prediction_curve, !redraw_only, [&](const ColumnStep& step) {
+  const auto labels = day_labels(chart.request.year, chart.request.month, chart.request.day);
+  walk_chart(chart.days, chart.start, chart.curve, !redraw_only, [&](const ColumnStep& step) {
     poll_break();
     const int x = step.x;
-    column_time_labels[x - 1] = column_time_label(step.hour, step.minute);
+    chart.column_time_labels[x - 1] = column_time_label(step.hour, step.minute);
     if (step.minute == 0 && step.hour % 2 == 0) hour_marks(step, labels);
     if (step.moon_up) {
       bgi::setcolor(bgi::YELLOW);
       bgi::line(x, l.moon_band_top_y, x, l.moon_band_bottom_y);
     }
-    if (step.moon_span_closed) moon_span_texts(step);
+    if (step.moon_span_closed) moon_span_texts(chart.days, step);
     if (step.sun_up) {
       bgi::setcolor(bgi::LIGHTRED);
       bgi::line(x, l.sun_band_top_y, x, l.sun_band_bottom_y);
     }
-    if (step.sun_span_closed) sun_span_texts(step);
+    if (step.sun_span_closed) sun_span_texts(chart.days, step);
   });
 }
 
-void value_scale_draw() {
+void value_scale_draw(const Chart& chart) {
   const ChartLayout& l = layout();
   const float value_scale = l.value_scale_x100 / 100.0f;
   bgi::setcolor(bgi::LIGHTGREEN);
@@ -194,19 +188,19 @@ void value_scale_draw() {
     const float y = (100 - 25 * i) * value_scale + l.value_zero_y;
     bgi::outtextxy(3, static_cast<int>(y), label);
   }
-  if (!species_table_hidden) species_table_draw();
+  if (!species_table_hidden) species_table_draw(chart.start);
   centred();
 }
 
 // Each segment's end point keeps its old colour until the next segment,
 // which starts there, covers it; only the last point keeps it for good.
-void curve_draw() {
+void curve_draw(const Curve& curve) {
   const ChartLayout& l = layout();
   bgi::setcolor(bgi::WHITE);
   bgi::setwritemode(bgi::COPY_PUT);
   bgi::moveto(1, l.curve_base_y);
   for (int x = 1; x <= screen_max_x - 1; ++x) {
-    const int y = l.curve_base_y - static_cast<int>(std::trunc(prediction_curve[x]));
+    const int y = l.curve_base_y - static_cast<int>(std::trunc(curve[x]));
     const int old = bgi::getpixel(x, y);
     bgi::lineto(x, y);
     bgi::putpixel(x, y, old);
@@ -256,8 +250,8 @@ void working_toggle() {
   }
 }
 
-void draw_prediction_chart() {
-  chart_header();
+void draw_prediction_chart(Chart& chart) {
+  chart_header(chart);
   const ChartLayout& l = layout();
   centred();
   text_at(bgi::YELLOW, 58, l.moon_label_y, "MOON");
@@ -265,21 +259,21 @@ void draw_prediction_chart() {
   text_at(bgi::LIGHTRED, 54, l.sun_times_y, "SUN");
   text_at(bgi::LIGHTRED, 586, l.sun_times_y, "SUN");
   bgi::setwritemode(bgi::XOR_PUT);
-  column_walk();
-  value_scale_draw();
+  column_walk(chart);
+  value_scale_draw(chart);
   show_status("Computing and Smoothing Fishing Prediction Curve ...");
-  if (!redraw_only) smooth_curve(prediction_curve, l.curve_full_scale, &working_toggle);
+  if (!redraw_only) smooth_curve(chart.curve, l.curve_full_scale, &working_toggle);
   astro::working_toggle = nullptr;
-  curve_draw();
+  curve_draw(chart.curve);
   clear_status_band();
 }
 
-void run_prediction_chart() {
+void run_prediction_chart(Chart& chart) {
   for (;;) {
-    draw_prediction_chart();
-    if (chart_key_loop() != KeyLoopEnd::Redraw) break;
+    draw_prediction_chart(chart);
+    if (chart_key_loop(chart) != KeyLoopEnd::Redraw) break;
   }
-  column_time_labels = {};
+  chart.column_time_labels = {};
 }
 
 }  // namespace chart

@@ -10,26 +10,21 @@
 #include <string_view>
 
 #include "chart/chart_layout.h"
+#include "chart/chart_request.h"
 #include "chart/prediction_model.h"
 
 namespace chart {
 
-// What one chart keeps while it is up; a 'T' redraw draws from it again.
-extern ChartDays chart_days;
-extern std::int64_t chart_start;
-// Entry x - 1 holds column x's clock reading ("0:00" .. "23:54"), for the
-// cursor read-out.
-extern std::array<std::string, CHART_COLUMNS> column_time_labels;
-
 // The layout chosen for the current screen height.
 const ChartLayout& current_layout();
 
-// The whole chart and its key loop, 'T' redraws included; returns when the
-// user leaves.
-void run_prediction_chart();
+// The whole chart of chart.request and its key loop, 'T' redraws included;
+// returns when the user leaves.
+void run_prediction_chart(Chart& chart);
 // Draws the whole chart into the graphics screen (computing it first unless
-// redraw_only is set); the key loop is not run.
-void draw_prediction_chart();
+// redraw_only is set, else drawing chart's stored results); the key loop is
+// not run.
+void draw_prediction_chart(Chart& chart);
 
 // Polls for Ctrl-Break, erases the status band and writes text centred in it
 // in light red.

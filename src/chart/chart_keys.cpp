@@ -63,7 +63,7 @@ bool print_flow() {
 
 }  // namespace
 
-void move_cursor(int d) {
+void move_cursor(const Chart& chart, int d) {
   bgi::setwritemode(bgi::XOR_PUT);
   bgi::setcolor(bgi::WHITE);
   cursor_line();
@@ -72,11 +72,11 @@ void move_cursor(int d) {
   clear_readout_box();
   if (cursor_column >= 1 && cursor_column <= CURSOR_START - 1) {
     bgi::settextjustify(bgi::CENTER_TEXT, bgi::TOP_TEXT);
-    bgi::outtextxy(screen_max_x - 34, 18, column_time_labels[cursor_column - 1]);
+    bgi::outtextxy(screen_max_x - 34, 18, chart.column_time_labels[cursor_column - 1]);
   }
 }
 
-KeyLoopEnd chart_key_loop() {
+KeyLoopEnd chart_key_loop(const Chart& chart) {
   bgi::setwritemode(bgi::XOR_PUT);
   bgi::setcolor(bgi::WHITE);
   cursor_column = CURSOR_START;
@@ -88,7 +88,7 @@ KeyLoopEnd chart_key_loop() {
     const std::uint16_t mask = screen::mouse_event.mask;
     if (mask == screen::MOUSE_MOVED) {
       // Raw motion, no bounds: off the chart the read-out is not shown.
-      move_cursor(screen::mouse_motion().dx);
+      move_cursor(chart, screen::mouse_motion().dx);
       screen::mouse_event.mask = 0;
       continue;
     }
@@ -108,16 +108,16 @@ KeyLoopEnd chart_key_loop() {
     if (c == 0) {
       switch (platform::key_get()) {
         case screen::KEY_LEFT:
-          if (cursor_column > 1) move_cursor(-1);
+          if (cursor_column > 1) move_cursor(chart, -1);
           break;
         case screen::KEY_RIGHT:
-          if (cursor_column < CURSOR_START) move_cursor(+1);
+          if (cursor_column < CURSOR_START) move_cursor(chart, +1);
           break;
         case KEY_CTRL_LEFT:
-          if (cursor_column > 11) move_cursor(-10);
+          if (cursor_column > 11) move_cursor(chart, -10);
           break;
         case KEY_CTRL_RIGHT:
-          if (cursor_column < CURSOR_START - 10) move_cursor(+10);
+          if (cursor_column < CURSOR_START - 10) move_cursor(chart, +10);
           break;
         default:
           return KeyLoopEnd::Leave;

@@ -3,6 +3,8 @@
 // and leaving back to the main menu.
 #pragma once
 
+#include "chart/chart_request.h"
+
 namespace chart {
 
 constexpr int CURSOR_START = 638;
@@ -14,9 +16,9 @@ enum class KeyLoopEnd { Leave, Redraw };
 // Runs until the user leaves (Leave) or asks for the species table to be
 // toggled (Redraw: the screen is cleared and redraw_only set; the caller draws
 // the chart again and runs the loop anew).
-KeyLoopEnd chart_key_loop();
+KeyLoopEnd chart_key_loop(const Chart& chart);
 
 // Moves the cursor line by d columns and shows the new column's time.
-void move_cursor(int d);
+void move_cursor(const Chart& chart, int d);
 
 }  // namespace chart

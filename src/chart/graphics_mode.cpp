@@ -76,9 +76,16 @@ void poll_break() {
   if (platform::break_pending()) graphics_break_handler();
 }
 
-void show_prediction_chart(int /*month*/, int /*day*/) {
+void enter_chart_graphics(const ChartRequest& request) {
+  if (request.adapter) platform::set_adapter(*request.adapter);
   enter_graphics_mode();
-  run_prediction_chart();
+  species_table_hidden = !request.species_shown;
+}
+
+void show_prediction_chart(const ChartRequest& request) {
+  enter_chart_graphics(request);
+  Chart chart{request};
+  run_prediction_chart(chart);
   leave_graphics_mode();
 }
 

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "chart/chart_request.h"
 #include "shell/recovery.h"
 
 namespace chart {
@@ -31,14 +32,18 @@ struct GraphicsFatal : std::runtime_error {
   std::string message;
 };
 
-// The main menu's chart entry: graphics on, the chart with its key loop,
-// graphics off. A Ctrl-Break closes graphics and throws shell::ChartAbort.
-void show_prediction_chart(int month, int day);
+// The main menu's chart entry: graphics on, the chart of the request with
+// its key loop, graphics off. A Ctrl-Break closes graphics and throws
+// shell::ChartAbort.
+void show_prediction_chart(const ChartRequest& request);
 
 // Registers the linked drivers and fonts, starts graphics on the detected
 // adapter, clears it and records the chart-wide values; both flags start at
 // 0. Throws GraphicsFatal on failure.
 void enter_graphics_mode();
+// Graphics for a chart: the request's adapter (when it names one), entered
+// as above, the species table shown or hidden as the request asks.
+void enter_chart_graphics(const ChartRequest& request);
 // Back to text mode.
 void leave_graphics_mode();
 

@@ -4,11 +4,8 @@
 
 #include "astro/day_events.h"
 #include "astro/calendar.h"
-#include "shell/selection.h"
 
 namespace chart {
-
-Curve prediction_curve{};
 
 namespace {
 
@@ -43,17 +40,9 @@ void add_sunrise_block(Curve& c, int s) { add_block(c, s - 5, SUN_BLOCK, 5.0, 0,
 
 }  // namespace
 
-namespace {
-astro::EventRequest request_of_selection() {
-  const shell::Selection& s = shell::selection;
-  return astro::EventRequest{shell::PREDICTION_YEAR, s.month,     s.day,
-                             s.latitude,             s.longitude, s.time_zone};
-}
-}  // namespace
-
-std::int64_t chart_start_stamp(int month, int day) {
+std::int64_t chart_start_stamp(int year, int month, int day) {
   astro::EventRequest r;
-  r.year = shell::PREDICTION_YEAR;
+  r.year = year;
   r.month = month;
   r.day = day;
   return astro::first_day_stamp_of(r);
@@ -69,8 +58,7 @@ ChartDays chart_days_of(const astro::EventDays& found) {
   return days;
 }
 
-ChartDays compute_chart_days() {
-  const astro::EventRequest r = request_of_selection();
+ChartDays compute_chart_days(const astro::EventRequest& r) {
   return chart_days_of(astro::compute_day_events(r, astro::first_day_stamp_of(r)));
 }
 

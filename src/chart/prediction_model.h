@@ -30,17 +30,12 @@ struct ChartDay {
 };
 using ChartDays = std::array<ChartDay, CHART_DAYS>;
 
-// The chart's curve; kept while the chart is up so that a redraw draws it
-// unchanged.
-extern Curve prediction_curve;
+// 16:00 standard time of the day before the selected date (month 0..11):
+// the instant of column 1.
+std::int64_t chart_start_stamp(int year, int month, int day);
 
-// 16:00 standard time of the day before the selected date (month 0..11) of
-// the prediction year: the instant of column 1.
-std::int64_t chart_start_stamp(int month, int day);
-
-// Runs the astronomy engine for the current selection's place and date and
-// returns its four days.
-ChartDays compute_chart_days();
+// Runs the astronomy engine for a place and date and returns its four days.
+ChartDays compute_chart_days(const astro::EventRequest& request);
 // The engine's four days as chart days.
 ChartDays chart_days_of(const astro::EventDays& found);
 // The local clock reading of column x (daylight time included).

@@ -66,10 +66,10 @@ int species_day_number(std::int64_t start) {
 
 namespace chart {
 
-void species_table_draw() {
+void species_table_draw(std::int64_t start) {
   const ChartLayout& l = current_layout();
   const float value_scale = l.value_scale_x100 / 100.0f;
-  const auto ranked = rank_species(species_day_number(chart_start));
+  const auto ranked = rank_species(species_day_number(start));
   const int tw = bgi::textwidth("Largemouth Bass");  // the longest name
   const float top = l.value_zero_y + 100 * value_scale;
 

@@ -17,6 +17,7 @@
 #include "shell/date_dialog.h"
 #include "shell/recovery.h"
 #include "shell/selection.h"
+#include "shell/status_lines.h"
 
 namespace shell {
 
@@ -87,10 +88,22 @@ bool main_menu_dispatch(int choice) {
   return true;
 }
 
+chart::ChartRequest chart_request_of_selection() {
+  chart::ChartRequest r;
+  r.place_name = selected_place_shown();
+  r.latitude = selection.latitude;
+  r.longitude = selection.longitude;
+  r.time_zone = selection.time_zone;
+  r.year = PREDICTION_YEAR;
+  r.month = selection.month;
+  r.day = selection.day;
+  return r;
+}
+
 void chart_entry() {
   screen::screen_save();
   try {
-    chart::show_prediction_chart(selection.month, selection.day);
+    chart::show_prediction_chart(chart_request_of_selection());
   } catch (const ChartAbort&) {
     // Ctrl-Break: graphics are closed, the same steps follow.
   }

@@ -6,6 +6,8 @@
 #include <array>
 #include <string_view>
 
+#include "chart/chart_request.h"
+
 namespace shell {
 
 constexpr int MAIN_MENU_ITEMS = 8;
@@ -26,6 +28,9 @@ bool main_menu_dispatch(int choice);
 
 // "Read information about this program".
 void info_screen();
+
+// The chart's request for the current selection.
+chart::ChartRequest chart_request_of_selection();
 
 // The chart entry: the text screen saved, the chart, the pause and the text
 // screen back, also when the chart is broken off.

@@ -78,11 +78,11 @@ TEST(ChartDrawing, FrameRulesAndCurveBase) {
   // colour until the next segment covers it: only the last one, at 638, stays
   // as it was.
   EXPECT_EQ(pixel(1, l.curve_base_y), 15);
-  ASSERT_GT(chart::prediction_curve[637], 2.0f);  // the last segment falls steeply to 638
+  ASSERT_GT(chart_test::chart.curve[637], 2.0f);  // the last segment falls steeply to 638
   EXPECT_EQ(pixel(638, l.curve_base_y - 1), 15);
   EXPECT_EQ(pixel(638, l.curve_base_y), 0);
   for (int x = 2; x < 638; ++x) {
-    const int y = l.curve_base_y - static_cast<int>(chart::prediction_curve[x]);
+    const int y = l.curve_base_y - static_cast<int>(chart_test::chart.curve[x]);
     if (y > l.plot_top_y) {
       EXPECT_EQ(pixel(x, y), 15) << x;
     }
@@ -159,9 +159,9 @@ TEST(ChartDrawing, RiseAndSetTimesNearTheChartsEdges) {
   days[3].moonset = 12.0;
   select(PIERRE, 0, 2);
   enter(platform::Adapter::Vga);
-  chart::chart_days = days;
+  chart_test::chart.days = days;
   chart::redraw_only = true;  // draw from these results
-  chart::draw_prediction_chart();
+  chart::draw_prediction_chart(chart_test::chart);
   const auto& l = chart::current_layout();
   // A moon span closed at x <= 80: "Rise" and "Set" and the set time, no
   // rise time; one that starts at 560 or later: no set time.

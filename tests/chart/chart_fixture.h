@@ -8,7 +8,6 @@
 #include "chart/graphics_mode.h"
 #include "platform/headless/headless.h"
 #include "platform/pc.h"
-#include "shell/selection.h"
 
 namespace chart_test {
 
@@ -19,16 +18,22 @@ struct ChartPlace {
 inline constexpr ChartPlace PIERRE{"Pierre", 4422, 10021, 6};
 inline constexpr ChartPlace RAPID_CITY{"Rapid City", 4405, 10314, 7};
 
-inline void select(const ChartPlace& p, int month, int day) {
-  static char name[64];
-  std::snprintf(name, sizeof name, "%s", p.name);
-  shell::selection.place_name = name;
-  shell::selection.latitude = p.latitude;
-  shell::selection.longitude = p.longitude;
-  shell::selection.time_zone = p.time_zone;
-  shell::selection.month = month;
-  shell::selection.day = day;
+inline chart::ChartRequest request(const ChartPlace& p, int month, int day, int year = 1994) {
+  chart::ChartRequest r;
+  r.place_name = p.name;
+  r.latitude = p.latitude;
+  r.longitude = p.longitude;
+  r.time_zone = p.time_zone;
+  r.year = year;
+  r.month = month;
+  r.day = day;
+  return r;
 }
+
+// The chart the tests draw and run, as the chart entry keeps it.
+inline chart::Chart chart;
+
+inline void select(const ChartPlace& p, int month, int day) { chart = chart::Chart{request(p, month, day)}; }
 
 // A fresh PC with the given adapter, graphics entered as the main menu does.
 inline void enter(platform::Adapter adapter) {
@@ -43,7 +48,7 @@ inline const platform::GraphicsScreen& draw(const ChartPlace& p, int month, int 
                                             platform::Adapter adapter = platform::Adapter::Vga) {
   select(p, month, day);
   enter(adapter);
-  chart::draw_prediction_chart();
+  chart::draw_prediction_chart(chart);
   return platform::graphics();
 }
 

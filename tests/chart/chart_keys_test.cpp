@@ -38,7 +38,7 @@ chart::KeyLoopEnd keys(const std::function<void()>& script) {
     if (!queued) script();
     queued = true;
   };
-  const auto end = chart::chart_key_loop();
+  const auto end = chart::chart_key_loop(chart_test::chart);
   hl::machine().on_wait = nullptr;
   return end;
 }
@@ -90,12 +90,12 @@ TEST(ChartKeys, CursorLineIsXoredAcrossThePlot) {
   const int y = (l.plot_top_y + l.value_zero_y) / 2;
   const int before = pixel(400, y);
   chart::cursor_column = 401;
-  chart::move_cursor(-1);  // erases a line at 401 that was never drawn: draws it
+  chart::move_cursor(chart_test::chart, -1);  // erases a line at 401 that was never drawn: draws it
   EXPECT_NE(pixel(400, y), before);
-  chart::move_cursor(+1);
-  chart::move_cursor(-1);
+  chart::move_cursor(chart_test::chart, +1);
+  chart::move_cursor(chart_test::chart, -1);
   EXPECT_NE(pixel(400, y), before);
-  chart::move_cursor(+1);
+  chart::move_cursor(chart_test::chart, +1);
   EXPECT_EQ(pixel(400, y), before);  // XOR twice restores
 }
 
@@ -126,7 +126,7 @@ TEST(ChartKeys, MouseMotionMovesByTheRawCountAndAButtonLeaves) {
   screen::mouse_setup(0x55);
   hl::mouse_move_to(0, 1);  // gathered before the loop: discarded
   platform::key_available();
-  chart::draw_prediction_chart();
+  chart::draw_prediction_chart(chart_test::chart);
   bool queued = false;
   hl::machine().on_wait = [&] {
     if (queued) return;
@@ -135,7 +135,7 @@ TEST(ChartKeys, MouseMotionMovesByTheRawCountAndAButtonLeaves) {
     hl::mouse_release(0, 0, 0);
   };
   screen::mouse_event.mask = 0;
-  EXPECT_EQ(chart::chart_key_loop(), chart::KeyLoopEnd::Leave);
+  EXPECT_EQ(chart::chart_key_loop(chart_test::chart), chart::KeyLoopEnd::Leave);
   hl::machine().on_wait = nullptr;
   EXPECT_EQ(chart::cursor_column, 638 - dx);
 }
@@ -149,7 +149,7 @@ void run_chart(std::vector<std::function<void()>> steps) {
   hl::machine().on_wait = [&] {
     if (next < steps.size()) steps[next++]();
   };
-  chart::run_prediction_chart();
+  chart::run_prediction_chart(chart_test::chart);
   hl::machine().on_wait = nullptr;
   EXPECT_EQ(next, steps.size());
 }
@@ -160,7 +160,7 @@ TEST(ChartKeys, TableToggleRedrawsWithoutRecomputing) {
   run_chart({
       [&] {
         first = platform::graphics().pixels;
-        curve = chart::prediction_curve;
+        curve = chart_test::chart.curve;
         EXPECT_TRUE(shown("Largemouth Bass"));
         astro::event_search.reference_day = -99;  // a new computation would set it
         hl::ext(75);
@@ -169,14 +169,14 @@ TEST(ChartKeys, TableToggleRedrawsWithoutRecomputing) {
       [&] {
         EXPECT_FALSE(shown("Largemouth Bass"));
         EXPECT_NE(platform::graphics().pixels, first);
-        EXPECT_EQ(chart::prediction_curve, curve);
+        EXPECT_EQ(chart_test::chart.curve, curve);
         EXPECT_EQ(chart::cursor_column, 638);  // the cursor is back at the start
         hl::key('t');
       },
       [&] {
         EXPECT_TRUE(shown("Largemouth Bass"));
         EXPECT_EQ(platform::graphics().pixels, first);  // the chart as it was
-        EXPECT_EQ(chart::prediction_curve, curve);
+        EXPECT_EQ(chart_test::chart.curve, curve);
         hl::key(27);
       },
   });

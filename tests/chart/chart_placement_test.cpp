@@ -58,15 +58,15 @@ std::vector<Place> expected_places(const chart::ChartLayout& l, bool cga) {
       {"SUN", 54, l.sun_times_y, 12, true},
       {"SUN", 586, l.sun_times_y, 12, true},
       {"Best", 4, l.best_label_y, 10, false},
-      {chart::moon_phase_text(chart::chart_days), 319, l.moon_line_y, 13, true},
+      {chart::moon_phase_text(chart_test::chart.days), 319, l.moon_line_y, 13, true},
   };
   const char* labels[] = {"100.0", "87.5", "75.0", "62.5", "50.0", "37.5", "25.0", "12.5"};
   for (int i = 0; i < 8; ++i) out.push_back({labels[i], 3, scale_y(l, 100 - 25 * i), 10, false});
 
-  const auto day_labels = chart::day_labels(0, 2);
-  const chart::ChartDays& d = chart::chart_days;
+  const auto day_labels = chart::day_labels(1994, 0, 2);
+  const chart::ChartDays& d = chart_test::chart.days;
   chart::Curve scratch{};
-  chart::walk_chart(d, chart::chart_start, scratch, false, [&](const chart::ColumnStep& s) {
+  chart::walk_chart(d, chart_test::chart.start, scratch, false, [&](const chart::ColumnStep& s) {
     const int x = s.x;
     if (s.minute == 0) {
       switch (s.hour) {
@@ -121,10 +121,10 @@ TEST(ChartPlacement, SpeciesNamesAndTheirConnectors) {
   for (auto adapter : {platform::Adapter::Vga, platform::Adapter::Ega, platform::Adapter::Cga}) {
     draw(PIERRE, 0, 2, adapter);
     // The same chart over a flat curve, so that nothing covers the connectors.
-    chart::prediction_curve.fill(0.0f);
+    chart_test::chart.curve.fill(0.0f);
     chart::redraw_only = true;
     bgi::cleardevice();
-    chart::draw_prediction_chart();
+    chart::draw_prediction_chart(chart_test::chart);
     chart::redraw_only = false;
 
     const auto& l = chart::current_layout();
@@ -135,7 +135,7 @@ TEST(ChartPlacement, SpeciesNamesAndTheirConnectors) {
     const int th = chart::text_height;
     const int top = scale_y(l, 100);
     const int cyan = cga ? 1 : 11;  // the two-colour screen stores every drawn pixel as 1
-    const auto ranked = chart::rank_species(chart::species_day_number(chart::chart_start));
+    const auto ranked = chart::rank_species(chart::species_day_number(chart_test::chart.start));
     for (int i = 0; i < chart::SPECIES_COUNT; ++i) {
       const std::string name(ranked[i].name);
       // name_y = top + (1.5 i + 3) * text_height, truncated; halves only when i is odd.

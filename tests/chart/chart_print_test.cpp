@@ -32,7 +32,7 @@ class ChartPrint : public print_test::InTempDir {
     hl::machine().on_wait = [&] {
       if (next < steps.size()) steps[next++]();
     };
-    chart::run_prediction_chart();
+    chart::run_prediction_chart(chart_test::chart);
     hl::machine().on_wait = nullptr;
     EXPECT_EQ(next, steps.size());
   }
@@ -92,7 +92,7 @@ TEST_F(ChartPrint, AFailedJobIsShownAndTheChartStays) {
     }
     ++step;
   };
-  chart::run_prediction_chart();
+  chart::run_prediction_chart(chart_test::chart);
   platform::set_front_end(nullptr);
   EXPECT_EQ(step, 2);
   EXPECT_NE(std::find(recorder.seen.begin(), recorder.seen.end(),

@@ -23,12 +23,12 @@ TEST(ColumnTimeLabel, HourWithoutPaddingMinutesTwoDigits) {
 }
 
 TEST(DayLabels, SelectedDateAndNextDayOnly) {
-  const auto jan = chart::day_labels(0, 1);
+  const auto jan = chart::day_labels(1994, 0, 1);
   EXPECT_EQ(jan[0], "");
   EXPECT_EQ(jan[1], "am Sat Jan 01 pm");
   EXPECT_EQ(jan[2], "am Sun Jan 02 pm");
   EXPECT_EQ(jan[3], "");  // the third midnight gets no label
-  const auto dec = chart::day_labels(11, 31);
+  const auto dec = chart::day_labels(1994, 11, 31);
   EXPECT_EQ(dec[1], "am Sat Dec 31 pm");
   EXPECT_EQ(dec[2], "am Sun Jan 01 pm");
 }

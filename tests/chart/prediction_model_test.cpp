@@ -17,7 +17,7 @@ using chart::Curve;
 constexpr ChartDay QUIET{30.0, -1.0, 30.0, -1.0, 50.0f, 0.0f};
 
 // Chart of 2 January 1994 (standard time throughout: midnights at 81, 321, 561).
-const std::int64_t JANUARY = chart::chart_start_stamp(0, 2);
+const std::int64_t JANUARY = chart::chart_start_stamp(1994, 0, 2);
 
 struct Walked {
   Curve curve{};
@@ -51,7 +51,7 @@ TEST(ColumnClock, StartsAt16StandardAndFollowsDaylightTime) {
       {9, 29, 561, 0, 0},
   };
   for (const auto& c : cases) {
-    const std::tm tm = chart::column_clock(chart::chart_start_stamp(c.month, c.day), c.x);
+    const std::tm tm = chart::column_clock(chart::chart_start_stamp(1994, c.month, c.day), c.x);
     EXPECT_EQ(tm.tm_hour * 100 + tm.tm_min, c.hour * 100 + c.minute)
         << "month " << c.month << " day " << c.day << " column " << c.x;
   }

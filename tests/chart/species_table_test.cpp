@@ -62,7 +62,7 @@ TEST(SpeciesDayNumber, FromTheLastColumnsClockPlusTwo) {
       {6, 2, 186},     // 4 July, daylight time
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(chart::species_day_number(chart::chart_start_stamp(c.month, c.day)), c.d)
+    EXPECT_EQ(chart::species_day_number(chart::chart_start_stamp(1994, c.month, c.day)), c.d)
         << c.month << "/" << c.day;
   }
 }

@@ -13,7 +13,8 @@ namespace {
 
 Result run_chart(const ChartOptions& options, const std::string& png) {
   std::string error;
-  if (!draw_chart(options, error)) return bad_input(error);
+  auto drawn = std::make_unique<chart::Chart>();
+  if (!draw_chart(options, *drawn, error)) return bad_input(error);
   if (!chart::write_screen_png(png, platform::graphics(), error))
     return bad_input("cannot write \"" + png + "\": " + error);
   return {0, {}, {}};

@@ -1,7 +1,5 @@
 #include "chart_run.h"
 
-#include <cstdio>
-
 #include "chart/chart_drawing.h"
 #include "chart/graphics_mode.h"
 #include "platform/pc.h"
@@ -16,7 +14,7 @@ void add_chart_options(CLI::App& command, ChartOptions& options, bool with_forma
       ->type_name("vga|ega|cga");
 }
 
-bool draw_chart(const ChartOptions& options, std::string& error) {
+bool chart_request_of(const ChartOptions& options, chart::ChartRequest& r, std::string& error) {
   PlaceDate pd;
   if (!resolve_place_date(options.place_date, pd, error)) return false;
   if (pd.request.year != shell::PREDICTION_YEAR) {
@@ -25,31 +23,33 @@ bool draw_chart(const ChartOptions& options, std::string& error) {
     return false;
   }
   // The title names the place; one given by coordinates is named by them.
-  static char name[96];
-  if (pd.place.name.empty()) {
-    std::snprintf(name, sizeof name, "%d N %d W", pd.place.latitude, pd.place.longitude);
-  } else {
-    std::snprintf(name, sizeof name, "%s", pd.place.name.c_str());
-  }
-  shell::Selection& s = shell::selection;
-  s.place_name = name;
-  s.latitude = pd.place.latitude;
-  s.longitude = pd.place.longitude;
-  s.time_zone = pd.place.time_zone;
-  s.month = pd.request.month;
-  s.day = pd.request.day;
+  r.place_name = pd.place.name.empty() ? std::to_string(pd.place.latitude) + " N " +
+                                             std::to_string(pd.place.longitude) + " W"
+                                       : pd.place.name;
+  r.latitude = pd.place.latitude;
+  r.longitude = pd.place.longitude;
+  r.time_zone = pd.place.time_zone;
+  r.year = pd.request.year;
+  r.month = pd.request.month;
+  r.day = pd.request.day;
+  r.adapter = options.adapter == "cga"   ? platform::Adapter::Cga
+              : options.adapter == "ega" ? platform::Adapter::Ega
+                                         : platform::Adapter::Vga;
+  r.species_shown = !options.no_species;
+  return true;
+}
 
-  platform::set_adapter(options.adapter == "cga"   ? platform::Adapter::Cga
-                        : options.adapter == "ega" ? platform::Adapter::Ega
-                                                   : platform::Adapter::Vga);
+bool draw_chart(const ChartOptions& options, chart::Chart& chart, std::string& error) {
+  chart::ChartRequest request;
+  if (!chart_request_of(options, request, error)) return false;
   try {
-    chart::enter_graphics_mode();
+    chart::enter_chart_graphics(request);
   } catch (const chart::GraphicsFatal& fatal) {
     error = fatal.what();
     return false;
   }
-  chart::species_table_hidden = options.no_species;
-  chart::draw_prediction_chart();
+  chart = chart::Chart{request};
+  chart::draw_prediction_chart(chart);
   return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "chart/chart_request.h"
 #include "command_line.h"
 #include "place_date_options.h"
 
@@ -19,8 +20,12 @@ struct ChartOptions {
 // Adds --adapter and the place and date options.
 void add_chart_options(CLI::App& command, ChartOptions& options, bool with_format = true);
 
-// Draws the chart for the options. Returns false with a one-line message on
-// bad input.
-bool draw_chart(const ChartOptions& options, std::string& error);
+// The chart's request for the options. Returns false with a one-line message
+// on bad input.
+bool chart_request_of(const ChartOptions& options, chart::ChartRequest& request, std::string& error);
+
+// Draws the chart for the options into the framebuffer; chart keeps what it
+// computed. Returns false with a one-line message on bad input.
+bool draw_chart(const ChartOptions& options, chart::Chart& chart, std::string& error);
 
 }  // namespace report

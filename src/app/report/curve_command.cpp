@@ -21,8 +21,9 @@ std::string number_text(float value) {
 
 Result run_curve(const ChartOptions& options) {
   std::string error;
-  if (!draw_chart(options, error)) return bad_input(error);
-  const chart::Curve& curve = chart::prediction_curve;
+  auto drawn = std::make_unique<chart::Chart>();
+  if (!draw_chart(options, *drawn, error)) return bad_input(error);
+  const chart::Curve& curve = drawn->curve;
   const std::string& format = options.place_date.format;
   std::string out;
   if (format == "json") {

@@ -43,7 +43,8 @@ Result run_print(const PrintOptions& o) {
                      " characters, \"" + o.output + "\" has " + std::to_string(o.output.size()));
   // The chart exactly as the main menu's entry draws it, into the framebuffer.
   std::string error;
-  if (!draw_chart(o.chart, error)) return bad_input(error);
+  auto drawn = std::make_unique<chart::Chart>();
+  if (!draw_chart(o.chart, *drawn, error)) return bad_input(error);
 
   const platform::GraphicsScreen& g = platform::graphics();
   const print::PixelSource source{g.width, g.height, g.pixels.data()};
