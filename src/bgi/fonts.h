@@ -1,19 +1,13 @@
-// The glyphs of the library's four fonts, generated at build time from the
-// system's font packages (tools/font_gen.py): font 0 is a PC 8x8 console font
-// indexed by code page 437, fonts 1-3 are stroked fonts for the printable ASCII
-// characters.
+// The glyphs of the library's stroked fonts 1-3, generated at build time from
+// the Hershey fonts (tools/font_gen.py), for the printable ASCII characters.
+// Font 0 is the PC's 8x8 text font (platform/text_font.h).
 #pragma once
 
-#include <array>
 #include <cstdint>
 
 namespace bgi {
 
 constexpr int FONT_COUNT = 4;
-
-// One byte per row, top row first, leftmost pixel in the highest bit.
-using BitmapGlyph = std::array<std::uint8_t, 8>;
-extern const std::array<BitmapGlyph, 256> BITMAP_FONT_8X8;
 
 // A stroke point in font units, y growing downwards; x == PEN_UP lifts the pen
 // before the next point.

@@ -7,6 +7,7 @@
 #include "bgi/graphics.h"
 #include "bgi/library_state.h"
 #include "platform/pc.h"
+#include "platform/text_font.h"
 
 namespace bgi {
 
@@ -105,7 +106,7 @@ void draw_bitmap(int x0, int y0, std::string_view text, std::uint8_t c) {
   const int n = std::max(state().font_size, 1);
   int x = x0;
   for (unsigned char ch : text) {
-    const BitmapGlyph& g = BITMAP_FONT_8X8[ch];
+    const platform::Glyph<8>& g = platform::FONT_8X8[ch];
     for (int row = 0; row < 8; ++row)
       for (int col = 0; col < 8; ++col)
         if (g[row] & (0x80 >> col))

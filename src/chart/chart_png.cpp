@@ -2,18 +2,17 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstring>
+
+#include "platform/palette.h"
 
 namespace chart {
 
-const Rgb PC_PALETTE[16] = {
-    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
-    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
-    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
-    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
-};
-
 namespace {
+
+using platform::PC_PALETTE;
+using platform::Rgb;
 
 // CGA's 640x200 mode shows its one foreground colour as white.
 constexpr Rgb CGA_PALETTE[2] = {{0x00, 0x00, 0x00}, {0xFF, 0xFF, 0xFF}};
@@ -39,7 +38,7 @@ bool write_screen_png(const std::string& path, const platform::GraphicsScreen& s
   std::vector<std::uint8_t> indices(screen.pixels.begin(), screen.pixels.end());
   for (auto& p : indices) p = cga ? (p != 0) : (p & 0x0F);
   if (!png_image_write_to_file(&image, path.c_str(), 0, indices.data(), screen.width,
-                               cga ? static_cast<const void*>(CGA_PALETTE) : PC_PALETTE)) {
+                               cga ? static_cast<const void*>(CGA_PALETTE) : PC_PALETTE.data())) {
     error = image.message[0] ? image.message : "cannot write the file";
     png_image_free(&image);
     return false;
@@ -69,10 +68,10 @@ bool read_screen_png(const std::string& path, int bios_mode, int& width, int& he
   for (size_t i = 0; i < pixels.size(); ++i) {
     const std::uint8_t* p = &rgb[i * 3];
     const bool cga = bios_mode == CGA_BIOS_MODE;
-    const Rgb* palette = cga ? CGA_PALETTE : PC_PALETTE;
+    const Rgb* palette = cga ? CGA_PALETTE : PC_PALETTE.data();
     int found = -1;
     for (int c = 0; c < (cga ? 2 : 16) && found < 0; ++c) {
-      if (palette[c].r == p[0] && palette[c].g == p[1] && palette[c].b == p[2]) found = c;
+      if (std::equal(palette[c].begin(), palette[c].end(), p)) found = c;
     }
     if (found < 0) {
       error = "a colour outside the PC palette";

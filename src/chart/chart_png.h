@@ -10,12 +10,6 @@
 
 namespace chart {
 
-struct Rgb {
-  std::uint8_t r, g, b;
-};
-// The 16 colours of the VGA palette, by colour index.
-extern const Rgb PC_PALETTE[16];
-
 // Writes the screen's pixels (the CGA screen in black and white); false (with a reason in error) when the file
 // cannot be written.
 bool write_screen_png(const std::string& path, const platform::GraphicsScreen& screen,

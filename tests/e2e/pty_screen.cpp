@@ -18,6 +18,8 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "platform/palette.h"
+
 namespace e2e {
 namespace {
 
@@ -73,11 +75,7 @@ void append_utf8(std::string& s, std::uint32_t u) {
 }
 
 // The colours a PC shows, to find which one a terminal colour stands for.
-constexpr int VGA_RGB[16][3] = {
-    {0, 0, 0},     {0, 0, 170},     {0, 170, 0},   {0, 170, 170},  {170, 0, 0},    {170, 0, 170},
-    {170, 85, 0},  {170, 170, 170}, {85, 85, 85},  {85, 85, 255},  {85, 255, 85},  {85, 255, 255},
-    {255, 85, 85}, {255, 85, 255},  {255, 255, 85}, {255, 255, 255},
-};
+using platform::PC_PALETTE;
 
 // The first 16 terminal colours are named ones (ANSI order: red in bit 0);
 // any other colour is taken as the nearest of the PC's.
@@ -90,7 +88,8 @@ int pc_colour(const VTermScreen* screen, VTermColor c, bool foreground) {
   vterm_screen_convert_color_to_rgb(screen, &c);
   int best = 0, best_d = INT_MAX;
   for (int i = 0; i < 16; ++i) {
-    int dr = c.rgb.red - VGA_RGB[i][0], dg = c.rgb.green - VGA_RGB[i][1], db = c.rgb.blue - VGA_RGB[i][2];
+    const platform::Rgb& v = PC_PALETTE[static_cast<std::size_t>(i)];
+    int dr = c.rgb.red - v[0], dg = c.rgb.green - v[1], db = c.rgb.blue - v[2];
     int d = dr * dr + dg * dg + db * db;
     if (d < best_d) {
       best_d = d;

@@ -61,7 +61,7 @@ void GraphicsView::State::sixel_image(const GraphicsScreen& s, const TerminalCap
 
   std::array<unsigned char, 16 * 3> palette;
   for (std::size_t i = 0; i < palette.size(); ++i)
-    palette[i] = static_cast<unsigned char>(VGA_RGB[i / 3][i % 3]);
+    palette[i] = platform::PC_PALETTE[i / 3][i % 3];
   sixel_output_t* output = nullptr;
   sixel_dither_t* dither = nullptr;
   std::string image;

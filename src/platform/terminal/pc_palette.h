@@ -1,9 +1,12 @@
-// The PC's 16 colours as a terminal shows them: the VGA palette, the ANSI
-// colour numbers, and the nearest colours of the 256-colour cube and grey
-// ramp (which, unlike the first 16 entries, user themes leave alone).
+// The PC's 16 colours as a terminal shows them: the ANSI colour numbers, and
+// the nearest colours of the 256-colour cube and grey ramp (which, unlike the
+// first 16 entries, user themes leave alone). The colours themselves are the
+// VGA palette of platform/palette.h.
 #pragma once
 
 #include <array>
+
+#include "platform/palette.h"
 
 namespace platform::terminal {
 
@@ -11,11 +14,6 @@ namespace platform::terminal {
 // way round.
 constexpr int ansi_of(int pc) { return (pc & 0x8) | ((pc & 1) << 2) | (pc & 2) | ((pc & 4) >> 2); }
 
-constexpr int VGA_RGB[16][3] = {
-    {0, 0, 0},      {0, 0, 170},     {0, 170, 0},     {0, 170, 170},  {170, 0, 0},     {170, 0, 170},
-    {170, 85, 0},   {170, 170, 170}, {85, 85, 85},    {85, 85, 255},  {85, 255, 85},   {85, 255, 255},
-    {255, 85, 85},  {255, 85, 255},  {255, 255, 85},  {255, 255, 255},
-};
 constexpr int VGA_256[16] = {16, 19, 34, 37, 124, 127, 130, 248, 240, 63, 83, 87, 203, 207, 227, 231};
 
 }  // namespace platform::terminal

@@ -53,9 +53,9 @@ std::string attribute_sgr(std::uint8_t attr, ColourDepth depth) {
       break;
     case ColourDepth::TrueColour:
       s += ";38;2";
-      for (int c : VGA_RGB[fg]) add(c);
+      for (int c : platform::PC_PALETTE[static_cast<std::size_t>(fg)]) add(c);
       s += ";48;2";
-      for (int c : VGA_RGB[bg]) add(c);
+      for (int c : platform::PC_PALETTE[static_cast<std::size_t>(bg)]) add(c);
       break;
   }
   if (blink) add(5);

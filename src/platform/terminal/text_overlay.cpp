@@ -60,7 +60,7 @@ void append_colours(int fg, int bg, const TerminalCaps& caps, std::string& out) 
   out += "\x1b[";
   if (caps.colours >= (1 << 24)) {
     auto rgb = [&](int pc) {
-      const int* v = VGA_RGB[pc];
+      const platform::Rgb& v = platform::PC_PALETTE[static_cast<std::size_t>(pc)];
       append_int(v[0], out);
       out += ';';
       append_int(v[1], out);
