@@ -5,6 +5,7 @@
 
 #include "astro/day_events.h"
 #include "bgi/graphics.h"
+#include "chart/chart_colours.h"
 #include "chart/chart_keys.h"
 #include "chart/chart_texts.h"
 #include "chart/graphics_mode.h"
@@ -40,10 +41,10 @@ void chart_header(Chart& chart) {
 
   centred();
   small_style();
-  bgi::setcolor(bgi::WHITE);
+  bgi::setcolor(TITLE_COLOUR);
   bgi::outtextxy(screen_max_x / 2, 0, place_title(r));
 
-  bgi::setfillstyle(bgi::EMPTY_FILL, bgi::BLACK);
+  bgi::setfillstyle(bgi::EMPTY_FILL, BACKGROUND_COLOUR);
   bgi::setlinestyle(bgi::SOLID_LINE, 0, bgi::NORM_WIDTH);
   bgi::rectangle(0, cga_layout() ? 8 : 10, screen_max_x, screen_max_y);
 
@@ -63,14 +64,14 @@ void chart_header(Chart& chart) {
     chart.days = compute_chart_days(event_request_of(r));
   }
 
-  bgi::setcolor(bgi::LIGHTMAGENTA);
+  bgi::setcolor(PHASE_COLOUR);
   cga_user_size(3, 2, 3, 4);
   centred();
   bgi::outtextxy(screen_max_x / 2, l.moon_line_y, moon_phase_text(chart.days));
   cga_user_size(1, 1, 3, 4);
 
   show_status("Calculating Predictions ...");
-  bgi::setcolor(bgi::YELLOW);
+  bgi::setcolor(AXIS_COLOUR);
   bgi::line(1, l.plot_top_y, screen_max_x - 1, l.plot_top_y);
 }
 
@@ -89,7 +90,7 @@ void hour_marks(const ColumnStep& step, const std::array<std::string, CHART_DAYS
   const ChartLayout& l = layout();
   const int x = step.x;
   bgi::setwritemode(bgi::COPY_PUT);
-  bgi::setcolor(bgi::YELLOW);
+  bgi::setcolor(AXIS_COLOUR);
   bool long_tick = false;
   switch (step.hour) {
     case 0:
@@ -135,10 +136,10 @@ void moon_span_texts(const ChartDays& days, const ColumnStep& step) {
   const ChartLayout& l = layout();
   const int s = step.moon_span_start, x = step.x, y = l.moon_times_y;
   bgi::setwritemode(bgi::COPY_PUT);
-  if (x > 80) text_at(bgi::BLACK, s + 22, y, clock_text(days[step.moon_span_day].moonrise));
-  if (s < 560) text_at(bgi::BLACK, x - 24, y, clock_text(days[step.chart_day].moonset));
-  text_at(bgi::YELLOW, s - 22, y, "Rise");
-  text_at(bgi::YELLOW, x + 16, y, "Set");
+  if (x > 80) text_at(CUT_OUT_COLOUR, s + 22, y, clock_text(days[step.moon_span_day].moonrise));
+  if (s < 560) text_at(CUT_OUT_COLOUR, x - 24, y, clock_text(days[step.chart_day].moonset));
+  text_at(MOON_COLOUR, s - 22, y, "Rise");
+  text_at(MOON_COLOUR, x + 16, y, "Set");
   bgi::setwritemode(bgi::XOR_PUT);
 }
 
@@ -147,10 +148,10 @@ void sun_span_texts(const ChartDays& days, const ColumnStep& step) {
   const int s = step.sun_span_start, x = step.x, y = l.sun_times_y;
   if (x <= 80) return;
   bgi::setwritemode(bgi::COPY_PUT);
-  text_at(bgi::BLACK, s + 16, y, clock_text(days[step.chart_day].sunrise));
-  text_at(bgi::BLACK, x - 24, y, clock_text(days[step.chart_day].sunset));
-  text_at(bgi::LIGHTRED, s - 26, y, "Rise");
-  text_at(bgi::LIGHTRED, x + 16, y, "Set");
+  text_at(CUT_OUT_COLOUR, s + 16, y, clock_text(days[step.chart_day].sunrise));
+  text_at(CUT_OUT_COLOUR, x - 24, y, clock_text(days[step.chart_day].sunset));
+  text_at(SUN_COLOUR, s - 26, y, "Rise");
+  text_at(SUN_COLOUR, x + 16, y, "Set");
   bgi::setwritemode(bgi::XOR_PUT);
 }
 
@@ -163,12 +164,12 @@ void column_walk(Chart& chart) {
     chart.column_time_labels[x - 1] = column_time_label(step.hour, step.minute);
     if (step.minute == 0 && step.hour % 2 == 0) hour_marks(step, labels);
     if (step.moon_up) {
-      bgi::setcolor(bgi::YELLOW);
+      bgi::setcolor(MOON_COLOUR);
       bgi::line(x, l.moon_band_top_y, x, l.moon_band_bottom_y);
     }
     if (step.moon_span_closed) moon_span_texts(chart.days, step);
     if (step.sun_up) {
-      bgi::setcolor(bgi::LIGHTRED);
+      bgi::setcolor(SUN_COLOUR);
       bgi::line(x, l.sun_band_top_y, x, l.sun_band_bottom_y);
     }
     if (step.sun_span_closed) sun_span_texts(chart.days, step);
@@ -178,7 +179,7 @@ void column_walk(Chart& chart) {
 void value_scale_draw(const Chart& chart) {
   const ChartLayout& l = layout();
   const float value_scale = l.value_scale_x100 / 100.0f;
-  bgi::setcolor(bgi::LIGHTGREEN);
+  bgi::setcolor(SCALE_COLOUR);
   small_style();
   bgi::settextjustify(bgi::LEFT_TEXT, bgi::TOP_TEXT);
   bgi::outtextxy(4, l.best_label_y, "Best");
@@ -196,7 +197,7 @@ void value_scale_draw(const Chart& chart) {
 // which starts there, covers it; only the last point keeps it for good.
 void curve_draw(const Curve& curve) {
   const ChartLayout& l = layout();
-  bgi::setcolor(bgi::WHITE);
+  bgi::setcolor(CURVE_COLOUR);
   bgi::setwritemode(bgi::COPY_PUT);
   bgi::moveto(1, l.curve_base_y);
   for (int x = 1; x <= screen_max_x - 1; ++x) {
@@ -226,7 +227,7 @@ void show_status(std::string_view text) {
   poll_break();
   bgi::setwritemode(bgi::COPY_PUT);
   clear_status_band();
-  bgi::setcolor(bgi::LIGHTRED);
+  bgi::setcolor(STATUS_COLOUR);
   centred();
   bgi::outtextxy(screen_max_x / 2, layout().status_top, text);
 }
@@ -239,7 +240,7 @@ void clear_readout_box() { bgi::bar(screen_max_x - 66, 18, screen_max_x - 2, 25)
 
 void working_toggle() {
   poll_break();
-  bgi::setcolor(bgi::WHITE);
+  bgi::setcolor(CURSOR_COLOUR);
   if (working_shown) {
     clear_readout_box();
     working_shown = false;
@@ -254,10 +255,10 @@ void draw_prediction_chart(Chart& chart) {
   chart_header(chart);
   const ChartLayout& l = layout();
   centred();
-  text_at(bgi::YELLOW, 58, l.moon_label_y, "MOON");
-  text_at(bgi::YELLOW, 582, l.moon_label_y, "MOON");
-  text_at(bgi::LIGHTRED, 54, l.sun_times_y, "SUN");
-  text_at(bgi::LIGHTRED, 586, l.sun_times_y, "SUN");
+  text_at(MOON_COLOUR, 58, l.moon_label_y, "MOON");
+  text_at(MOON_COLOUR, 582, l.moon_label_y, "MOON");
+  text_at(SUN_COLOUR, 54, l.sun_times_y, "SUN");
+  text_at(SUN_COLOUR, 586, l.sun_times_y, "SUN");
   bgi::setwritemode(bgi::XOR_PUT);
   column_walk(chart);
   value_scale_draw(chart);

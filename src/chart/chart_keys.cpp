@@ -1,6 +1,7 @@
 #include "chart/chart_keys.h"
 
 #include "bgi/graphics.h"
+#include "chart/chart_colours.h"
 #include "chart/chart_drawing.h"
 #include "chart/chart_print.h"
 #include "chart/graphics_mode.h"
@@ -65,7 +66,7 @@ bool print_flow() {
 
 void move_cursor(const Chart& chart, int d) {
   bgi::setwritemode(bgi::XOR_PUT);
-  bgi::setcolor(bgi::WHITE);
+  bgi::setcolor(CURSOR_COLOUR);
   cursor_line();
   cursor_column += d;
   cursor_line();
@@ -78,7 +79,7 @@ void move_cursor(const Chart& chart, int d) {
 
 KeyLoopEnd chart_key_loop(const Chart& chart) {
   bgi::setwritemode(bgi::XOR_PUT);
-  bgi::setcolor(bgi::WHITE);
+  bgi::setcolor(CURSOR_COLOUR);
   cursor_column = CURSOR_START;
   cursor_line();
   screen::mouse_motion();  // motion gathered so far does not count

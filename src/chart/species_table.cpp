@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "bgi/graphics.h"
+#include "chart/chart_colours.h"
 #include "chart/chart_drawing.h"
 #include "chart/graphics_mode.h"
 #include "chart/prediction_model.h"
@@ -73,13 +74,13 @@ void species_table_draw(std::int64_t start) {
   const int tw = bgi::textwidth("Largemouth Bass");  // the longest name
   const float top = l.value_zero_y + 100 * value_scale;
 
-  bgi::setcolor(bgi::LIGHTGREEN);
+  bgi::setcolor(SCALE_COLOUR);
   for (int i = 0; i < SPECIES_COUNT; ++i) {
     const int name_y = static_cast<int>(top + (1.5f * i + 3.0f) * text_height);
     bgi::bar(550, name_y, 562, static_cast<int>(name_y + 1.5f * text_height));
     bgi::outtextxy(636 - tw, name_y, ranked[i].name);
   }
-  bgi::setcolor(bgi::LIGHTCYAN);
+  bgi::setcolor(CONNECTOR_COLOUR);
   bgi::setwritemode(bgi::COPY_PUT);
   for (int i = 0; i < SPECIES_COUNT; ++i) {
     // A value s stands at the height of the scale label s (5 pixels lower on CGA).

@@ -47,7 +47,7 @@ int species_day_number(std::int64_t start);
 namespace chart {
 
 // Draws the ranked names at the right edge and their connectors from the
-// value scale, for the chart starting at start. Expects the small style, colour 10 and
+// value scale, for the chart starting at start. Expects the small style, SCALE_COLOUR and
 // left-justified text; leaves XOR mode set.
 void species_table_draw(std::int64_t start);
 
