@@ -31,7 +31,7 @@ std::string system_error_text(int code) {
   working_shown = false;
   astro::working_toggle = nullptr;
   bgi::closegraph();
-  throw shell::ChartAbort{};
+  throw selection::ChartAbort{};
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "chart/chart_request.h"
-#include "shell/recovery.h"
+#include "selection/recovery.h"
 
 namespace chart {
 
@@ -34,7 +34,7 @@ struct GraphicsFatal : std::runtime_error {
 
 // The main menu's chart entry: graphics on, the chart of the request with
 // its key loop, graphics off. A Ctrl-Break closes graphics and throws
-// shell::ChartAbort.
+// selection::ChartAbort.
 void show_prediction_chart(const ChartRequest& request);
 
 // Registers the linked drivers and fonts, starts graphics on the detected
@@ -52,7 +52,7 @@ void leave_graphics_mode();
 void set_text_style(int font, int direction, int size);
 
 // The chart's polling point for Ctrl-Break: with one pending, closes
-// graphics and throws shell::ChartAbort.
+// graphics and throws selection::ChartAbort.
 void poll_break();
 
 }  // namespace chart

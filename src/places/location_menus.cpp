@@ -80,7 +80,7 @@ const char* special_entry_text() {
 }
 
 void location_menus() {
-  shell::Selection& s = shell::selection;
+  selection::Selection& s = shell::selection;
   int r = s.region >= 0 && s.region < state_info.region_count ? s.region : 0;
   int a = s.area;
   int p = s.place;
@@ -144,13 +144,11 @@ PlaceInfo place_info(int region_index, int area_index, int place_index) {
   }
   const Area& area = region.areas[area_index];
   const Place& place = area.places[place_index];
-  // The selection refers to the table's text; the table's names never start
-  // with the '.' that the status line strips in place, so it is never written.
-  return {area.name, const_cast<char*>(place.name), place.latitude, place.longitude, area.time_zone};
+  return {area.name, place.name, place.latitude, place.longitude, area.time_zone};
 }
 
 void apply_place_selection() {
-  shell::Selection& s = shell::selection;
+  selection::Selection& s = shell::selection;
   const PlaceInfo info = place_info(s.region, s.area, s.place);
   s.area_name = info.area_name;
   s.place_name = info.place_name;

@@ -21,7 +21,7 @@ const char* special_entry_text();
 // trusted; callers keep them valid.
 struct PlaceInfo {
   const char* area_name;
-  char* place_name;  // the table's or the special place's text, not a copy
+  const char* place_name;  // the table's or the special place's text
   int latitude, longitude, time_zone;
 };
 PlaceInfo place_info(int region, int area, int place);

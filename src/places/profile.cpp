@@ -70,7 +70,7 @@ struct Cursor {
 
 void parse_settings(std::string_view line) {
   Cursor in{line};
-  shell::Selection& s = shell::selection;
+  selection::Selection& s = shell::selection;
   int c = 0;
   if (!in.take_char(c)) return;
   s.region = c - 'A';
@@ -125,7 +125,7 @@ bool selectable(const char* name) { return name[0] != '#' && name[0] != '-'; }
 // Brings region, area and place into range and onto a name that can be
 // chosen in the menus (names starting with '#' or '-' cannot).
 void validate_location() {
-  shell::Selection& s = shell::selection;
+  selection::Selection& s = shell::selection;
   if (s.region < 0 || s.region >= state_info.region_count) s.region = 0;
   const Region& region = state_regions[s.region];
   if (s.area < 0 || s.area > region.area_count) s.area = 0;
@@ -170,7 +170,7 @@ bool write_all(int fd, const char* data, std::size_t size) {
 }  // namespace
 
 void profile_parse(std::string_view text) {
-  shell::Selection& s = shell::selection;
+  selection::Selection& s = shell::selection;
   s.region = s.area = s.place = 0;
   print::selected_printer = print::DEFAULT_PRINTER;
   std::strcpy(print::output_port, DEFAULT_PORT);
@@ -213,7 +213,7 @@ std::size_t profile_format(std::span<char> buffer) {
     if (used > buffer.size()) used = buffer.size();
   };
   auto rest = [&] { return buffer.size() - used; };
-  const shell::Selection& s = shell::selection;
+  const selection::Selection& s = shell::selection;
   append(std::snprintf(buffer.data() + used, rest(), "%c %c %c %3d %-12s%-7s%-5s%-9s\n",
                        'A' + s.region, 'A' + s.area, 'A' + s.place, print::selected_printer,
                        print::output_port, "LAT", "LON", "TimeZone"));

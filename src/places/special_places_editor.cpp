@@ -14,7 +14,7 @@
 #include "screen/menu.h"
 #include "screen/video.h"
 #include "screen/windows.h"
-#include "shell/attributes.h"
+#include "selection/attributes.h"
 #include "shell/numeric_entry.h"
 #include "shell/selection.h"
 #include "shell/status_lines.h"
@@ -66,7 +66,7 @@ int read_direction(char positive, char negative) {
 // A distance from the selected place: north or south for the latitude,
 // then east or west for the longitude. False when cancelled.
 bool distance_entry(int w, SpecialPlace& slot) {
-  const shell::Selection& s = shell::selection;
+  const selection::Selection& s = shell::selection;
   const int name_length = static_cast<int>(std::strlen(slot.name));
   int latitude = s.latitude;
   int longitude = s.longitude;
@@ -76,13 +76,13 @@ bool distance_entry(int w, SpecialPlace& slot) {
     // A long name and a long place name together are wider than the window:
     // the line stops short of its last column, where writing would scroll the
     // one-row window and push the fields out of their places.
-    std::string line = format("%s is ___ miles     of %s", slot.name, s.place_name);
+    std::string line = format("%s is ___ miles     of %s", slot.name, s.place_name.c_str());
     const std::size_t room = static_cast<std::size_t>(std::max(screen::window_last_col(w) - 1, 0));
     if (line.size() > room) line.resize(room);
     screen::window_print_at(w, 1, 1, line);
     auto show_directions = [&] {
       screen::window_goto(w, 1, name_length + 15);
-      screen::string_put(directions, shell::ENTRY_ATTR);
+      screen::string_put(directions, selection::ENTRY_ATTR);
     };
     show_directions();
     int miles = 0;
@@ -142,7 +142,7 @@ void add_special_place() {
     screen::window_print_at(w, 0, 1, "Please give this place a name: ");
     bool accepted = text_field(w, 1, 32, 20, slot.name, UNNAMED) != 27;
     if (accepted) {
-      const int key = ask_key(format("Will input be in miles from %s [Y/n]?", shell::selection.place_name));
+      const int key = ask_key(format("Will input be in miles from %s [Y/n]?", shell::selection.place_name.c_str()));
       accepted = plain_key_is(key, 'N') ? direct_entry(w, slot) : distance_entry(w, slot);
     }
     if (accepted && is_outside_state(slot.latitude, slot.longitude)) {
@@ -180,7 +180,7 @@ void delete_special_places() {
 }  // namespace
 
 void special_places_editor() {
-  const shell::Selection before = shell::selection;
+  const selection::Selection before = shell::selection;
   screen::menu_colors(0x70, 0x3F, 0x4E);
   screen::text_colors(0x70, 0x3F);
   if (special_place_count > 0) {
@@ -218,7 +218,7 @@ void special_places_editor() {
   }
   list_hide();
   // A deleted place may have moved or replaced the selection.
-  const shell::Selection& s = shell::selection;
+  const selection::Selection& s = shell::selection;
   if (s.area != before.area || s.place != before.place || s.latitude != before.latitude ||
       s.longitude != before.longitude) {
     shell::status_lines_draw();
@@ -247,7 +247,7 @@ void special_place_remove(int index) {
   --special_place_count;
   special_places[special_place_count] = {};
 
-  shell::Selection& s = shell::selection;
+  selection::Selection& s = shell::selection;
   if (s.area != state_regions[s.region].area_count) return;
   if (s.place == index) {
     s.area = 0;

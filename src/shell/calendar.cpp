@@ -8,7 +8,7 @@
 #include "screen/text.h"
 #include "screen/video.h"
 #include "screen/windows.h"
-#include "shell/attributes.h"
+#include "selection/attributes.h"
 #include "shell/selection.h"
 
 namespace shell {
@@ -31,17 +31,17 @@ std::string day_text(int day) {
 
 bool is_leap_year(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
-void month_days_setup() { month_days[1] = is_leap_year(PREDICTION_YEAR) ? 29 : 28; }
+void month_days_setup() { month_days[1] = is_leap_year(selection::PREDICTION_YEAR) ? 29 : 28; }
 
 void first_weekday_compute() {
   // Monday 1 January 1990 is weekday 1.
   static constexpr std::array<int, 12> days_before = {0,   31,  59,  90,  120, 151,
                                                       181, 212, 243, 273, 304, 334};
   long days = 1;
-  for (int year = 1990; year < PREDICTION_YEAR; ++year) days += is_leap_year(year) ? 366 : 365;
+  for (int year = 1990; year < selection::PREDICTION_YEAR; ++year) days += is_leap_year(year) ? 366 : 365;
   int month = selection.month;
   days += days_before[static_cast<std::size_t>(month)];
-  if (month >= 2 && is_leap_year(PREDICTION_YEAR)) days += 1;
+  if (month >= 2 && is_leap_year(selection::PREDICTION_YEAR)) days += 1;
   selection.first_weekday = static_cast<int>(days % 7);
 }
 
@@ -93,7 +93,7 @@ void calendar_draw() {
   const int first = selection.first_weekday;
   const int length = month_days[static_cast<std::size_t>(selection.month)];
   std::string line;
-  screen::text_center(month_names[static_cast<std::size_t>(selection.month)], line, CALENDAR_WIDTH);
+  screen::text_center(selection::month_names[static_cast<std::size_t>(selection.month)], line, CALENDAR_WIDTH);
   screen::string_put_at(CALENDAR_TOP, CALENDAR_LEFT, line);
   screen::string_put_at(CALENDAR_TOP + 1, CALENDAR_LEFT, " Su Mo Tu We Th Fr Sa ");
   for (int week = 0; week < 6; ++week) {
@@ -131,7 +131,7 @@ void calendar_move(int direction) {
   }
   calendar_day_draw(CALENDAR_MARK_ATTR);
   screen::window_goto(date_window, DAY_FIELD_ROW, DAY_FIELD_COL);
-  screen::string_put(day_text(selection.day), ENTRY_ATTR);
+  screen::string_put(day_text(selection.day), selection::ENTRY_ATTR);
   screen::window_goto(date_window, DAY_FIELD_ROW, DAY_FIELD_COL);
 }
 

@@ -7,7 +7,7 @@
 
 #include "screen/menu.h"
 #include "screen/windows.h"
-#include "shell/attributes.h"
+#include "selection/attributes.h"
 #include "shell/calendar.h"
 #include "shell/numeric_entry.h"
 #include "shell/selection.h"
@@ -19,7 +19,7 @@ void date_dialog() {
   // Style 4 has double verticals: the title sits between their tees.
   const std::string title = "\xB6 Month ? \xC7";
   std::array<std::string_view, 12> items;
-  for (std::size_t i = 0; i < items.size(); ++i) items[i] = month_names[i];
+  for (std::size_t i = 0; i < items.size(); ++i) items[i] = selection::month_names[i];
   const int menu = screen::menu_open(5, 8, title, std::span<const std::string_view>(items), 4);
 
   const int old_month = selection.month, old_day = selection.day;

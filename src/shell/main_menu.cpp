@@ -13,9 +13,9 @@
 #include "screen/menu.h"
 #include "screen/video.h"
 #include "screen/windows.h"
-#include "shell/attributes.h"
+#include "selection/attributes.h"
+#include "selection/recovery.h"
 #include "shell/date_dialog.h"
-#include "shell/recovery.h"
 #include "shell/selection.h"
 #include "shell/status_lines.h"
 
@@ -38,7 +38,7 @@ constexpr int CHART_PAUSE_MS = 500;
 int main_menu = -1;
 
 void menu_colors_restore() {
-  screen::menu_colors(MENU_NORMAL_ATTR, MENU_FRAME_ATTR, MENU_HIGHLIGHT_ATTR);
+  screen::menu_colors(selection::MENU_NORMAL_ATTR, selection::MENU_FRAME_ATTR, selection::MENU_HIGHLIGHT_ATTR);
 }
 
 }  // namespace
@@ -94,7 +94,7 @@ chart::ChartRequest chart_request_of_selection() {
   r.latitude = selection.latitude;
   r.longitude = selection.longitude;
   r.time_zone = selection.time_zone;
-  r.year = PREDICTION_YEAR;
+  r.year = selection::PREDICTION_YEAR;
   r.month = selection.month;
   r.day = selection.day;
   return r;
@@ -104,7 +104,7 @@ void chart_entry() {
   screen::screen_save();
   try {
     chart::show_prediction_chart(chart_request_of_selection());
-  } catch (const ChartAbort&) {
+  } catch (const selection::ChartAbort&) {
     // Ctrl-Break: graphics are closed, the same steps follow.
   }
   platform::delay_ms(CHART_PAUSE_MS);
@@ -126,7 +126,7 @@ void info_screen() {
       " the selected output. A 'T' toggles the display. Each state has a version.\n",
       "                           Good Luck Fishin' !",
   };
-  screen::text_attr(VALUE_ATTR);
+  screen::text_attr(selection::VALUE_ATTR);
   const int w = screen::window_open(1, 1, 23, 78, 1);
   for (const char* line : lines) screen::window_puts(w, line);
   screen::window_caption(w, "<<< Strike a key when ready to proceed >>>", 0);

@@ -5,7 +5,7 @@
 #include "screen/keyboard.h"
 #include "screen/video.h"
 #include "screen/windows.h"
-#include "shell/attributes.h"
+#include "selection/attributes.h"
 #include "shell/calendar.h"
 #include "shell/selection.h"
 
@@ -30,8 +30,8 @@ int arrow_direction(int key) {
 
 int numeric_field(int w, int row, int col, int width, int& value, int initial, bool calendar_mode) {
   screen::window_goto(w, row, col);
-  screen::cell_repeat(' ', ENTRY_ATTR, width);
-  screen::string_put(std::to_string(initial), ENTRY_ATTR);
+  screen::cell_repeat(' ', selection::ENTRY_ATTR, width);
+  screen::string_put(std::to_string(initial), selection::ENTRY_ATTR);
   screen::window_goto(w, row, col);
 
   std::string digits;
@@ -59,17 +59,17 @@ int numeric_field(int w, int row, int col, int width, int& value, int initial, b
       int r = 0, c = 0;
       screen::cursor_where(r, c);
       screen::screen_goto(r, c - 1);
-      screen::cell_put(' ', ENTRY_ATTR);
+      screen::cell_put(' ', selection::ENTRY_ATTR);
       continue;
     }
     if (plain && key >= '0' && key <= '9') {
-      if (digits.empty()) screen::cell_repeat(' ', ENTRY_ATTR, width);
+      if (digits.empty()) screen::cell_repeat(' ', selection::ENTRY_ATTR, width);
       if (static_cast<int>(digits.size()) >= width) {
         screen::alert_sound();
         continue;
       }
       digits.push_back(static_cast<char>(key));
-      screen::char_put(key, ENTRY_ATTR);
+      screen::char_put(key, selection::ENTRY_ATTR);
       continue;
     }
     if (!calendar_mode) continue;

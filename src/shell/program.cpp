@@ -8,7 +8,7 @@
 #include "print/printer_line.h"
 #include "screen/keyboard.h"
 #include "screen/video.h"
-#include "shell/attributes.h"
+#include "selection/attributes.h"
 #include "shell/calendar.h"
 #include "shell/main_menu.h"
 #include "shell/selection.h"
@@ -31,8 +31,8 @@ bool program_start(const ProgramOptions& options) {
   screen::cursor_hide();
   screen::rect_save(0, 0, 24, 79, startup_screen);
   screen::mouse_setup(MOUSE_EVENTS);
-  screen::text_attr(SCREEN_ATTR);
-  screen::screen_clear(SCREEN_ATTR);
+  screen::text_attr(selection::SCREEN_ATTR);
+  screen::screen_clear(selection::SCREEN_ATTR);
   screen::box_draw(0, 0, 24, 79, 3);
   month_days_setup();
   places::profile_read(options.profile_path.c_str());

@@ -6,7 +6,7 @@
 #include "places/places_db.h"
 #include "screen/text.h"
 #include "screen/video.h"
-#include "shell/attributes.h"
+#include "selection/attributes.h"
 #include "shell/selection.h"
 
 namespace shell {
@@ -39,32 +39,32 @@ char* name_undot(char* name) {
 
 std::string selected_place_shown() {
   char place[64];
-  std::snprintf(place, sizeof place, "%s", selection.place_name ? selection.place_name : "");
+  std::snprintf(place, sizeof place, "%s", selection.place_name.c_str());
   return name_undot(place);
 }
 
 void status_line(std::string_view text, int row) {
   for (int r = row - 1; r <= row + 1; ++r) {
     screen::screen_goto(r, FIRST_INSIDE_COL);
-    screen::cell_repeat(' ', SCREEN_ATTR, INSIDE_WIDTH);
+    screen::cell_repeat(' ', selection::SCREEN_ATTR, INSIDE_WIDTH);
   }
   if (text.size() > STATUS_TEXT_MAX) text = text.substr(0, STATUS_TEXT_MAX);
   const int n = static_cast<int>(text.size());
-  screen::text_attr(SCREEN_ATTR);
+  screen::text_attr(selection::SCREEN_ATTR);
   const int col = (80 - n) / 2;
   screen::box_draw(row - 1, col - 1, row + 1, (n + 80) / 2, 2);
   screen::screen_goto(row, col);
-  screen::string_put(text, ENTRY_ATTR);
+  screen::string_put(text, selection::ENTRY_ATTR);
 }
 
 std::string status_date_text() {
   return format("\x20\x10 Predictions for %s on %s %d, %d \x11\x20", selected_place_shown().c_str(),
-                month_names[static_cast<std::size_t>(selection.month)], selection.day,
-                PREDICTION_YEAR);
+                selection::month_names[static_cast<std::size_t>(selection.month)], selection.day,
+                selection::PREDICTION_YEAR);
 }
 
 std::string status_area_text() {
-  return format(" %s, %s ", selection.area_name ? selection.area_name : "", state_name());
+  return format(" %s, %s ", selection.area_name.c_str(), state_name());
 }
 
 std::string status_location_text() {
@@ -78,13 +78,13 @@ void status_lines_draw() {
   status_line(status_area_text(), 5);
   status_line(status_location_text(), 22);
   screen::screen_goto(22, 2);
-  screen::string_put("Version:", SCREEN_ATTR);
+  screen::string_put("Version:", selection::SCREEN_ATTR);
   screen::screen_goto(23, 2);
-  screen::string_put(state_name(), VALUE_ATTR);
+  screen::string_put(state_name(), selection::VALUE_ATTR);
   screen::screen_goto(22, 70);
-  screen::string_put("Release:", SCREEN_ATTR);
+  screen::string_put("Release:", selection::SCREEN_ATTR);
   screen::screen_goto(23, 72);
-  screen::string_put("'H'", VALUE_ATTR);
+  screen::string_put("'H'", selection::VALUE_ATTR);
 }
 
 }  // namespace shell

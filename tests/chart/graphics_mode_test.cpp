@@ -80,7 +80,7 @@ TEST(GraphicsMode, CtrlBreakAtEveryStageReturnsToTheMenu) {
     BreakAtPoll front;
     front.break_at = at;
     platform::set_front_end(&front);
-    EXPECT_THROW(chart::show_prediction_chart(chart_test::request(PIERRE, 0, 2)), shell::ChartAbort) << at;
+    EXPECT_THROW(chart::show_prediction_chart(chart_test::request(PIERRE, 0, 2)), selection::ChartAbort) << at;
     platform::set_front_end(nullptr);
     EXPECT_FALSE(platform::graphics().active) << at;
     EXPECT_FALSE(chart::working_shown) << at;
@@ -101,7 +101,7 @@ TEST(GraphicsMode, AChartAfterABreakStartsAfreshWithTheTableShown) {
       platform::push_break();
     }
   };
-  EXPECT_THROW(chart::show_prediction_chart(chart_test::request(PIERRE, 0, 2)), shell::ChartAbort);
+  EXPECT_THROW(chart::show_prediction_chart(chart_test::request(PIERRE, 0, 2)), selection::ChartAbort);
   EXPECT_TRUE(chart::species_table_hidden);
   astro::event_search.reference_day = -99;  // a new computation sets it
 

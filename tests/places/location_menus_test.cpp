@@ -150,7 +150,7 @@ TEST_F(LocationMenus, EscapeAnywhereKeepsTheSelection) {
   };
   for (const auto& script : scripts) {
     SetUp();
-    const shell::Selection before = shell::selection;
+    const selection::Selection before = shell::selection;
     run(script);
     EXPECT_EQ(shell::selection.region, before.region);
     EXPECT_EQ(shell::selection.area, before.area);
@@ -182,8 +182,8 @@ TEST_F(LocationMenus, ChoosingMovesThroughTheCascade) {
     SCOPED_TRACE(c.what);
     SetUp();
     run(c.script);
-    EXPECT_STREQ(shell::selection.area_name, c.area);
-    EXPECT_STREQ(shell::selection.place_name, c.place);
+    EXPECT_EQ(shell::selection.area_name, c.area);
+    EXPECT_EQ(shell::selection.place_name, c.place);
   }
 }
 
@@ -191,7 +191,7 @@ TEST_F(LocationMenus, PlaceIndexTooLargeForTheNextAreaStartsAtItsFirst) {
   const Indices last = find("Spink", state_regions[3].areas[4].places[21].name);
   select(last);
   run({ext(LEFT), ext(UP), key(13), key(13)});
-  EXPECT_STREQ(shell::selection.area_name, "Shannon");
+  EXPECT_EQ(shell::selection.area_name, "Shannon");
   EXPECT_EQ(shell::selection.place, 0);
 }
 
@@ -209,8 +209,8 @@ TEST_F(LocationMenus, SpecialPlacesEntry) {
   run({ext(LEFT), key('U'), key('b')});
   EXPECT_EQ(shell::selection.area, 20);
   EXPECT_EQ(shell::selection.place, 1);
-  EXPECT_STREQ(shell::selection.area_name, "'Special' Places");
-  EXPECT_STREQ(shell::selection.place_name, "Deep Hole");
+  EXPECT_EQ(shell::selection.area_name, "'Special' Places");
+  EXPECT_EQ(shell::selection.place_name, "Deep Hole");
   EXPECT_EQ(shell::selection.latitude, 4310);
   EXPECT_EQ(shell::selection.longitude, 9700);
   EXPECT_EQ(shell::selection.time_zone, 5);

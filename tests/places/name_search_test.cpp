@@ -191,12 +191,12 @@ TEST_F(NameSearchDialog, ChoosingAMatchSelectsIt) {
   EXPECT_NE(screens[1].find("A. Rapid City, Pennington K-R"), std::string::npos);
   EXPECT_NE(screens[1].find("B. Rapid Valley, Pennington K-R"), std::string::npos);
   EXPECT_EQ(screens[1].find("More!"), std::string::npos);
-  EXPECT_STREQ(shell::selection.place_name, "Rapid Valley");
-  EXPECT_STREQ(shell::selection.area_name, "Pennington K-R");
+  EXPECT_EQ(shell::selection.place_name, "Rapid Valley");
+  EXPECT_EQ(shell::selection.area_name, "Pennington K-R");
 }
 
 TEST_F(NameSearchDialog, CutListSaysMoreAndEscapeKeepsTheSelection) {
-  const char* before = shell::selection.place_name;
+  const std::string before = shell::selection.place_name;
   const auto screens = run({"S\r", "\x1b"});
   ASSERT_EQ(screens.size(), 2u);
   // 23 items: the bottom border is row 24, with the caption on it.
@@ -206,7 +206,7 @@ TEST_F(NameSearchDialog, CutListSaysMoreAndEscapeKeepsTheSelection) {
 }
 
 TEST_F(NameSearchDialog, NothingSimilarSaysSo) {
-  const char* before = shell::selection.place_name;
+  const std::string before = shell::selection.place_name;
   for (const char* typed : {" Pierre\r", "\r", "Xq\r"}) {
     SetUp();
     const auto screens = run({typed, "x"});

@@ -75,8 +75,8 @@ TEST_F(ProfileTest, NoFileGivesTheDefaults) {
   EXPECT_EQ(shell::selection.region, 0);
   EXPECT_EQ(shell::selection.area, 0);
   EXPECT_EQ(shell::selection.place, 0);
-  EXPECT_STREQ(shell::selection.place_name, "Aurora Center");
-  EXPECT_STREQ(shell::selection.area_name, "Aurora");
+  EXPECT_EQ(shell::selection.place_name, "Aurora Center");
+  EXPECT_EQ(shell::selection.area_name, "Aurora");
   EXPECT_EQ(shell::selection.latitude, 4332);
   EXPECT_EQ(shell::selection.longitude, 9835);
   EXPECT_EQ(shell::selection.time_zone, 6);
@@ -158,7 +158,7 @@ TEST_F(ProfileTest, SpecialPlaceSelectionTakesTheSlotsValues) {
   ASSERT_EQ(special_place_count, 2);
   EXPECT_EQ(shell::selection.area, 19);  // region C has 19 areas
   EXPECT_EQ(shell::selection.place, 1);
-  EXPECT_STREQ(shell::selection.area_name, "'Special' Places");
+  EXPECT_EQ(shell::selection.area_name, "'Special' Places");
   EXPECT_EQ(shell::selection.place_name, special_places[1].name);
   EXPECT_STREQ(special_places[1].name, "Deep Hole");
   EXPECT_EQ(shell::selection.latitude, 4310);
@@ -248,7 +248,7 @@ TEST_F(ProfileTest, WriteThenReadGivesBackTheSameState) {
   EXPECT_EQ(shell::selection.region, 2);
   EXPECT_EQ(shell::selection.area, 19);
   EXPECT_EQ(shell::selection.place, 1);
-  EXPECT_STREQ(shell::selection.place_name, "Middle of the lake");
+  EXPECT_EQ(shell::selection.place_name, "Middle of the lake");
   EXPECT_EQ(print::selected_printer, 0);
   EXPECT_STREQ(print::output_port, "F1231.DAT");
   ASSERT_EQ(special_place_count, 3);
@@ -271,7 +271,7 @@ TEST_F(ProfileTest, DosLineEndsReadTheSame) {
   profile_parse(unix_text);
   const auto unix_places = special_places;
   const int unix_count = special_place_count;
-  const shell::Selection unix_selection = shell::selection;
+  const selection::Selection unix_selection = shell::selection;
 
   write_file(dos_text);
   profile_read(path_.c_str());
@@ -341,7 +341,7 @@ void expect_sound_state() {
   ASSERT_TRUE(std::strchr("LCF", print::output_port[0]) != nullptr && print::output_port[0]);
   ASSERT_GE(print::selected_printer, 0);
   ASSERT_LT(print::selected_printer, print::PRINTER_COUNT);
-  const shell::Selection& s = shell::selection;
+  const selection::Selection& s = shell::selection;
   ASSERT_GE(s.region, 0);
   ASSERT_LT(s.region, REGION_COUNT);
   const Region& r = state_regions[s.region];
@@ -349,7 +349,7 @@ void expect_sound_state() {
   ASSERT_LE(s.area, r.area_count);
   ASSERT_GE(s.place, 0);
   ASSERT_LT(s.place, s.area == r.area_count ? special_place_count : r.areas[s.area].place_count);
-  ASSERT_NE(s.place_name, nullptr);
+  ASSERT_FALSE(s.place_name.empty());
   ASSERT_NE(s.place_name[0], '#');
   ASSERT_NE(s.place_name[0], '-');
 }
@@ -388,7 +388,7 @@ TEST_F(ProfileTest, RandomAndCutFilesNeverLeaveTheTables) {
     // What was read is written and read back unchanged.
     const auto places_before = special_places;
     const int count_before = special_place_count;
-    const shell::Selection selection_before = shell::selection;
+    const selection::Selection selection_before = shell::selection;
     profile_parse(std::string_view(out, size));
     ASSERT_EQ(special_place_count, count_before);
     ASSERT_EQ(shell::selection.region, selection_before.region);

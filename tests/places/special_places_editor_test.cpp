@@ -76,7 +76,7 @@ TEST_F(SpecialPlaceRemove, LaterPlacesMoveUp) {
   shell::selection.area = 12;
   shell::selection.place = 1;
   apply_place_selection();
-  const char* before = shell::selection.place_name;
+  const std::string before = shell::selection.place_name;
   special_place_remove(0);
   EXPECT_EQ(names(), (std::vector<std::string>{"Second", "Third"}));
   EXPECT_EQ(special_places[0].latitude, 4411);
@@ -104,13 +104,13 @@ TEST_F(SpecialPlaceRemove, SelectionFollowsItsPlace) {
     special_place_remove(c.removed);
     EXPECT_EQ(shell::selection.area, c.area);
     EXPECT_EQ(shell::selection.place, c.place);
-    EXPECT_STREQ(shell::selection.place_name,
+    EXPECT_EQ(shell::selection.place_name,
                  c.area == 20 ? c.name : state_regions[1].areas[0].places[0].name);
     if (c.area == 20) {
       EXPECT_EQ(shell::selection.latitude, special_places[c.place].latitude);
-      EXPECT_STREQ(shell::selection.area_name, "'Special' Places");
+      EXPECT_EQ(shell::selection.area_name, "'Special' Places");
     } else {
-      EXPECT_STREQ(shell::selection.area_name, "Dewey");
+      EXPECT_EQ(shell::selection.area_name, "Dewey");
     }
   }
 }
@@ -264,7 +264,7 @@ TEST_F(Editor, LongNamesKeepTheDistanceLineInItsWindow) {
   shell::selection.area = 13;  // Moody
   shell::selection.place = 4;
   apply_place_selection();
-  ASSERT_STREQ(shell::selection.place_name, "Sioux Falls Jnction");
+  ASSERT_EQ(shell::selection.place_name, "Sioux Falls Jnction");
   const std::vector<std::string> steps = {"a", "ABCDEFGHIJKLMNOPQRST\r", "y", "\x1b", "q"};
   std::size_t step = 0;
   std::string miles_row;

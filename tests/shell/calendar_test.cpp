@@ -18,7 +18,7 @@ TEST(FirstWeekday, EveryMonthOf1994) {
     shell::selection.month = month;
     shell::first_weekday_compute();
     EXPECT_EQ(shell::selection.first_weekday, expected[static_cast<std::size_t>(month)])
-        << shell::month_names[static_cast<std::size_t>(month)];
+        << selection::month_names[static_cast<std::size_t>(month)];
   }
 }
 

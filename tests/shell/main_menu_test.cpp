@@ -5,7 +5,7 @@
 #include <string>
 
 #include "screen/video.h"
-#include "shell/recovery.h"
+#include "selection/recovery.h"
 #include "shell_fixture.h"
 
 namespace shell_test {

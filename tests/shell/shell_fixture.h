@@ -33,9 +33,8 @@ class ShellTest : public ::testing::Test {
     dir_ = pattern;
     old_dir_ = std::filesystem::current_path();
     std::filesystem::current_path(dir_);
-    shell::selection = shell::Selection{};
-    std::snprintf(place_, sizeof place_, "%s", "Pierre");
-    shell::selection.place_name = place_;
+    shell::selection = selection::Selection{};
+    shell::selection.place_name = "Pierre";
     shell::selection.area_name = "Hughes";
     shell::selection.latitude = 4422;
     shell::selection.longitude = 10021;
@@ -70,15 +69,11 @@ class ShellTest : public ::testing::Test {
   }
   bool script_done() const { return steps_.empty(); }
 
-  void set_place_name(const char* name) {
-    std::snprintf(place_, sizeof place_, "%s", name);
-    shell::selection.place_name = place_;
-  }
+  void set_place_name(const char* name) { shell::selection.place_name = name; }
 
  private:
   std::deque<std::function<void()>> steps_;
   std::filesystem::path dir_, old_dir_;
-  char place_[32] = {};
 };
 
 }  // namespace shell_test

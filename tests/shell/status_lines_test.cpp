@@ -46,7 +46,7 @@ TEST_F(StatusLines, UndottingShowsTheNameWithoutItsDotAndKeepsTheStoredName) {
   set_place_name("....Pond");
   for (int redraw = 0; redraw < 3; ++redraw)
     EXPECT_EQ(shell::status_date_text().find(" Predictions for ...Pond on "), 2u);
-  EXPECT_STREQ(shell::selection.place_name, "....Pond");
+  EXPECT_EQ(shell::selection.place_name, "....Pond");
   char dotted[] = ". Wall ";
   EXPECT_STREQ(shell::name_undot(dotted), "Wall");
   char plain[] = "Wall.";

@@ -3,7 +3,7 @@
 #include "chart/chart_drawing.h"
 #include "chart/graphics_mode.h"
 #include "platform/pc.h"
-#include "shell/selection.h"
+#include "selection/selection.h"
 
 namespace report {
 
@@ -17,8 +17,8 @@ void add_chart_options(CLI::App& command, ChartOptions& options, bool with_forma
 bool chart_request_of(const ChartOptions& options, chart::ChartRequest& r, std::string& error) {
   PlaceDate pd;
   if (!resolve_place_date(options.place_date, pd, error)) return false;
-  if (pd.request.year != shell::PREDICTION_YEAR) {
-    error = "the chart is drawn for " + std::to_string(shell::PREDICTION_YEAR) +
+  if (pd.request.year != selection::PREDICTION_YEAR) {
+    error = "the chart is drawn for " + std::to_string(selection::PREDICTION_YEAR) +
             "; give a --date in that year";
     return false;
   }

@@ -6,7 +6,7 @@
 
 #include "astro/calendar.h"
 #include "platform/clock.h"
-#include "shell/selection.h"
+#include "selection/selection.h"
 
 namespace report {
 
@@ -128,7 +128,7 @@ bool resolve_place_date(const PlaceDateOptions& options, PlaceDate& resolved, st
     }
   }
 
-  int year = shell::PREDICTION_YEAR, month = 1, day = 1;
+  int year = selection::PREDICTION_YEAR, month = 1, day = 1;
   if (options.date.empty()) {
     const platform::Date today = platform::today();
     month = today.month;

@@ -16,7 +16,6 @@
 #include "print/printer_choice.h"
 #include "print/printer_description.h"
 #include "print/raster_dump.h"
-#include "shell/selection.h"
 
 namespace report {
 namespace {

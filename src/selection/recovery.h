@@ -4,8 +4,8 @@
 // comes back). Nothing else is unwound.
 #pragma once
 
-namespace shell {
+namespace selection {
 
 struct ChartAbort {};
 
-}  // namespace shell
+}  // namespace selection
