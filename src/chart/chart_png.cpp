@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/file_replace.h"
 #include "platform/palette.h"
 
 namespace chart {
@@ -37,13 +38,27 @@ bool write_screen_png(const std::string& path, const platform::GraphicsScreen& s
   image.colormap_entries = cga ? 2 : 16;
   std::vector<std::uint8_t> indices(screen.pixels.begin(), screen.pixels.end());
   for (auto& p : indices) p = cga ? (p != 0) : (p & 0x0F);
-  if (!png_image_write_to_file(&image, path.c_str(), 0, indices.data(), screen.width,
-                               cga ? static_cast<const void*>(CGA_PALETTE) : PC_PALETTE.data())) {
-    error = image.message[0] ? image.message : "cannot write the file";
+  const void* palette = cga ? static_cast<const void*>(CGA_PALETTE) : PC_PALETTE.data();
+  // Made in memory first, then written whole: the file is replaced only by
+  // a complete image, and a device or a pipe is written, never removed.
+  png_alloc_size_t size = 0;
+  std::vector<std::uint8_t> encoded;
+  if (png_image_write_to_memory(&image, nullptr, &size, 0, indices.data(), screen.width, palette)) {
+    encoded.resize(size);
+    if (!png_image_write_to_memory(&image, encoded.data(), &size, 0, indices.data(), screen.width,
+                                   palette))
+      size = 0;
+  }
+  if (size == 0) {
+    error = std::string("cannot be made: ") + (image.message[0] ? image.message : "no memory");
     png_image_free(&image);
     return false;
   }
-  return true;
+  constexpr platform::ReplaceRules IMAGE_RULES{
+      .follow_links = true, .write_special = true, .new_mode = 0666};
+  return platform::replace_file(
+      path, std::string_view(reinterpret_cast<const char*>(encoded.data()), size), IMAGE_RULES,
+      error);
 }
 
 bool read_screen_png(const std::string& path, int bios_mode, int& width, int& height,

@@ -10,8 +10,10 @@
 
 namespace chart {
 
-// Writes the screen's pixels (the CGA screen in black and white); false (with a reason in error) when the file
-// cannot be written.
+// Writes the screen's pixels (the CGA screen in black and white) in place of
+// what path holds, following links (platform/file_replace.h); false when the
+// file cannot be written, with the reason in error as a sentence about path
+// ("cannot be written: No space left on device"). The old file is then kept.
 bool write_screen_png(const std::string& path, const platform::GraphicsScreen& screen,
                       std::string& error);
 

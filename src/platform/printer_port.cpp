@@ -9,6 +9,8 @@
 
 #include <cerrno>
 
+#include "platform/file_replace.h"
+
 namespace platform {
 namespace {
 
@@ -79,13 +81,26 @@ std::vector<std::string> port_device_paths(std::string_view name) {
 
 void set_device_root(std::string root) { device_root() = std::move(root); }
 
+namespace {
+
+// The print file being written, if any: one job at a time.
+FileReplacement print_file;
+
+// A print file stays a plain file of the current directory: a link there,
+// a pipe or a device is refused.
+constexpr ReplaceRules PRINT_FILE_RULES{.follow_links = false, .write_special = false, .new_mode = 0666};
+
+}  // namespace
+
 int output_open(std::string_view name) {
   switch (port_kind(name)) {
     case PortKind::Parallel:
     case PortKind::Serial: return open_device(name);
     case PortKind::File: {
-      std::string path(name);
-      return ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC, 0666);
+      replace_abandon(print_file);
+      std::string error;
+      return replace_begin(std::string(name), PRINT_FILE_RULES, print_file, error) ? print_file.fd
+                                                                                   : -1;
     }
     case PortKind::Invalid: break;
   }
@@ -93,18 +108,23 @@ int output_open(std::string_view name) {
 }
 
 bool output_write(int handle, const std::uint8_t* data, std::size_t size) {
-  while (size > 0) {
-    ssize_t n = ::write(handle, data, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    data += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
+  return write_fully(handle, data, size);
+}
+
+bool output_finish(int handle) {
+  if (handle < 0) return false;
+  if (handle != print_file.fd) return ::close(handle) == 0;
+  std::string error;
+  return replace_finish(print_file, error);
 }
 
 void output_close(int handle) {
-  if (handle >= 0) ::close(handle);
+  if (handle < 0) return;
+  if (handle == print_file.fd) {
+    replace_abandon(print_file);
+  } else {
+    ::close(handle);
+  }
 }
 
 int bios_status_of_parallel(int raw) {

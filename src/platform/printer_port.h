@@ -31,11 +31,17 @@ std::vector<std::string> port_device_paths(std::string_view name);
 void set_device_root(std::string root);
 
 // Opens the output: a port's device is opened for writing, never created (a
-// serial line is switched to raw mode so no byte is translated); a file is
-// created or emptied. Returns a handle, or -1.
+// serial line is switched to raw mode so no byte is translated). A file is
+// written beside the old one and takes its place only when the job is
+// finished; a link, a pipe or a device at the file's name is refused. Returns
+// a handle, or -1.
 int output_open(std::string_view name);
 // Writes all of data; false when the output takes fewer bytes.
 bool output_write(int handle, const std::uint8_t* data, std::size_t size);
+// The job is complete: a file now holds it in place of the old one. False
+// when that fails (the old file is then kept).
+bool output_finish(int handle);
+// The job is given up: a file keeps what it held before.
 void output_close(int handle);
 
 // The BIOS printer status byte of parallel port 0..2 (bit 7 not busy, 6

@@ -369,7 +369,12 @@ int raster_print_rect(int x1, int y1, int x2, int y2, int width, int height, int
   send_string(S_END_JOB);
   send_string(S_RESET);
   flush();
-  platform::output_close(e.output);
+  // Only a whole job takes the place of an old print file.
+  if (raster_error == 0) {
+    if (!platform::output_finish(e.output)) raster_error = RASTER_SHORT_WRITE;
+  } else {
+    platform::output_close(e.output);
+  }
   e.output = -1;
   return raster_error == 0 ? 1 : 0;
 }

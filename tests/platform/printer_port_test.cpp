@@ -6,8 +6,12 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <string>
+
+#include "temp_dir_fixture.h"
 
 namespace platform {
 namespace {
@@ -71,6 +75,74 @@ TEST(PrinterPort, ASerialLineIsOpenedRawWithoutWaitingForItsCarrier) {
   ::close(master);
   set_device_root("/dev");
   std::filesystem::remove_all(dir);
+}
+
+// Print files are written in the current directory.
+class PrintFile : public TempDirTest {
+ protected:
+  void SetUp() override {
+    TempDirTest::SetUp();
+    old_dir_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir_);
+  }
+  void TearDown() override {
+    std::filesystem::current_path(old_dir_);
+    TempDirTest::TearDown();
+  }
+  static bool write(int fd, const std::string& text) {
+    return output_write(fd, reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+  }
+  std::filesystem::path old_dir_;
+};
+
+TEST_F(PrintFile, AJobTakesThePlaceOfTheOldFileOnlyWhenFinished) {
+  put("F0615.DAT", "the last job");
+  int fd = output_open("F0615.DAT");
+  ASSERT_GE(fd, 0);
+  EXPECT_TRUE(write(fd, "half a j"));
+  EXPECT_EQ(get("F0615.DAT"), "the last job") << "kept while the job runs";
+  output_close(fd);  // given up
+  EXPECT_EQ(get("F0615.DAT"), "the last job");
+
+  fd = output_open("F0615.DAT");
+  ASSERT_GE(fd, 0);
+  EXPECT_TRUE(write(fd, "a new job"));
+  EXPECT_TRUE(output_finish(fd));
+  EXPECT_EQ(get("F0615.DAT"), "a new job");
+  fd = output_open("NEW.PRN");
+  ASSERT_GE(fd, 0);
+  output_close(fd);
+  EXPECT_FALSE(std::filesystem::exists("NEW.PRN")) << "a job given up leaves no file";
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 1);
+}
+
+// The name of a print file stays a file of this directory: a link to
+// elsewhere, a pipe (which would hold the program in open() until a reader
+// comes) or a directory is refused.
+TEST_F(PrintFile, ALinkAPipeOrADirectoryIsRefused) {
+  const std::filesystem::path elsewhere = dir_ / "elsewhere";
+  std::filesystem::create_directory(elsewhere);
+  put((elsewhere / "victim").string(), "not a print file");
+  std::filesystem::create_symlink(elsewhere / "victim", "F1224.DAT");
+  ASSERT_EQ(::mkfifo("FIFO.PRN", 0600), 0);
+  // A reader holds the pipe open, so that a writer that opens it at all
+  // gets through instead of waiting for ever.
+  const int reader = ::open("FIFO.PRN", O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  std::filesystem::create_directory("DIR.PRN");
+  for (const char* name : {"F1224.DAT", "FIFO.PRN", "DIR.PRN"}) {
+    SCOPED_TRACE(name);
+    const int fd = output_open(name);
+    EXPECT_EQ(fd, -1);
+    if (fd >= 0) {
+      write(fd, "job");
+      output_finish(fd);
+    }
+  }
+  ::close(reader);
+  EXPECT_EQ(get((elsewhere / "victim").string()), "not a print file");
+  EXPECT_TRUE(std::filesystem::is_symlink("F1224.DAT"));
+  EXPECT_TRUE(std::filesystem::is_fifo("FIFO.PRN"));
 }
 
 }  // namespace

@@ -303,12 +303,11 @@ TEST_F(RasterDump, FailuresAndTheirCodes) {
   EXPECT_FALSE(std::filesystem::exists(dir_.parent_path() / "OUT.PRN"));
 
   // Okidata ML192 begins its graphics with an undefined token: the job runs
-  // to its end but nothing is written.
+  // to its end but nothing is written, and a failed job makes no file.
   ASSERT_EQ(raster_select_printer(96, "OUT.PRN"), 1);
   EXPECT_EQ(raster_print_rect(0, 0, 639, 479, 800, 0, 100, 100), 0);
   EXPECT_EQ(raster_error, RASTER_TEMPLATE);
-  EXPECT_TRUE(std::filesystem::exists("OUT.PRN"));
-  EXPECT_EQ(read_file("OUT.PRN"), "");
+  EXPECT_FALSE(std::filesystem::exists("OUT.PRN"));
 
   // A selection clears the error.
   ASSERT_EQ(raster_select_printer(65, "OUT.PRN"), 1);

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -120,6 +121,35 @@ TEST(ChartCommand, WritesTheChartsFramebuffer) {
   ASSERT_EQ(report(pierre("chart", {"--no-species", "--png", bare})).status, 0);
   EXPECT_EQ(name_pixels(bare), 0);
   EXPECT_GT(name_pixels((dir / "vga.png").string()), 100);
+  std::filesystem::remove_all(dir);
+}
+
+// A chart that cannot be written leaves what was at the name as it was: an
+// old image on a full disk, or a link to a device (the device is written,
+// the link never removed).
+TEST(ChartCommand, AFailedWriteRemovesNothing) {
+  char pattern[] = "/tmp/quillfin-chart-fail-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::filesystem::path dir = pattern;
+  const std::string old_png = (dir / "old.png").string();
+  std::ofstream(old_png, std::ios::binary) << std::string(2000, 'o');
+  const Outcome full = report(pierre("chart", {"--png", old_png}), 1024);
+  EXPECT_NE(full.status, 0);
+  EXPECT_NE(full.err.find("\"" + old_png + "\" cannot be written: File too large"),
+            std::string::npos)
+      << full.err;
+  EXPECT_EQ(report_test::slurp(old_png), std::string(2000, 'o'));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
+
+  if (std::filesystem::exists("/dev/full")) {
+    const auto link = dir / "full.png";
+    std::filesystem::create_symlink("/dev/full", link);
+    const Outcome device = report(pierre("chart", {"--png", link.string()}));
+    EXPECT_NE(device.status, 0);
+    EXPECT_NE(device.err.find("No space left on device"), std::string::npos) << device.err;
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
+  }
   std::filesystem::remove_all(dir);
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -93,16 +94,21 @@ TEST_F(PrintCommand, BadInputIsOneLineAndWritesNothing) {
   }
 }
 
-TEST_F(PrintCommand, AFailedJobSaysWhichError) {
+TEST_F(PrintCommand, AFailedJobSaysWhichErrorAndKeepsTheOldFile) {
   struct Case {
     std::vector<std::string> args;
     const char* message;
   };
   std::filesystem::create_directory("DIR.PRN");
+  std::filesystem::create_directory("elsewhere");
+  std::ofstream("OUT.PRN") << "the last job";
+  std::ofstream("elsewhere/victim") << "not a print file";
+  std::filesystem::create_symlink("elsewhere/victim", "LINK.PRN");
   const Case cases[] = {
       {pierre({"--printer", "85", "--output", "OUT.PRN"}),
        "the job for Okidata ML192/ML193 failed with error 513"},
       {pierre({"--printer", "56", "--output", "DIR.PRN"}), "failed with error 15"},
+      {pierre({"--printer", "56", "--output", "LINK.PRN"}), "failed with error 15"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
@@ -111,7 +117,10 @@ TEST_F(PrintCommand, AFailedJobSaysWhichError) {
     EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
   }
-  EXPECT_EQ(read_file("OUT.PRN"), "");  // nothing written after the template error
+  EXPECT_EQ(read_file("OUT.PRN"), "the last job");  // nothing of the failed job
+  EXPECT_EQ(read_file("elsewhere/victim"), "not a print file");
+  EXPECT_TRUE(std::filesystem::is_symlink("LINK.PRN"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 4);
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,7 +32,10 @@ inline std::string slurp(const std::filesystem::path& p) {
   return s.str();
 }
 
-inline Outcome report(std::vector<std::string> args) {
+// file_size_limit: the largest file the program may write, as on a disk
+// that is full beyond it (writes past it fail; the signal that would end
+// the program for it is ignored).
+inline Outcome report(std::vector<std::string> args, rlim_t file_size_limit = RLIM_INFINITY) {
   const auto dir = std::filesystem::temp_directory_path();
   const std::string stem = "quillfin-report-test-" + std::to_string(getpid());
   const auto out_path = dir / (stem + ".out");
@@ -46,7 +51,21 @@ inline Outcome report(std::vector<std::string> args) {
   posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   pid_t pid = 0;
   Outcome run;
-  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+  rlimit old_limit{};
+  struct sigaction old_action {}, ignore {};
+  ignore.sa_handler = SIG_IGN;
+  if (file_size_limit != RLIM_INFINITY) {
+    getrlimit(RLIMIT_FSIZE, &old_limit);
+    const rlimit limit{file_size_limit, old_limit.rlim_max};
+    sigaction(SIGXFSZ, &ignore, &old_action);
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  if (file_size_limit != RLIM_INFINITY) {
+    setrlimit(RLIMIT_FSIZE, &old_limit);
+    sigaction(SIGXFSZ, &old_action, nullptr);
+  }
+  if (spawned == 0) {
     int wstatus = 0;
     waitpid(pid, &wstatus, 0);
     run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;

@@ -16,7 +16,7 @@ Result run_chart(const ChartOptions& options, const std::string& png) {
   auto drawn = std::make_unique<chart::Chart>();
   if (!draw_chart(options, *drawn, error)) return bad_input(error);
   if (!chart::write_screen_png(png, platform::graphics(), error))
-    return bad_input("cannot write \"" + png + "\": " + error);
+    return bad_input("\"" + png + "\" " + error);
   return {0, {}, {}};
 }
 

@@ -1,0 +1,246 @@
+#include "platform/file_replace.h"
+
+#include <fcntl.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <ctime>
+
+namespace platform {
+namespace {
+
+constexpr int MAX_LINK_HOPS = 40;  // as many as the system itself follows
+constexpr std::size_t MAX_TEMP_STEM = 200;  // keeps the temporary name within NAME_MAX
+constexpr int TEMP_TRIES = 100;
+
+std::string system_says(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
+
+// Follows symbolic links at the last part of path. exists is false when
+// path itself names nothing yet (a new file).
+bool resolve(const std::string& path, bool follow_links, std::string& target, struct stat& st,
+             bool& exists, std::string& error) {
+  std::string at = path;
+  for (int hops = 0;; ++hops) {
+    if (::lstat(at.c_str(), &st) != 0) {
+      if (errno == ENOENT && hops == 0) {
+        exists = false;
+        target = at;
+        return true;
+      }
+      if (errno == ENOENT || errno == ENOTDIR) {
+        error = "is a symbolic link to \"" + at + "\", which does not exist";
+        return false;
+      }
+      error = system_says("cannot be looked at");
+      return false;
+    }
+    if (!S_ISLNK(st.st_mode)) {
+      exists = true;
+      target = at;
+      return true;
+    }
+    if (!follow_links) {
+      error = "is a symbolic link, not a regular file";
+      return false;
+    }
+    if (hops == MAX_LINK_HOPS) {
+      error = "is a chain of too many symbolic links";
+      return false;
+    }
+    char link[PATH_MAX];
+    const ssize_t n = ::readlink(at.c_str(), link, sizeof link);
+    if (n <= 0 || static_cast<std::size_t>(n) >= sizeof link) {
+      error = "is a symbolic link that cannot be read";
+      return false;
+    }
+    const std::string next(link, static_cast<std::size_t>(n));
+    const std::size_t slash = at.rfind('/');
+    at = next[0] == '/' || slash == std::string::npos ? next : at.substr(0, slash + 1) + next;
+  }
+}
+
+const char* kind_of(mode_t mode) {
+  if (S_ISDIR(mode)) return "a directory";
+  if (S_ISFIFO(mode)) return "a named pipe";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "not a regular file";
+}
+
+bool writable_special(mode_t mode) { return S_ISFIFO(mode) || S_ISCHR(mode) || S_ISBLK(mode); }
+
+// Letters and digits nobody can guess: the name is taken exclusively
+// anyway, so a guessed one could only make us try another.
+void random_letters(char* out, std::size_t count) {
+  static const char ALPHABET[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  static unsigned long long fallback = 0;
+  unsigned char bytes[16] = {};
+  if (count > sizeof bytes) count = sizeof bytes;
+  if (::getrandom(bytes, count, GRND_NONBLOCK) != static_cast<ssize_t>(count)) {
+    fallback = fallback * 6364136223846793005ull + static_cast<unsigned long long>(::getpid()) +
+               static_cast<unsigned long long>(::time(nullptr));
+    for (std::size_t i = 0; i < count; ++i) bytes[i] = static_cast<unsigned char>(fallback >> (5 * i % 56));
+  }
+  for (std::size_t i = 0; i < count; ++i) out[i] = ALPHABET[bytes[i] % (sizeof ALPHABET - 1)];
+}
+
+int create_temp(const std::string& target, mode_t mode, std::string& temp) {
+  const std::size_t slash = target.rfind('/');
+  const std::string dir = slash == std::string::npos ? "" : target.substr(0, slash + 1);
+  const std::string stem = "." + target.substr(slash + 1).substr(0, MAX_TEMP_STEM) + ".";
+  for (int i = 0; i < TEMP_TRIES; ++i) {
+    char letters[10];
+    random_letters(letters, sizeof letters);
+    temp = dir + stem + std::string(letters, sizeof letters) + ".tmp";
+    // O_EXCL: made here and now by us, never an existing file or a link.
+    const int fd =
+        ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, mode);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
+// What is at path, with its status when it exists.
+bool check(const std::string& path, const ReplaceRules& rules, std::string& target,
+           struct stat& st, bool& exists, std::string& error) {
+  error.clear();
+  if (!resolve(path, rules.follow_links, target, st, exists, error)) return false;
+  if (!exists || S_ISREG(st.st_mode)) return true;
+  if (rules.write_special && writable_special(st.st_mode)) return true;
+  error = std::string("is ") + kind_of(st.st_mode) + (S_ISDIR(st.st_mode) ? "" : ", not a regular file");
+  return false;
+}
+
+}  // namespace
+
+bool replace_check(const std::string& path, const ReplaceRules& rules, std::string& target,
+                   std::string& error) {
+  struct stat st {};
+  bool exists = false;
+  return check(path, rules, target, st, exists, error);
+}
+
+bool replace_begin(const std::string& path, const ReplaceRules& rules, FileReplacement& out,
+                   std::string& error) {
+  out = FileReplacement{};
+  struct stat st {};
+  bool exists = false;
+  if (!check(path, rules, out.target, st, exists, error)) return false;
+
+  if (exists && !S_ISREG(st.st_mode)) {
+    // A device or a pipe: written as it is, never created or emptied.
+    out.fd = ::open(out.target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    struct stat now {};
+    if (out.fd >= 0 && (::fstat(out.fd, &now) != 0 || !writable_special(now.st_mode))) {
+      ::close(out.fd);
+      out.fd = -1;
+      errno = EEXIST;
+    }
+    if (out.fd < 0) error = system_says("cannot be opened");
+    return out.fd >= 0;
+  }
+
+  out.fd = create_temp(out.target, exists ? 0600 : rules.new_mode, out.temp);
+  if (out.fd >= 0) {
+    if (exists) {
+      // The old file's owner and permissions, without the set-id bits.
+      if (::fchown(out.fd, st.st_uid, st.st_gid) != 0) {
+        [[maybe_unused]] int ignored = ::fchown(out.fd, static_cast<uid_t>(-1), st.st_gid);
+      }
+      ::fchmod(out.fd, st.st_mode & 0777);
+    }
+    return true;
+  }
+  const int why = errno;
+  out.temp.clear();
+  if (exists && (why == EACCES || why == EPERM)) {
+    // A directory that takes no new file, around a file that may be
+    // written: in place it is.
+    out.fd = ::open(out.target.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    struct stat now {};
+    if (out.fd >= 0 && ::fstat(out.fd, &now) == 0 && S_ISREG(now.st_mode) &&
+        now.st_ino == st.st_ino && now.st_dev == st.st_dev) {
+      out.in_place = true;
+      return true;
+    }
+    if (out.fd >= 0) ::close(out.fd);
+    out.fd = -1;
+  }
+  errno = why;
+  error = system_says("cannot be written");
+  return false;
+}
+
+bool write_fully(int fd, const void* data, std::size_t size) {
+  const char* p = static_cast<const char*>(data);
+  while (size > 0) {
+    const ssize_t n = ::write(fd, p, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) {
+      errno = ENOSPC;
+      return false;
+    }
+    p += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+bool replace_finish(FileReplacement& r, std::string& error) {
+  if (r.fd < 0) {
+    error = "was not opened";
+    return false;
+  }
+  bool ok = true;
+  const char* step = "cannot be written";
+  if (r.in_place) {
+    const off_t end = ::lseek(r.fd, 0, SEEK_CUR);
+    ok = end >= 0 && ::ftruncate(r.fd, end) == 0 && ::fsync(r.fd) == 0;
+  } else if (!r.temp.empty()) {
+    ok = ::fsync(r.fd) == 0;
+  }
+  int why = errno;
+  if (::close(r.fd) != 0 && ok) {
+    ok = false;
+    why = errno;
+  }
+  r.fd = -1;
+  if (ok && !r.temp.empty() && ::rename(r.temp.c_str(), r.target.c_str()) != 0) {
+    ok = false;
+    why = errno;
+    step = "cannot be replaced";
+  }
+  if (!ok) {
+    if (!r.temp.empty()) ::unlink(r.temp.c_str());
+    errno = why;
+    error = system_says(step);
+  }
+  r.temp.clear();
+  return ok;
+}
+
+void replace_abandon(FileReplacement& r) {
+  if (r.fd >= 0) ::close(r.fd);
+  r.fd = -1;
+  if (!r.temp.empty()) ::unlink(r.temp.c_str());
+  r.temp.clear();
+}
+
+bool replace_file(const std::string& path, std::string_view content, const ReplaceRules& rules,
+                  std::string& error) {
+  FileReplacement r;
+  if (!replace_begin(path, rules, r, error)) return false;
+  if (!write_fully(r.fd, content.data(), content.size())) {
+    error = system_says("cannot be written");
+    replace_abandon(r);
+    return false;
+  }
+  return replace_finish(r, error);
+}
+
+}  // namespace platform

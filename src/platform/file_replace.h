@@ -1,0 +1,67 @@
+// Writing a file whole or not at all: the new content goes into a new file
+// beside the old one, made exclusively under a name nobody can guess, and
+// is renamed over the old one only once all of it is on disk. A failure at
+// any point leaves the old file as it was, and nothing beside it.
+//
+// One set of rules for every file the program writes (the profile, print
+// files, chart images): a symbolic link is followed to the file it names,
+// or refused; a device or a pipe is written directly (never created,
+// emptied or removed), or refused; a directory or a socket is refused.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+struct ReplaceRules {
+  // Follow a symbolic link at the name and replace the file it leads to
+  // (the link stays); false: a link is refused. A link to nothing is
+  // always refused, so no link ever makes the program create a file
+  // somewhere else.
+  bool follow_links = true;
+  // Write a device or a pipe directly; false: refused as not a regular
+  // file. A pipe is then opened for writing as any program would, waiting
+  // for its reader.
+  bool write_special = false;
+  // The mode of a new file, less the umask. A replaced file keeps its own
+  // permission bits, but never set-user-id, set-group-id or sticky.
+  mode_t new_mode = 0666;
+};
+
+struct FileReplacement {
+  int fd = -1;
+  std::string target;  // the file that gets the content, its links followed
+  std::string temp;    // the new file beside it; empty when written directly
+  bool in_place = false;
+};
+
+// What is at path, for the rules: true when it may be written, with the
+// file that would get the content in target (empty error); false with the
+// reason, a sentence about path ("is a named pipe, not a regular file").
+bool replace_check(const std::string& path, const ReplaceRules& rules, std::string& target,
+                   std::string& error);
+
+// Opens path for a new content. False with the reason in error (see
+// replace_check, or what the system said). When the directory allows no
+// new file but the file itself may be written, the file is written in
+// place: that is all that can still be done there.
+bool replace_begin(const std::string& path, const ReplaceRules& rules, FileReplacement& out,
+                   std::string& error);
+// Writes all of data; false when the file takes fewer bytes (errno tells).
+bool write_fully(int fd, const void* data, std::size_t size);
+// Puts the new content in place: flushed to disk, then renamed over the
+// old file. False with the reason when that fails; the old file is then
+// as it was and the new one is gone.
+bool replace_finish(FileReplacement& r, std::string& error);
+// Gives up: the new file is removed, the old one stays.
+void replace_abandon(FileReplacement& r);
+
+// All of it for a content in memory.
+bool replace_file(const std::string& path, std::string_view content, const ReplaceRules& rules,
+                  std::string& error);
+
+}  // namespace platform

@@ -1,0 +1,129 @@
+#include "platform/file_replace.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "temp_dir_fixture.h"
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+using FileReplace = TempDirTest;
+
+TEST_F(FileReplace, ReplacesTheContentKeepsThePermissionsButNoSetIdBits) {
+  const std::string path = at("old.png");
+  put(path, "an old content that is longer than the new one");
+  ASSERT_EQ(::chmod(path.c_str(), 06751), 0);
+  std::string error;
+  ASSERT_TRUE(replace_file(path, "new", {}, error)) << error;
+  EXPECT_EQ(get(path), "new");
+  struct stat st {};
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0751u);
+  EXPECT_EQ(entries(), 1u) << "nothing is left beside it";
+
+  // A new file gets the rules' mode less the umask.
+  const mode_t old_umask = ::umask(027);
+  ASSERT_TRUE(replace_file(at("new.fil"), "x", {.new_mode = 0644}, error)) << error;
+  ::umask(old_umask);
+  ASSERT_EQ(::stat(at("new.fil").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+TEST_F(FileReplace, WhatIsAtTheNameDecides) {
+  const std::string shared = at("shared.fil");
+  put(shared, "shared");
+  fs::create_symlink(shared, at("link"));
+  fs::create_symlink("shared.fil", at("relative-link"));
+  fs::create_symlink(at("nowhere"), at("dangling"));
+  fs::create_directory(at("dir"));
+  ASSERT_EQ(::mkfifo(at("fifo").c_str(), 0600), 0);
+  const ReplaceRules follow{.follow_links = true};
+  const ReplaceRules refuse_links{.follow_links = false};
+  struct Case {
+    const char* name;
+    ReplaceRules rules;
+    const char* refusal;  // nullptr: written
+  };
+  const Case cases[] = {
+      {"link", follow, nullptr},
+      {"relative-link", follow, nullptr},
+      {"link", refuse_links, "is a symbolic link, not a regular file"},
+      {"dangling", follow, "which does not exist"},
+      {"dir", follow, "is a directory"},
+      {"fifo", follow, "is a named pipe, not a regular file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    put(shared, "shared");
+    std::string error;
+    const bool written = replace_file(at(c.name), "new", c.rules, error);
+    if (!c.refusal) {
+      ASSERT_TRUE(written) << error;
+      EXPECT_EQ(get(shared), "new") << "the file the link leads to gets the content";
+      EXPECT_TRUE(fs::is_symlink(at(c.name))) << "the link stays a link";
+    } else {
+      EXPECT_FALSE(written);
+      EXPECT_NE(error.find(c.refusal), std::string::npos) << error;
+      EXPECT_EQ(get(shared), "shared");
+    }
+  }
+  EXPECT_FALSE(fs::exists(at("nowhere"))) << "a link never creates a file elsewhere";
+  EXPECT_EQ(entries(), 6u);
+}
+
+TEST_F(FileReplace, APipeOrADeviceIsWrittenAndNeverRemoved) {
+  const std::string fifo = at("fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::string received;
+  std::thread reader([&] { received = get(fifo); });
+  std::string error;
+  EXPECT_TRUE(replace_file(fifo, "through the pipe", {.write_special = true}, error)) << error;
+  reader.join();
+  EXPECT_EQ(received, "through the pipe");
+  EXPECT_TRUE(fs::is_fifo(fifo));
+
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here to fill";
+  fs::create_symlink("/dev/full", at("full"));
+  EXPECT_FALSE(replace_file(at("full"), "x", {.write_special = true}, error));
+  EXPECT_NE(error.find("No space left on device"), std::string::npos) << error;
+  EXPECT_TRUE(fs::is_symlink(at("full")));
+  EXPECT_TRUE(fs::is_character_file("/dev/full"));
+}
+
+// A file system that takes no more than a few bytes, as a full disk does:
+// the old file stays whole and nothing is left beside it.
+TEST_F(FileReplace, AFailedWriteKeepsTheOldFile) {
+  const std::string path = at("old.png");
+  const std::string old_text(300, 'o');
+  put(path, old_text);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{100, 100};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::string error;
+    const bool written = replace_file(path, std::string(1000, 'n'), {}, error);
+    ::_exit(!written && error.find("File too large") != std::string::npos ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the failure is reported";
+  EXPECT_EQ(get(path), old_text);
+  EXPECT_EQ(entries(), 1u);
+}
+
+}  // namespace
+}  // namespace platform
