@@ -22,7 +22,7 @@ constexpr const char* KEYS_HELP =
 
 std::string profile_help() {
   return std::string("Your special places, the last location and the printer are kept in the profile file \"") +
-         places::PROFILE_FILE_NAME +
+         shell::PROFILE_FILE_NAME +
          "\" in the current directory, read at start and written at quit; --profile FILE keeps them in "
          "another file, so that quillfin started from any directory finds them.";
 }

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "places/profile.h"
+#include "shell/profile.h"
 #include "platform/pc.h"
 #include "print/printer_line.h"
 #include "screen/keyboard.h"
@@ -35,10 +35,10 @@ bool program_start(const ProgramOptions& options) {
   screen::screen_clear(selection::SCREEN_ATTR);
   screen::box_draw(0, 0, 24, 79, 3);
   month_days_setup();
-  places::profile_read(options.profile_path.c_str());
+  profile_read(options.profile_path.c_str());
   print::printer_line_draw();
   main_menu_open();
-  const bool writable = places::profile_open_for_write(options.profile_path.c_str());
+  const bool writable = profile_open_for_write(options.profile_path.c_str());
   date_from_clock();
   status_lines_draw();
   return writable;
@@ -54,10 +54,10 @@ std::string program_quit(const ProgramOptions& options, bool writable) {
   if (!writable) {
     // The program's own name for its own file; any other is named as given.
     const std::string shown =
-        options.profile_path == places::PROFILE_FILE_NAME ? "USERPRO.FIL" : options.profile_path;
+        options.profile_path == PROFILE_FILE_NAME ? "USERPRO.FIL" : options.profile_path;
     return "Sorry, couldn't create a file named \"" + shown + "\"!\n";
   }
-  places::profile_write(options.profile_path.c_str());
+  profile_write(options.profile_path.c_str());
   return {};
 }
 

@@ -5,13 +5,13 @@
 
 #include <string>
 
-#include "places/profile.h"
+#include "shell/profile.h"
 
 namespace shell {
 
 // What the command line chose.
 struct ProgramOptions {
-  std::string profile_path = places::PROFILE_FILE_NAME;  // read at start-up, written at quit
+  std::string profile_path = PROFILE_FILE_NAME;  // read at start-up, written at quit
 };
 
 // Start-up, the main menu loop and the quit sequence. Returns the message for

@@ -15,7 +15,7 @@
 #include "places/name_search.h"
 #include "places/place_lookup.h"
 #include "places/places_db.h"
-#include "places/profile.h"
+#include "shell/profile.h"
 #include "platform/cp437.h"
 #include "screen/text.h"
 
@@ -156,7 +156,7 @@ bool lookup_place(std::string_view typed_name, std::string_view typed_area, Plac
   std::string name, area;
   screen::text_trim(typed_name, name);
   screen::text_trim(typed_area, area);
-  places::profile_read();
+  shell::profile_read();
   // Special places keep the code page 437 text typed into the editor.
   std::string cp437_name, cp437_area;
   std::vector<places::PlaceRef> refs;

@@ -1,4 +1,4 @@
-#include "places/profile.h"
+#include "shell/profile.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -17,10 +17,11 @@
 #include "print/printer_choice.h"
 #include "shell/selection.h"
 
-namespace places {
+namespace shell {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace places;  // the special places and the places table the profile fills
 
 const std::string SETTINGS = "A B C  46 LPT1        LAT    LON  TimeZone \n";
 const std::string HEADER = "........NAME........ ##,## ###,## ##\n";
@@ -401,4 +402,4 @@ TEST_F(ProfileTest, RandomAndCutFilesNeverLeaveTheTables) {
 }
 
 }  // namespace
-}  // namespace places
+}  // namespace shell

@@ -17,7 +17,7 @@
 #include <span>
 #include <string_view>
 
-namespace places {
+namespace shell {
 
 constexpr const char* PROFILE_FILE_NAME = "userpro.fil";
 constexpr const char* PROFILE_HEADER_LINE = "........NAME........ ##,## ###,## ##";
@@ -52,4 +52,4 @@ bool profile_write(const char* path = PROFILE_FILE_NAME);
 // to fit buffer, NUL-terminated when there is room).
 std::size_t profile_format(std::span<char> buffer);
 
-}  // namespace places
+}  // namespace shell

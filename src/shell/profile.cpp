@@ -1,4 +1,4 @@
-#include "places/profile.h"
+#include "shell/profile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -18,14 +18,14 @@
 #include "screen/text.h"
 #include "shell/selection.h"
 
-namespace places {
+namespace shell {
 
 namespace {
 
 constexpr const char* DEFAULT_PORT = "LPT1";
 constexpr std::size_t PORT_COLUMN = 9;  // the port's width as the reader takes it
 constexpr std::size_t NAME_COLUMN = 20;
-static_assert(NAME_COLUMN < SPECIAL_NAME_SIZE, "a name and its NUL fit the slot");
+static_assert(NAME_COLUMN < places::SPECIAL_NAME_SIZE, "a name and its NUL fit the slot");
 
 bool is_space(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
@@ -96,7 +96,9 @@ void parse_settings(std::string_view line) {
 // only when every field is there, the minutes are minutes, the place lies
 // in the state and the time zone is one of the state's (5..10).
 void parse_place(std::string_view line) {
-  if (special_place_count >= MAX_SPECIAL_PLACES || line.size() < NAME_COLUMN) return;
+  if (places::special_place_count >= places::MAX_SPECIAL_PLACES || line.size() < NAME_COLUMN) {
+    return;
+  }
   Cursor in{line, NAME_COLUMN};
   int lat_deg = 0, lat_min = 0, lon_deg = 0, lon_min = 0, zone = 0;
   if (!in.take_int(lat_deg) || !in.take_literal(',') || !in.take_int(lat_min) ||
@@ -108,16 +110,16 @@ void parse_place(std::string_view line) {
   if (lat_deg < 0 || lat_deg > 99 || lon_deg < 0 || lon_deg > 999) return;
   int latitude = lat_deg * 100 + lat_min;
   int longitude = lon_deg * 100 + lon_min;
-  if (is_outside_state(latitude, longitude) || zone <= 4 || zone >= 11) return;
+  if (places::is_outside_state(latitude, longitude) || zone <= 4 || zone >= 11) return;
 
-  SpecialPlace& slot = special_places[special_place_count];
+  places::SpecialPlace& slot = places::special_places[places::special_place_count];
   std::memset(slot.name, 0, sizeof slot.name);
   std::memcpy(slot.name, line.data(), NAME_COLUMN);
   screen::text_trim(slot.name);
   slot.latitude = static_cast<std::int16_t>(latitude);
   slot.longitude = static_cast<std::int16_t>(longitude);
   slot.time_zone = static_cast<std::int16_t>(zone);
-  ++special_place_count;
+  ++places::special_place_count;
 }
 
 bool selectable(const char* name) { return name[0] != '#' && name[0] != '-'; }
@@ -126,14 +128,14 @@ bool selectable(const char* name) { return name[0] != '#' && name[0] != '-'; }
 // chosen in the menus (names starting with '#' or '-' cannot).
 void validate_location() {
   selection::Selection& s = shell::selection;
-  if (s.region < 0 || s.region >= state_info.region_count) s.region = 0;
-  const Region& region = state_regions[s.region];
+  if (s.region < 0 || s.region >= places::state_info.region_count) s.region = 0;
+  const places::Region& region = places::state_regions[s.region];
   if (s.area < 0 || s.area > region.area_count) s.area = 0;
 
   bool special = s.area == region.area_count;
-  int count = special ? special_place_count : region.areas[s.area].place_count;
+  int count = special ? places::special_place_count : region.areas[s.area].place_count;
   auto name_at = [&](int p) {
-    return special ? special_places[p].name : region.areas[s.area].places[p].name;
+    return special ? places::special_places[p].name : region.areas[s.area].places[p].name;
   };
   if (count == 0) {
     s.area = 0;
@@ -174,12 +176,12 @@ void profile_parse(std::string_view text) {
   s.region = s.area = s.place = 0;
   print::selected_printer = print::DEFAULT_PRINTER;
   std::strcpy(print::output_port, DEFAULT_PORT);
-  special_places_clear();
+  places::special_places_clear();
 
   // A DOS text file may end with Ctrl-Z.
   text = text.substr(0, text.find('\x1a'));
   int line_number = 0;
-  while (!text.empty() && special_place_count < MAX_SPECIAL_PLACES) {
+  while (!text.empty() && places::special_place_count < places::MAX_SPECIAL_PLACES) {
     std::size_t end = text.find('\n');
     std::string_view line = text.substr(0, end);
     text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
@@ -192,7 +194,7 @@ void profile_parse(std::string_view text) {
     ++line_number;
   }
   validate_location();
-  apply_place_selection();
+  places::apply_place_selection();
 }
 
 void profile_read(const char* path) {
@@ -218,8 +220,8 @@ std::size_t profile_format(std::span<char> buffer) {
                        'A' + s.region, 'A' + s.area, 'A' + s.place, print::selected_printer,
                        print::output_port, "LAT", "LON", "TimeZone"));
   append(std::snprintf(buffer.data() + used, rest(), "%s\n", PROFILE_HEADER_LINE));
-  for (int i = 0; i < special_place_count && i < MAX_SPECIAL_PLACES; ++i) {
-    const SpecialPlace& p = special_places[i];
+  for (int i = 0; i < places::special_place_count && i < places::MAX_SPECIAL_PLACES; ++i) {
+    const places::SpecialPlace& p = places::special_places[i];
     append(std::snprintf(buffer.data() + used, rest(), "%-20.20s %2d,%02d %3d,%02d %2d\n", p.name,
                          p.latitude / 100, p.latitude % 100, p.longitude / 100,
                          p.longitude % 100, p.time_zone));
@@ -278,4 +280,4 @@ bool profile_write(const char* path) {
   return ::close(fd) == 0 && ok;
 }
 
-}  // namespace places
+}  // namespace shell
