@@ -7,6 +7,8 @@ file given with --ours, for a place --tz hours behind Greenwich. References eith
 from PyEphem (--ephem LAT LON YEAR: degrees, east positive) or from a US
 Naval Observatory table (--usno FILE). Prints the median and the worst
 difference in minutes per kind of event, and how many events were paired.
+With --max-sun and --max-moon it is a check as well: a worst difference
+beyond them is named on stderr and the exit status is 1.
 """
 import argparse
 import bisect
@@ -75,7 +77,9 @@ def usno_events(path):
 
 
 def compare(ours, reference, label):
+    """Prints the table and returns the worst difference per kind of event."""
     print(f"{label}")
+    worst_of = {}
     # unpaired: our events without a reference event near them; missed:
     # reference events within our span that none of ours is near.
     print(f"  {'event':<9} {'paired':>7} {'unpaired':>9} {'missed':>7} {'median min':>11} "
@@ -100,9 +104,11 @@ def compare(ours, reference, label):
             near = [mine[j] for j in (i - 1, i) if 0 <= j < len(mine)]
             if min(abs((r - t).total_seconds()) / 60 for t in near) > PAIRING_LIMIT_MINUTES:
                 missed += 1
+        worst_of[kind] = max(diffs) if diffs else None
         median = f"{statistics.median(diffs):.2f}" if diffs else "-"
         worst = f"{max(diffs):.2f}" if diffs else "-"
         print(f"  {kind:<9} {len(diffs):>7} {unpaired:>9} {missed:>7} {median:>11} {worst:>10}")
+    return worst_of
 
 
 def main():
@@ -112,6 +118,8 @@ def main():
     p.add_argument("--label", required=True)
     p.add_argument("--ephem", nargs=3, type=float, metavar=("LAT", "LON", "YEAR"))
     p.add_argument("--usno")
+    p.add_argument("--max-sun", type=float, help="fail when a sunrise or sunset is further off (minutes)")
+    p.add_argument("--max-moon", type=float, help="fail when a moonrise or moonset is further off")
     a = p.parse_args()
     ours = read_ours(a.ours, a.tz)
     if a.ephem:
@@ -120,7 +128,21 @@ def main():
         reference = usno_events(a.usno)
     else:
         sys.exit("accuracy.py: give --ephem or --usno")
-    compare(ours, reference, a.label)
+    worst_of = compare(ours, reference, a.label)
+    limits = {"sun": a.max_sun, "moon": a.max_moon}
+    failed = False
+    for kind, worst in worst_of.items():
+        limit = limits["sun" if kind.startswith("sun") else "moon"]
+        if limit is None:
+            continue
+        if worst is None:
+            print(f"{a.label}: no {kind} could be paired", file=sys.stderr)
+            failed = True
+        elif worst > limit:
+            print(f"{a.label}: the worst {kind} is {worst:.2f} minutes off, more than {limit:g}",
+                  file=sys.stderr)
+            failed = True
+    sys.exit(1 if failed else 0)
 
 
 if __name__ == "__main__":
