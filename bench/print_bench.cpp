@@ -52,10 +52,10 @@ void BM_Job(benchmark::State& state, int id) {
   const print::PixelSource source{g.width, g.height, g.pixels.data()};
   const int position = list_position(id);
   // One job into a file for its size, then the timed jobs into the device.
-  print::print_picture(source, g.bios_mode, position, "JOB.PRN");
+  print::print_chart_screen({position, "JOB.PRN"}, source, g.bios_mode);
   const auto bytes = std::filesystem::file_size("JOB.PRN");
   for (auto _ : state) {
-    if (!print::print_picture(source, g.bios_mode, position, "LPT1")) {
+    if (!print::print_chart_screen({position, "LPT1"}, source, g.bios_mode)) {
       state.SkipWithError(print::raster_error_text(print::raster_error));
       break;
     }

@@ -40,11 +40,11 @@ int wait_key() {
 
 // 'P': print when the printer is ready; otherwise blink its message and
 // wait. True when the chart stays, false when the user leaves.
-bool print_flow() {
+bool print_flow(const selection::PrinterChoice& choice) {
   for (;;) {
-    const std::string message = printer_status_message();
+    const std::string message = printer_status_message(choice);
     if (message.empty()) {
-      print_chart_screen();
+      print_chart_screen(choice);
       return true;
     }
     for (int i = 0; i < 5; ++i) {
@@ -128,7 +128,7 @@ KeyLoopEnd chart_key_loop(const Chart& chart) {
     switch (c) {
       case 'P':
       case 'p':
-        if (!print_flow()) return KeyLoopEnd::Leave;
+        if (!print_flow(chart.request.printer)) return KeyLoopEnd::Leave;
         break;
       case 'T':
       case 't':

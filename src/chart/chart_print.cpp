@@ -7,15 +7,16 @@
 
 namespace chart {
 
-std::string printer_status_message() {
-  const char* message = print::printer_status_message();
+std::string printer_status_message(const selection::PrinterChoice& choice) {
+  const char* message = print::printer_status_message(choice.port);
   return message ? message : "";
 }
 
 // A job that fails says so in the status band, so that it is never taken
 // for a printed chart; the chart stays.
-void print_chart_screen() {
-  if (print::print_chart_screen()) return;
+void print_chart_screen(const selection::PrinterChoice& choice) {
+  if (print::print_chart_screen(choice, print::framebuffer_picture(), print::framebuffer_mode()))
+    return;
   show_status(std::string("Printing failed: ") + print::raster_error_text(print::raster_error));
   platform::delay_ms(2000);
   clear_status_band();

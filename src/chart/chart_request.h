@@ -11,6 +11,7 @@
 #include "astro/day_events.h"
 #include "chart/prediction_model.h"
 #include "platform/pc.h"
+#include "selection/printer_choice.h"
 
 namespace chart {
 
@@ -25,6 +26,7 @@ struct ChartRequest {
   // The adapter to draw for; none: the one the machine offers.
   std::optional<platform::Adapter> adapter;
   bool species_shown = true;  // the species table at the start
+  selection::PrinterChoice printer;  // what 'P' prints with
 };
 
 // The engine's question for the request's place and date.

@@ -135,9 +135,9 @@ const char* printer_status_text(int status) {
   return MSG_IO;
 }
 
-const char* printer_status_message() {
-  if (output_port[0] != 'L') return nullptr;
-  const int n = output_port[3] - '1';
+const char* printer_status_message(std::string_view port) {
+  if (port.size() != 4 || !port.starts_with("LPT")) return nullptr;
+  const int n = port[3] - '1';
   if (n < 0 || n > 2) return nullptr;
   const char* text = printer_status_text(printer_port_status(n));
   if (!text) return nullptr;
@@ -145,13 +145,14 @@ const char* printer_status_message() {
   return status_message;
 }
 
-int print_picture(const PixelSource& source, int bios_mode, int printer, std::string_view output) {
-  if (printer < 0 || printer >= PRINTER_COUNT) {
+int print_chart_screen(const selection::PrinterChoice& choice, const PixelSource& picture,
+                       int bios_mode) {
+  if (choice.printer < 0 || choice.printer >= PRINTER_COUNT) {
     raster_error = RASTER_NO_DESCRIPTION;
     return 0;
   }
-  raster_set_pixel_source(source);
-  if (!raster_select_printer(printer_descriptions[printer].id, output)) return 0;
+  raster_set_pixel_source(picture);
+  if (!raster_select_printer(printer_descriptions[choice.printer].id, choice.port)) return 0;
   if (!raster_set_video_mode(bios_mode)) {
     raster_error = RASTER_UNSUPPORTED_MODE;
     return 0;
@@ -163,13 +164,14 @@ int print_picture(const PixelSource& source, int bios_mode, int printer, std::st
   for (int c = 8; c < 16; ++c) inks[c] = 1;
   if (bios_mode == 6 || bios_mode == 17) inks[1] = 1;
   raster_set_ink_map(inks);
-  return raster_print_rect(0, 0, source.width - 1, source.height - 1, 800, 0, 100, 100);
+  return raster_print_rect(0, 0, picture.width - 1, picture.height - 1, 800, 0, 100, 100);
 }
 
-int print_chart_screen() {
+PixelSource framebuffer_picture() {
   const platform::GraphicsScreen& g = platform::graphics();
-  PixelSource source{g.width, g.height, g.pixels.data()};
-  return print_picture(source, g.bios_mode, selected_printer, output_port);
+  return PixelSource{g.width, g.height, g.pixels.data()};
 }
+
+int framebuffer_mode() { return platform::graphics().bios_mode; }
 
 }  // namespace print

@@ -1,14 +1,15 @@
 // The user's printer choice: the model's position in the printer list and the
 // output port or file. Set by the profile reader, changed by the port menu,
 // written back by the profile writer. Also the menus that change it, the
-// parallel port check before printing, and printing the chart screen.
+// parallel port check before printing, and printing a picture with a choice.
 #pragma once
 
 #include <string_view>
 
-namespace print {
+#include "print/raster_dump.h"
+#include "selection/printer_choice.h"
 
-struct PixelSource;
+namespace print {
 
 constexpr int PRINTER_COUNT = 124;
 constexpr int DEFAULT_PRINTER = 46;  // "Epson MX-80"
@@ -30,18 +31,21 @@ void printer_menu();
 // (nothing changed), else the chosen item's index + 1 after storing the choice.
 int port_menu(int printer);
 
-// Null when printing may start; otherwise the text of the parallel port's
-// problem. Only LPT1..LPT3 are examined.
-const char* printer_status_message();
+// Null when printing may start on port; otherwise the text of the parallel
+// port's problem. Only LPT1..LPT3 are examined.
+const char* printer_status_message(std::string_view port);
 // The message for a BIOS printer status byte, null for ready.
 const char* printer_status_text(int status);
 
-// Prints the graphics screen now shown with the chosen printer and port:
-// 8 inches along the paper, 1 inch from the left and the top. 1 when the
-// job was written without error, else 0 (raster_error says why).
-int print_chart_screen();
-// The same job for any picture in a BIOS video mode's layout (6 CGA, 16 EGA,
-// 18 VGA, ...), with the model at list position printer and this output.
-int print_picture(const PixelSource& source, int bios_mode, int printer, std::string_view output);
+// Prints a picture in a BIOS video mode's layout (6 CGA, 16 EGA, 18 VGA, ...)
+// with the model and the port of a printer choice: 8 inches along the paper,
+// 1 inch from the left and the top. 1 when the job was written without
+// error, else 0 (raster_error says why).
+int print_chart_screen(const selection::PrinterChoice& choice, const PixelSource& picture,
+                       int bios_mode);
+
+// The graphics framebuffer as a picture, and its BIOS mode.
+PixelSource framebuffer_picture();
+int framebuffer_mode();
 
 }  // namespace print

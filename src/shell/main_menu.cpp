@@ -97,6 +97,7 @@ chart::ChartRequest chart_request_of_selection() {
   r.year = selection::PREDICTION_YEAR;
   r.month = selection.month;
   r.day = selection.day;
+  r.printer = selection::PrinterChoice{print::selected_printer, print::output_port};
   return r;
 }
 

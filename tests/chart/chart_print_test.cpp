@@ -19,14 +19,11 @@ namespace hl = platform::headless;
 
 class ChartPrint : public print_test::InTempDir {
  protected:
-  void TearDown() override {
-    print::selected_printer = print::DEFAULT_PRINTER;
-    std::strcpy(print::output_port, "LPT1");
-    InTempDir::TearDown();
-  }
-  // The whole chart of Pierre, 2 January; each wait runs the next step.
-  void run(std::vector<std::function<void()>> steps) {
+  // The whole chart of Pierre, 2 January, printing with choice; each wait
+  // runs the next step.
+  void run(const selection::PrinterChoice& choice, std::vector<std::function<void()>> steps) {
     select(PIERRE, 0, 2);
+    chart_test::chart.request.printer = choice;
     enter(platform::Adapter::Vga);
     std::size_t next = 0;
     hl::machine().on_wait = [&] {
@@ -39,10 +36,8 @@ class ChartPrint : public print_test::InTempDir {
 };
 
 TEST_F(ChartPrint, PPrintsTheChartIntoTheFileOfTheDate) {
-  print::selected_printer = 56;  // HP LaserJet
-  std::strcpy(print::output_port, "F0102.DAT");
   print_test::Picture shown_picture;
-  run({
+  run({56, "F0102.DAT"}, {  // HP LaserJet
       [&] {
         const auto& g = platform::graphics();
         shown_picture = {g.width, g.height, g.pixels};
@@ -72,10 +67,9 @@ struct TextRecorder : hl::HeadlessFrontEnd {
 };
 
 TEST_F(ChartPrint, AFailedJobIsShownAndTheChartStays) {
-  print::selected_printer = 56;
-  std::strcpy(print::output_port, "F0102.DAT");
   std::filesystem::create_directory("F0102.DAT");  // cannot be created
   select(PIERRE, 0, 2);
+  chart_test::chart.request.printer = {56, "F0102.DAT"};
   enter(platform::Adapter::Vga);
   TextRecorder recorder;
   platform::set_front_end(&recorder);

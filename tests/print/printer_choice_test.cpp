@@ -132,8 +132,7 @@ TEST_F(PrinterChoice, OnlyParallelPortsAreExamined) {
       {"F0615.DAT", nullptr},
   };
   for (const Case& c : cases) {
-    std::strcpy(output_port, c.port);
-    const char* got = printer_status_message();
+    const char* got = printer_status_message(c.port);
     if (!c.message) EXPECT_EQ(got, nullptr) << c.port;
     else EXPECT_STREQ(got, c.message) << c.port;
   }
@@ -247,8 +246,7 @@ TEST_F(PrinterChoice, PrintsTheGraphicsScreenOnEveryAdapter) {
     int width, height, mode, ink;
   };
   const Case cases[] = {{640, 480, 18, 15}, {640, 350, 16, 15}, {640, 200, 6, 1}};
-  selected_printer = 56;  // HP LaserJet
-  std::strcpy(output_port, "F0615.DAT");
+  const selection::PrinterChoice choice{56, "F0615.DAT"};  // HP LaserJet
   for (const Case& c : cases) {
     SCOPED_TRACE("mode " + std::to_string(c.mode));
     platform::set_adapter(c.mode == 18 ? platform::Adapter::Vga : c.mode == 16 ? platform::Adapter::Ega : platform::Adapter::Cga);
@@ -261,7 +259,7 @@ TEST_F(PrinterChoice, PrintsTheGraphicsScreenOnEveryAdapter) {
         if (x % 37 == 0 || y % 23 == 0 || x == y) pic.pixels[static_cast<std::size_t>(y) * c.width + x] = static_cast<std::uint8_t>(c.ink);
     for (int x = 0; x < 40; ++x) pic.pixels[static_cast<std::size_t>(5) * c.width + 300 + x] = 7;  // grey: not printed
     g.pixels = pic.pixels;
-    ASSERT_EQ(print_chart_screen(), 1) << raster_error;
+    ASSERT_EQ(print_chart_screen(choice, framebuffer_picture(), framebuffer_mode()), 1) << raster_error;
     print_test::RasterResult r = print_test::decode_pcl(read_file("F0615.DAT"), 900);
     ASSERT_TRUE(r.ok) << r.error;
     const print_test::DotImage want = print_test::turned_and_scaled(
@@ -274,17 +272,17 @@ TEST_F(PrinterChoice, PrintsTheGraphicsScreenOnEveryAdapter) {
     platform::graphics_close();
   }
   // Not in a graphics mode: nothing to read.
-  EXPECT_EQ(print_chart_screen(), 0);
+  EXPECT_EQ(print_chart_screen(choice, framebuffer_picture(), framebuffer_mode()), 0);
   EXPECT_EQ(raster_error, RASTER_UNSUPPORTED_MODE);
 }
 
-TEST_F(PrinterChoice, PrintPictureRefusesABadPosition) {
+TEST_F(PrinterChoice, PrintingRefusesABadPosition) {
   print_test::Picture pic = print_test::noise_picture(640, 480);
   PixelSource source{640, 480, pic.pixels.data()};
-  EXPECT_EQ(print_picture(source, 18, PRINTER_COUNT, "OUT.PRN"), 0);
-  EXPECT_EQ(print_picture(source, 18, -1, "OUT.PRN"), 0);
+  EXPECT_EQ(print_chart_screen({PRINTER_COUNT, "OUT.PRN"}, source, 18), 0);
+  EXPECT_EQ(print_chart_screen({-1, "OUT.PRN"}, source, 18), 0);
   EXPECT_FALSE(std::filesystem::exists("OUT.PRN"));
-  EXPECT_EQ(print_picture(source, 18, 45, "OUT.PRN"), 1);
+  EXPECT_EQ(print_chart_screen({45, "OUT.PRN"}, source, 18), 1);
   EXPECT_TRUE(std::filesystem::exists("OUT.PRN"));
 }
 

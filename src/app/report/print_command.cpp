@@ -1,6 +1,6 @@
 // quillfin-report print: draws the chart of a place and date as the
-// interactive program does and writes the printer job of one of the 124
-// models to a file in the current directory or a printer device.
+// interactive program does and writes the printer job of one of the
+// printer models to a file in the current directory or a printer device.
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -45,9 +45,9 @@ Result run_print(const PrintOptions& o) {
   auto drawn = std::make_unique<chart::Chart>();
   if (!draw_chart(o.chart, *drawn, error)) return bad_input(error);
 
-  const platform::GraphicsScreen& g = platform::graphics();
-  const print::PixelSource source{g.width, g.height, g.pixels.data()};
-  const int ok = print::print_picture(source, g.bios_mode, o.printer, o.output);
+  const selection::PrinterChoice choice{o.printer, o.output};
+  const int ok =
+      print::print_chart_screen(choice, print::framebuffer_picture(), print::framebuffer_mode());
   chart::leave_graphics_mode();
   const std::string model(print::printer_name_trimmed(o.printer));
   if (!ok)
@@ -61,7 +61,8 @@ Result run_print(const PrintOptions& o) {
 
 void register_print_command(CLI::App& app, Result& result) {
   CLI::App* command =
-      app.add_subcommand("print", "the chart as a printer job for one of the 124 printer models");
+      app.add_subcommand("print", "the chart as a printer job for one of the " +
+                                      std::to_string(print::PRINTER_COUNT) + " printer models");
   auto options = std::make_shared<PrintOptions>();
   add_chart_options(*command, options->chart, false);
   command->add_option("--printer", options->printer, "the model's position in the printer list")
