@@ -3,8 +3,10 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 CMAKE_FLAGS ?=
+PREFIX ?= /usr/local
+DESTDIR ?=
 
-.PHONY: all deps build run test test-unit test-asan bench golden clean
+.PHONY: all deps build run test test-unit test-asan bench golden install package clean
 
 all: build
 
@@ -40,6 +42,15 @@ bench: build
 # Regenerates the checked-in golden files on purpose.
 golden: build
 	./scripts/regen-golden.sh $(BUILD)
+
+# Both programs, their manual pages, the completion file, README and licence
+# under $(DESTDIR)$(PREFIX).
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# A Debian package of the same, under /usr, in $(BUILD)/.
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)

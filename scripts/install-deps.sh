@@ -11,6 +11,7 @@ packages=(
   nlohmann-json3-dev libcli11-dev
   hershey-fonts-data console-setup-linux
   libnova-dev python3-ephem python3
+  groff-base dpkg-dev file
 )
 
 missing=()

@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# make install and make package as a user gets them: installed into a scratch
+# DESTDIR, and built into a Debian package that is unpacked with dpkg -x; in
+# both places the programs run with the source and build trees hidden, so
+# nothing of theirs is needed. The package holds the programs, the manual
+# pages and the completion, and depends on the packages of the libraries the
+# programs load.
+# install_test.sh SOURCE_DIR BUILD_DIR
+set -uo pipefail
+source_dir=$(cd "$1" && pwd) build_dir=$(cd "$2" && pwd)
+failed=0
+fail() { echo "FAIL: $*"; failed=1; }
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+files=(bin/quillfin bin/quillfin-report share/man/man1/quillfin.1.gz share/man/man1/quillfin-report.1.gz
+  share/bash-completion/completions/quillfin-report share/doc/quillfin/README.md share/doc/quillfin/LICENSE)
+
+# --- make install: what it runs, into a scratch DESTDIR.
+DESTDIR="$scratch/dest" cmake --install "$build_dir" --prefix /usr/local >"$scratch/install.log" 2>&1 ||
+  fail "cmake --install: $(tail -n 3 "$scratch/install.log")"
+for f in "${files[@]}"; do
+  [[ -f $scratch/dest/usr/local/$f ]] || fail "make install left out $f"
+done
+[[ -z $(find "$scratch/dest" -path '*/bin/*' ! -name quillfin ! -name quillfin-report -print -o -name '*.a' -print) ]] ||
+  fail "make install installs more than the programs: $(find "$scratch/dest" -type f)"
+
+# --- make package: the package, built into the scratch directory.
+(cd "$scratch" && cpack -G DEB --config "$build_dir/CPackConfig.cmake" -B "$scratch/package") \
+  >"$scratch/cpack.log" 2>&1 || fail "cpack: $(tail -n 5 "$scratch/cpack.log")"
+deb=$(ls "$scratch"/package/quillfin_*.deb 2>/dev/null | head -n 1)
+if [[ -z $deb ]]; then
+  fail "no package built"
+else
+  contents=$(dpkg-deb -c "$deb")
+  for f in "${files[@]}"; do
+    grep -q -- " \./usr/$f$" <<<"$contents" || fail "the package lacks /usr/$f"
+  done
+  depends=$(dpkg-deb -f "$deb" Depends)
+  [[ -n $depends ]] || fail "the package has no Depends"
+  # The package names alone, one a line ("libc6 (>= 2.34), ..." gives libc6).
+  depended=$(tr ',|' '\n\n' <<<"$depends" | awk '{ print $1 }')
+  # Every library a program loads is there by the package that ships it.
+  for program in quillfin quillfin-report; do
+    for soname in $(readelf -d "$build_dir/src/app/$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
+      path=$(ldconfig -p | awk -v s="$soname" '$1 == s { print $NF; exit }')
+      owner=$(dpkg -S "$(readlink -f "$path")" 2>/dev/null | head -n 1 | cut -d: -f1)
+      [[ -z $owner ]] && owner=$(dpkg -S "$path" 2>/dev/null | head -n 1 | cut -d: -f1)
+      [[ -n $owner ]] || { fail "no package ships $soname"; continue; }
+      grep -qxF -- "$owner" <<<"$depended" || fail "$program loads $soname of $owner, not in Depends: $depends"
+    done
+  done
+  dpkg-deb -I "$deb" | grep -q "Package: quillfin" || fail "dpkg-deb -I shows no package name"
+  dpkg -x "$deb" "$scratch/unpacked" || fail "dpkg -x"
+fi
+
+# --- Both installed trees, run with the source and the build tree out of sight.
+cat >"$scratch/run.sh" <<'RUN'
+set -u
+scratch=$1 fails=0
+shift
+for tree in "$@"; do
+  for hidden in "$QUILLFIN_SOURCE" "$QUILLFIN_BUILD"; do
+    [[ -z $(ls -A "$hidden" 2>/dev/null) ]] || { echo "FAIL: $hidden is still in sight"; fails=1; }
+  done
+  bin=$tree/bin
+  [[ $("$bin/quillfin" --version) == "quillfin "* ]] || { echo "FAIL: $bin/quillfin --version"; fails=1; }
+  [[ $("$bin/quillfin-report" --version) == "quillfin-report "* ]] || { echo "FAIL: quillfin-report --version"; fails=1; }
+  events=$("$bin/quillfin-report" events --place Pierre --date 1994-06-15)
+  grep -q "1994-06-15" <<<"$events" || { echo "FAIL: $bin/quillfin-report events: $events"; fails=1; }
+  "$bin/quillfin-report" chart --place Pierre --date 1994-06-15 --png "$scratch/june.png" &&
+    [[ $(head -c 4 "$scratch/june.png" | tail -c 3) == PNG ]] || { echo "FAIL: $bin/quillfin-report chart"; fails=1; }
+  # The interactive program in a pseudo-terminal: it starts, and H quits
+  # through its main menu, writing the profile.
+  rm -f "$scratch/profile.fil"
+  printf 'h' | timeout 30 script -qec "$bin/quillfin --profile $scratch/profile.fil" /dev/null >/dev/null ||
+    { echo "FAIL: $bin/quillfin in a terminal"; fails=1; }
+  grep -q "LPT1" "$scratch/profile.fil" 2>/dev/null || { echo "FAIL: $bin/quillfin wrote no profile"; fails=1; }
+done
+exit $fails
+RUN
+trees=("$scratch/dest/usr/local")
+[[ -d $scratch/unpacked/usr ]] && trees+=("$scratch/unpacked/usr")
+hide="mount -t tmpfs none \"\$QUILLFIN_BUILD\" && mount -t tmpfs none \"\$QUILLFIN_SOURCE\" && bash \"\$0\" \"\$@\""
+as_root=(-m)
+[[ $(id -u) -eq 0 ]] || as_root=(-r -m)
+export QUILLFIN_SOURCE=$source_dir QUILLFIN_BUILD=$build_dir
+if unshare "${as_root[@]}" true 2>/dev/null; then
+  (cd "$scratch" && unshare "${as_root[@]}" --propagation private bash -c "$hide" "$scratch/run.sh" "$scratch" "${trees[@]}") ||
+    failed=1
+else
+  echo "note: no mount namespace here (unshare -m refused): the programs run with the trees in place"
+  (cd "$scratch" && QUILLFIN_SOURCE=/nonexistent QUILLFIN_BUILD=/nonexistent bash "$scratch/run.sh" "$scratch" "${trees[@]}") ||
+    failed=1
+fi
+exit $failed
