@@ -7,8 +7,6 @@
 #include "screen/menu.h"
 #include "screen/video.h"
 #include "screen/windows.h"
-#include "shell/selection.h"
-#include "shell/status_lines.h"
 
 namespace places {
 
@@ -79,8 +77,7 @@ const char* special_entry_text() {
   return special_place_count > 0 ? " 'Special' Places" : "#'Special' Places";
 }
 
-void location_menus() {
-  selection::Selection& s = shell::selection;
+bool location_menus(selection::Selection& s) {
   int r = s.region >= 0 && s.region < state_info.region_count ? s.region : 0;
   int a = s.area;
   int p = s.place;
@@ -88,10 +85,10 @@ void location_menus() {
   std::vector<std::string> region_items;
   for (const Region& region : state_regions) region_items.emplace_back(region.name);
   const int region_menu = open_level(REGION_LEVEL, region_items);
-  if (region_menu < 0) return;
+  if (region_menu < 0) return false;
 
   bool first_region = true, first_area = true;
-  bool done = false;
+  bool done = false, chosen = false;
   while (!done) {
     const int region_result = run_level(region_menu, 1, 5, region_items, r, first_region);
     first_region = false;
@@ -123,7 +120,8 @@ void location_menus() {
           s.region = r;
           s.area = a;
           s.place = place_result;
-          apply_place_selection();
+          apply_place_selection(s);
+          chosen = true;
         }
         done = place_result != screen::MENU_LEFT;
         break;
@@ -133,7 +131,7 @@ void location_menus() {
     screen::menu_close(area_menu);
   }
   screen::menu_close(region_menu);
-  shell::status_lines_draw();
+  return chosen;
 }
 
 PlaceInfo place_info(int region_index, int area_index, int place_index) {
@@ -147,8 +145,7 @@ PlaceInfo place_info(int region_index, int area_index, int place_index) {
   return {area.name, place.name, place.latitude, place.longitude, area.time_zone};
 }
 
-void apply_place_selection() {
-  selection::Selection& s = shell::selection;
+void apply_place_selection(selection::Selection& s) {
   const PlaceInfo info = place_info(s.region, s.area, s.place);
   s.area_name = info.area_name;
   s.place_name = info.place_name;

@@ -2,6 +2,8 @@
 // every location dialog uses to make a place the current selection.
 #pragma once
 
+#include "selection/selection.h"
+
 namespace places {
 
 // The area name shown for the special places (the pseudo-area one past a
@@ -9,9 +11,10 @@ namespace places {
 constexpr const char* SPECIAL_AREA_NAME = "'Special' Places";
 
 // The main menu's "Pick a location": region, area and place menus opening
-// straight onto the current place, the place menu waiting. A chosen place
-// becomes the selection; Esc leaves it as it was. Redraws the status lines.
-void location_menus();
+// straight onto the selected place, the place menu waiting. A chosen place
+// becomes the selection; Esc leaves it as it was. True when a place was
+// chosen (the main screen's status lines then need drawing again).
+bool location_menus(selection::Selection& s);
 
 // The area menu's last entry: the special places, an entry that cannot be
 // chosen while there are none.
@@ -28,6 +31,6 @@ PlaceInfo place_info(int region, int area, int place);
 
 // Fills the selection's names, coordinates and time zone from its region,
 // area and place indices (place_info).
-void apply_place_selection();
+void apply_place_selection(selection::Selection& s);
 
 }  // namespace places

@@ -8,8 +8,6 @@
 #include "screen/menu.h"
 #include "screen/video.h"
 #include "screen/windows.h"
-#include "shell/selection.h"
-#include "shell/status_lines.h"
 
 namespace places {
 
@@ -105,7 +103,7 @@ std::string search_match_item(const SearchMatch& match) {
   return std::string(match.name) + ", " + state_regions[match.region].areas[match.area].name;
 }
 
-void name_search() {
+bool name_search(selection::Selection& s) {
   screen::menu_colors(0x70, 0x3F, 0x4E);
   screen::text_colors(0x70, 0x3F);
   const int w = screen::window_open(11, 10, 13, 70, 2);
@@ -113,30 +111,30 @@ void name_search() {
   char typed[21] = {};
   const int r = text_field(w, 1, 36, 20, typed, "....................");
   screen::window_close(w);
-  if (r == 27) return;
+  if (r == 27) return false;
 
   const SearchResult result = search_places(typed);
   if (result.matches.empty()) {
     ask_key(" Sorry, none of the databased selections are similar. ");
-    return;
+    return false;
   }
   std::vector<std::string> items;
   for (const SearchMatch& m : result.matches) items.push_back(search_match_item(m));
   const int menu = screen::menu_open(0, 20, " ENT keeps ESC exits ", items, 1);
-  if (menu < 0) return;
+  if (menu < 0) return false;
   if (result.cut) screen::window_caption(screen::menu_get(menu)->window, " More! ", 0);
   const std::vector<std::string_view> views(items.begin(), items.end());
   screen::menu_mouse_area(1, 21, views);
   const int choice = screen::menu_select(menu, 0);
   if (choice >= 0) {
     const SearchMatch& m = result.matches[static_cast<std::size_t>(choice)];
-    shell::selection.region = m.region;
-    shell::selection.area = m.area;
-    shell::selection.place = m.place;
-    apply_place_selection();
+    s.region = m.region;
+    s.area = m.area;
+    s.place = m.place;
+    apply_place_selection(s);
   }
   screen::menu_close(menu);
-  shell::status_lines_draw();
+  return choice >= 0;
 }
 
 }  // namespace places

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "selection/selection.h"
+
 namespace places {
 
 constexpr int MAX_SEARCH_RESULTS = 23;  // menu rows 1 to 23
@@ -42,6 +44,8 @@ std::string search_match_item(const SearchMatch& match);
 
 // The main menu's name search: asks for a name, lists the matches with
 // their areas, and makes the chosen one the selection (Esc changes nothing).
-void name_search();
+// True when a place was chosen (the main screen's status lines then need
+// drawing again).
+bool name_search(selection::Selection& s);
 
 }  // namespace places

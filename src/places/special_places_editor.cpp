@@ -16,8 +16,6 @@
 #include "screen/windows.h"
 #include "selection/attributes.h"
 #include "shell/numeric_entry.h"
-#include "shell/selection.h"
-#include "shell/status_lines.h"
 
 namespace places {
 
@@ -65,8 +63,7 @@ int read_direction(char positive, char negative) {
 
 // A distance from the selected place: north or south for the latitude,
 // then east or west for the longitude. False when cancelled.
-bool distance_entry(int w, SpecialPlace& slot) {
-  const selection::Selection& s = shell::selection;
+bool distance_entry(int w, SpecialPlace& slot, const selection::Selection& s) {
   const int name_length = static_cast<int>(std::strlen(slot.name));
   int latitude = s.latitude;
   int longitude = s.longitude;
@@ -135,15 +132,15 @@ bool direct_entry(int w, SpecialPlace& slot) {
 }
 
 // Adds places while there is room and the user wants another.
-void add_special_place() {
+void add_special_place(const selection::Selection& s) {
   while (special_place_count < MAX_SPECIAL_PLACES) {
     SpecialPlace& slot = special_places[special_place_count];
     const int w = screen::window_open(11, 10, 13, 70, 2);
     screen::window_print_at(w, 0, 1, "Please give this place a name: ");
     bool accepted = text_field(w, 1, 32, 20, slot.name, UNNAMED) != 27;
     if (accepted) {
-      const int key = ask_key(format("Will input be in miles from %s [Y/n]?", shell::selection.place_name.c_str()));
-      accepted = plain_key_is(key, 'N') ? direct_entry(w, slot) : distance_entry(w, slot);
+      const int key = ask_key(format("Will input be in miles from %s [Y/n]?", s.place_name.c_str()));
+      accepted = plain_key_is(key, 'N') ? direct_entry(w, slot) : distance_entry(w, slot, s);
     }
     if (accepted && is_outside_state(slot.latitude, slot.longitude)) {
       screen::window_caption(w, "\xB5Sorry, That's too far out of state.\xC6", 0);
@@ -164,12 +161,12 @@ void add_special_place() {
   }
 }
 
-void delete_special_places() {
+void delete_special_places(selection::Selection& s) {
   for (;;) {
     if (locations_list < 0) return;
     const int choice = screen::menu_select(locations_list, 0);
     if (choice < 0) return;
-    special_place_remove(choice);
+    special_place_remove(choice, s);
     list_hide();
     if (special_place_count == 0) return;
     list_show();
@@ -179,15 +176,17 @@ void delete_special_places() {
 
 }  // namespace
 
-void special_places_editor() {
-  const selection::Selection before = shell::selection;
+bool special_places_editor(selection::Selection& s) {
+  const selection::Selection before = s;
   screen::menu_colors(0x70, 0x3F, 0x4E);
   screen::text_colors(0x70, 0x3F);
   if (special_place_count > 0) {
     list_show();
   } else {
-    if (!plain_key_is(ask_key("Type 'A' to add a fishin hole. Anything else leaves."), 'A')) return;
-    add_special_place();
+    if (!plain_key_is(ask_key("Type 'A' to add a fishin hole. Anything else leaves."), 'A')) {
+      return false;
+    }
+    add_special_place(s);
   }
   for (bool more = true; more;) {
     const int key = ask_key("Do you wish to 'A'dd, 'D'elete or 'Q'uit?");
@@ -198,7 +197,7 @@ void special_places_editor() {
         break;
       case 'a': case 'A':
         if (special_place_count < MAX_SPECIAL_PLACES) {
-          add_special_place();
+          add_special_place(s);
         } else {
           ask_key("Sorry, selections are limited to 21 maximum.");
         }
@@ -207,7 +206,7 @@ void special_places_editor() {
         // Headings ('#') and separators ('-') cannot be chosen from the list;
         // with nothing else in it there is nothing to remove either.
         if (locations_list >= 0) {
-          delete_special_places();
+          delete_special_places(s);
         } else {
           ask_key("Sorry, there are no places to be removed!");
         }
@@ -218,11 +217,8 @@ void special_places_editor() {
   }
   list_hide();
   // A deleted place may have moved or replaced the selection.
-  const selection::Selection& s = shell::selection;
-  if (s.area != before.area || s.place != before.place || s.latitude != before.latitude ||
-      s.longitude != before.longitude) {
-    shell::status_lines_draw();
-  }
+  return s.area != before.area || s.place != before.place || s.latitude != before.latitude ||
+         s.longitude != before.longitude;
 }
 
 void offset_coordinate(int& value, int sign, double minutes) {
@@ -236,7 +232,7 @@ void offset_coordinate(int& value, int sign, double minutes) {
   if (value % 100 > 59) value += 40;  // carry 60 minutes into a degree
 }
 
-void special_place_remove(int index) {
+void special_place_remove(int index, selection::Selection& s) {
   if (index < 0 || index >= special_place_count) return;
   for (int i = index; i + 1 < special_place_count; ++i) {
     std::memcpy(special_places[i].name, special_places[i + 1].name, SPECIAL_NAME_SIZE);
@@ -247,7 +243,6 @@ void special_place_remove(int index) {
   --special_place_count;
   special_places[special_place_count] = {};
 
-  selection::Selection& s = shell::selection;
   if (s.area != state_regions[s.region].area_count) return;
   if (s.place == index) {
     s.area = 0;
@@ -255,7 +250,7 @@ void special_place_remove(int index) {
   } else if (s.place > index) {
     --s.place;
   }
-  apply_place_selection();
+  apply_place_selection(s);
 }
 
 }  // namespace places

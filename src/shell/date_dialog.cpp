@@ -11,11 +11,10 @@
 #include "shell/calendar.h"
 #include "shell/numeric_entry.h"
 #include "shell/selection.h"
-#include "shell/status_lines.h"
 
 namespace shell {
 
-void date_dialog() {
+bool date_dialog() {
   // Style 4 has double verticals: the title sits between their tees.
   const std::string title = "\xB6 Month ? \xC7";
   std::array<std::string_view, 12> items;
@@ -53,7 +52,7 @@ void date_dialog() {
   }
   first_weekday_compute();
   screen::menu_close(menu);
-  status_lines_draw();
+  return selection.month != old_month || selection.day != old_day;
 }
 
 }  // namespace shell

@@ -1,11 +1,12 @@
 // Main-menu entry "Set the date for the predictions": the month menu, the
 // calendar and the day field. Changes selection.month, .day and
 // .first_weekday, or gives them back as they were when the user leaves the
-// month menu with Esc.
+// month menu with Esc. True when the month or the day changed (the status
+// lines then need drawing again).
 #pragma once
 
 namespace shell {
 
-void date_dialog();
+bool date_dialog();
 
 }  // namespace shell

@@ -76,11 +76,22 @@ void main_menu_loop() {
 
 bool main_menu_dispatch(int choice) {
   switch (choice) {
-    case 0: places::location_menus(); break;
-    case 1: date_dialog(); print::printer_line_draw(); break;
+    case 0:
+      if (places::location_menus(selection)) status_lines_draw();
+      break;
+    case 1:
+      if (date_dialog()) status_lines_draw();
+      print::printer_line_draw();
+      break;
     case 2: chart_entry(); break;
-    case 3: places::name_search(); menu_colors_restore(); break;
-    case 4: places::special_places_editor(); menu_colors_restore(); break;
+    case 3:
+      if (places::name_search(selection)) status_lines_draw();
+      menu_colors_restore();
+      break;
+    case 4:
+      if (places::special_places_editor(selection)) status_lines_draw();
+      menu_colors_restore();
+      break;
     case 5: print::printer_menu(); print::printer_line_draw(); break;
     case 6: info_screen(); break;
     default: return false;  // Esc, the right button, or the quit entry

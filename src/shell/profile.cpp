@@ -194,7 +194,7 @@ void profile_parse(std::string_view text) {
     ++line_number;
   }
   validate_location();
-  places::apply_place_selection();
+  places::apply_place_selection(s);
 }
 
 void profile_read(const char* path) {

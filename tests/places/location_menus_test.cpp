@@ -12,10 +12,13 @@
 #include "screen/menu.h"
 #include "screen/video.h"
 #include "screen/windows.h"
-#include "shell/selection.h"
+#include "selection/selection.h"
 
 namespace places {
 namespace {
+
+// The selection the dialogs under test change.
+selection::Selection selected;
 
 namespace hl = platform::headless;
 
@@ -52,10 +55,10 @@ class LocationMenus : public ::testing::Test {
     special_places_clear();
   }
   static void select(Indices i) {
-    shell::selection.region = i.region;
-    shell::selection.area = i.area;
-    shell::selection.place = i.place;
-    apply_place_selection();
+    selected.region = i.region;
+    selected.area = i.area;
+    selected.place = i.place;
+    apply_place_selection(selected);
   }
   static void add_special(const char* name, int lat, int lon, int zone) {
     SpecialPlace& sp = special_places[special_place_count++];
@@ -73,7 +76,7 @@ class LocationMenus : public ::testing::Test {
       look();
       if (step < script.size()) script[step++]();
     };
-    location_menus();
+    location_menus(selected);
     EXPECT_EQ(step, script.size()) << "the menus left before the script ended";
     EXPECT_EQ(screen::window_count(), 0) << "every menu closed";
   }
@@ -103,7 +106,7 @@ TEST_F(LocationMenus, OpensOntoTheCurrentPlaceWithThePlaceMenuWaiting) {
   EXPECT_EQ(attrs[0], 0x4E) << "Pierre highlighted";
   EXPECT_EQ(attrs[1], 0x4E) << "Dewey - Lake stays highlighted";
   EXPECT_EQ(attrs[2], 0x4E) << "Hughes stays highlighted";
-  EXPECT_EQ(shell::selection.place, pierre.place);
+  EXPECT_EQ(selected.place, pierre.place);
 }
 
 TEST_F(LocationMenus, ArrowHintsShowWhereEachMenuLeads) {
@@ -150,12 +153,12 @@ TEST_F(LocationMenus, EscapeAnywhereKeepsTheSelection) {
   };
   for (const auto& script : scripts) {
     SetUp();
-    const selection::Selection before = shell::selection;
+    const selection::Selection before = selected;
     run(script);
-    EXPECT_EQ(shell::selection.region, before.region);
-    EXPECT_EQ(shell::selection.area, before.area);
-    EXPECT_EQ(shell::selection.place, before.place);
-    EXPECT_EQ(shell::selection.place_name, before.place_name);
+    EXPECT_EQ(selected.region, before.region);
+    EXPECT_EQ(selected.area, before.area);
+    EXPECT_EQ(selected.place, before.place);
+    EXPECT_EQ(selected.place_name, before.place_name);
   }
 }
 
@@ -182,8 +185,8 @@ TEST_F(LocationMenus, ChoosingMovesThroughTheCascade) {
     SCOPED_TRACE(c.what);
     SetUp();
     run(c.script);
-    EXPECT_EQ(shell::selection.area_name, c.area);
-    EXPECT_EQ(shell::selection.place_name, c.place);
+    EXPECT_EQ(selected.area_name, c.area);
+    EXPECT_EQ(selected.place_name, c.place);
   }
 }
 
@@ -191,8 +194,8 @@ TEST_F(LocationMenus, PlaceIndexTooLargeForTheNextAreaStartsAtItsFirst) {
   const Indices last = find("Spink", state_regions[3].areas[4].places[21].name);
   select(last);
   run({ext(LEFT), ext(UP), key(13), key(13)});
-  EXPECT_EQ(shell::selection.area_name, "Shannon");
-  EXPECT_EQ(shell::selection.place, 0);
+  EXPECT_EQ(selected.area_name, "Shannon");
+  EXPECT_EQ(selected.place, 0);
 }
 
 TEST_F(LocationMenus, SpecialPlacesEntry) {
@@ -207,13 +210,13 @@ TEST_F(LocationMenus, SpecialPlacesEntry) {
   add_special("Deep Hole", 4310, 9700, 5);
   EXPECT_STREQ(special_entry_text(), " 'Special' Places");
   run({ext(LEFT), key('U'), key('b')});
-  EXPECT_EQ(shell::selection.area, 20);
-  EXPECT_EQ(shell::selection.place, 1);
-  EXPECT_EQ(shell::selection.area_name, "'Special' Places");
-  EXPECT_EQ(shell::selection.place_name, "Deep Hole");
-  EXPECT_EQ(shell::selection.latitude, 4310);
-  EXPECT_EQ(shell::selection.longitude, 9700);
-  EXPECT_EQ(shell::selection.time_zone, 5);
+  EXPECT_EQ(selected.area, 20);
+  EXPECT_EQ(selected.place, 1);
+  EXPECT_EQ(selected.area_name, "'Special' Places");
+  EXPECT_EQ(selected.place_name, "Deep Hole");
+  EXPECT_EQ(selected.latitude, 4310);
+  EXPECT_EQ(selected.longitude, 9700);
+  EXPECT_EQ(selected.time_zone, 5);
 }
 
 }  // namespace

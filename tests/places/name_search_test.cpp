@@ -12,10 +12,13 @@
 #include "platform/headless/headless.h"
 #include "screen/video.h"
 #include "screen/windows.h"
-#include "shell/selection.h"
+#include "selection/selection.h"
 
 namespace places {
 namespace {
+
+// The selection the dialogs under test change.
+selection::Selection selected;
 
 std::string code_of(std::string_view text) {
   char code[5] = "----";
@@ -161,10 +164,10 @@ class NameSearchDialog : public ::testing::Test {
     hl::reset();
     screen::toolkit_reset();
     special_places_clear();
-    shell::selection = {};
-    shell::selection.region = 1;
-    shell::selection.area = 12;
-    apply_place_selection();
+    selected = {};
+    selected.region = 1;
+    selected.area = 12;
+    apply_place_selection(selected);
   }
   void TearDown() override {
     hl::reset();
@@ -178,7 +181,7 @@ class NameSearchDialog : public ::testing::Test {
       screens.push_back(hl::screen_text());
       if (step < steps.size()) hl::type(steps[step++]);
     };
-    name_search();
+    name_search(selected);
     EXPECT_EQ(step, steps.size());
     EXPECT_EQ(screen::window_count(), 0);
     return screens;
@@ -191,22 +194,22 @@ TEST_F(NameSearchDialog, ChoosingAMatchSelectsIt) {
   EXPECT_NE(screens[1].find("A. Rapid City, Pennington K-R"), std::string::npos);
   EXPECT_NE(screens[1].find("B. Rapid Valley, Pennington K-R"), std::string::npos);
   EXPECT_EQ(screens[1].find("More!"), std::string::npos);
-  EXPECT_EQ(shell::selection.place_name, "Rapid Valley");
-  EXPECT_EQ(shell::selection.area_name, "Pennington K-R");
+  EXPECT_EQ(selected.place_name, "Rapid Valley");
+  EXPECT_EQ(selected.area_name, "Pennington K-R");
 }
 
 TEST_F(NameSearchDialog, CutListSaysMoreAndEscapeKeepsTheSelection) {
-  const std::string before = shell::selection.place_name;
+  const std::string before = selected.place_name;
   const auto screens = run({"S\r", "\x1b"});
   ASSERT_EQ(screens.size(), 2u);
   // 23 items: the bottom border is row 24, with the caption on it.
   const std::string row24 = screens[1].substr(24 * 81);
   EXPECT_NE(row24.find(" More! "), std::string::npos) << row24;
-  EXPECT_EQ(shell::selection.place_name, before);
+  EXPECT_EQ(selected.place_name, before);
 }
 
 TEST_F(NameSearchDialog, NothingSimilarSaysSo) {
-  const std::string before = shell::selection.place_name;
+  const std::string before = selected.place_name;
   for (const char* typed : {" Pierre\r", "\r", "Xq\r"}) {
     SetUp();
     const auto screens = run({typed, "x"});
@@ -214,11 +217,11 @@ TEST_F(NameSearchDialog, NothingSimilarSaysSo) {
     EXPECT_NE(screens[1].find(" Sorry, none of the databased selections are similar. "),
               std::string::npos)
         << typed;
-    EXPECT_EQ(shell::selection.place_name, before);
+    EXPECT_EQ(selected.place_name, before);
   }
   SetUp();
   run({"\x1b"});  // Esc in the name field ends the search
-  EXPECT_EQ(shell::selection.place_name, before);
+  EXPECT_EQ(selected.place_name, before);
 }
 
 }  // namespace

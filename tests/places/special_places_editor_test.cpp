@@ -13,10 +13,13 @@
 #include "screen/menu.h"
 #include "screen/video.h"
 #include "screen/windows.h"
-#include "shell/selection.h"
+#include "selection/selection.h"
 
 namespace places {
 namespace {
+
+// The selection the dialogs under test change.
+selection::Selection selected;
 
 TEST(SpecialPlacesEditor, MileOffsets) {
   const double pierre_rad = (44 + 22 / 60.0) * M_PI / 180;
@@ -58,10 +61,10 @@ class SpecialPlaceRemove : public ::testing::Test {
     special_place_count = 3;
   }
   static void select_special(int place) {
-    shell::selection.region = 1;
-    shell::selection.area = state_regions[1].area_count;
-    shell::selection.place = place;
-    apply_place_selection();
+    selected.region = 1;
+    selected.area = state_regions[1].area_count;
+    selected.place = place;
+    apply_place_selection(selected);
   }
   static std::vector<std::string> names() {
     std::vector<std::string> out;
@@ -72,18 +75,18 @@ class SpecialPlaceRemove : public ::testing::Test {
 
 TEST_F(SpecialPlaceRemove, LaterPlacesMoveUp) {
   select_special(0);
-  shell::selection.region = 0;  // a table place is selected: it stays
-  shell::selection.area = 12;
-  shell::selection.place = 1;
-  apply_place_selection();
-  const std::string before = shell::selection.place_name;
-  special_place_remove(0);
+  selected.region = 0;  // a table place is selected: it stays
+  selected.area = 12;
+  selected.place = 1;
+  apply_place_selection(selected);
+  const std::string before = selected.place_name;
+  special_place_remove(0, selected);
   EXPECT_EQ(names(), (std::vector<std::string>{"Second", "Third"}));
   EXPECT_EQ(special_places[0].latitude, 4411);
   EXPECT_EQ(special_places[1].time_zone, 6);
   EXPECT_EQ(special_places[2].name[0], '\0');
-  EXPECT_EQ(shell::selection.place_name, before);
-  special_place_remove(5);  // nothing there
+  EXPECT_EQ(selected.place_name, before);
+  special_place_remove(5, selected);  // nothing there
   EXPECT_EQ(special_place_count, 2);
 }
 
@@ -101,16 +104,16 @@ TEST_F(SpecialPlaceRemove, SelectionFollowsItsPlace) {
     SCOPED_TRACE(c.name);
     SetUp();
     select_special(c.selected);
-    special_place_remove(c.removed);
-    EXPECT_EQ(shell::selection.area, c.area);
-    EXPECT_EQ(shell::selection.place, c.place);
-    EXPECT_EQ(shell::selection.place_name,
+    special_place_remove(c.removed, selected);
+    EXPECT_EQ(selected.area, c.area);
+    EXPECT_EQ(selected.place, c.place);
+    EXPECT_EQ(selected.place_name,
                  c.area == 20 ? c.name : state_regions[1].areas[0].places[0].name);
     if (c.area == 20) {
-      EXPECT_EQ(shell::selection.latitude, special_places[c.place].latitude);
-      EXPECT_EQ(shell::selection.area_name, "'Special' Places");
+      EXPECT_EQ(selected.latitude, special_places[c.place].latitude);
+      EXPECT_EQ(selected.area_name, "'Special' Places");
     } else {
-      EXPECT_EQ(shell::selection.area_name, "Dewey");
+      EXPECT_EQ(selected.area_name, "Dewey");
     }
   }
 }
@@ -132,15 +135,15 @@ class Editor : public ::testing::Test {
     hl::reset();
     screen::toolkit_reset();
     special_places_clear();
-    shell::selection = {};
-    shell::selection.region = 1;
-    shell::selection.area = 12;  // Hughes
+    selected = {};
+    selected.region = 1;
+    selected.area = 12;  // Hughes
     for (int p = 0; p < state_regions[1].areas[12].place_count; ++p) {
       if (std::strcmp(state_regions[1].areas[12].places[p].name, "Pierre") == 0) {
-        shell::selection.place = p;
+        selected.place = p;
       }
     }
-    apply_place_selection();
+    apply_place_selection(selected);
   }
   void TearDown() override {
     hl::reset();
@@ -214,7 +217,7 @@ TEST_F(Editor, AddingAndDeleting) {
       if (step < c.steps.size()) hl::type(c.steps[step++]);
     };
     try {
-      special_places_editor();
+      special_places_editor(selected);
     } catch (const platform::ScriptExhausted&) {
       ADD_FAILURE() << "the editor wanted more keys";
       continue;
@@ -251,7 +254,7 @@ TEST_F(Editor, ListOfPlacesStaysBesideTheQuestions) {
     seen = hl::screen_text();
     hl::type("q");
   };
-  special_places_editor();
+  special_places_editor(selected);
   EXPECT_NE(seen.find("Locations"), std::string::npos);
   EXPECT_NE(seen.find("A. North Pond"), std::string::npos);
   EXPECT_NE(seen.find("Do you wish to 'A'dd, 'D'elete or 'Q'uit?"), std::string::npos);
@@ -260,11 +263,11 @@ TEST_F(Editor, ListOfPlacesStaysBesideTheQuestions) {
 TEST_F(Editor, LongNamesKeepTheDistanceLineInItsWindow) {
   // The longest name the field takes and a 19-character place name make a
   // line wider than the window; its fields must still sit where they belong.
-  shell::selection.region = 2;
-  shell::selection.area = 13;  // Moody
-  shell::selection.place = 4;
-  apply_place_selection();
-  ASSERT_EQ(shell::selection.place_name, "Sioux Falls Jnction");
+  selected.region = 2;
+  selected.area = 13;  // Moody
+  selected.place = 4;
+  apply_place_selection(selected);
+  ASSERT_EQ(selected.place_name, "Sioux Falls Jnction");
   const std::vector<std::string> steps = {"a", "ABCDEFGHIJKLMNOPQRST\r", "y", "\x1b", "q"};
   std::size_t step = 0;
   std::string miles_row;
@@ -272,7 +275,7 @@ TEST_F(Editor, LongNamesKeepTheDistanceLineInItsWindow) {
     if (step == 3) miles_row = hl::row_text(12, 11, 59);  // the window's inside
     if (step < steps.size()) hl::type(steps[step++]);
   };
-  special_places_editor();
+  special_places_editor(selected);
   EXPECT_EQ(miles_row, " ABCDEFGHIJKLMNOPQRST is 0   miles N/S of Sioux Falls Jnct ");
   EXPECT_EQ(special_place_count, 0);
 }
@@ -293,7 +296,7 @@ TEST_F(Editor, ListOfHeadingsOnlyHasNothingToDelete) {
       screens += hl::screen_text();
       if (step < steps.size()) hl::type(steps[step++]);
     };
-    special_places_editor();
+    special_places_editor(selected);
     EXPECT_EQ(step, steps.size());
     EXPECT_NE(screens.find("Sorry, there are no places to be removed!"), std::string::npos);
     EXPECT_EQ(special_place_count, 1);

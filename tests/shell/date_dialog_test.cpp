@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "shell/calendar.h"
+#include "shell/main_menu.h"
 #include "shell/selection.h"
 #include "shell_fixture.h"
 
@@ -86,8 +87,9 @@ TEST_F(DateDialog, KeysInTheDayFieldAndTheMonthMenu) {
     start_on(c.month, c.day);
     std::vector<int> keys = c.keys;
     then([keys] { send(keys); });
-    shell::date_dialog();
+    const bool changed = shell::date_dialog();
     EXPECT_TRUE(script_done());
+    EXPECT_EQ(changed, c.end_month != c.month || c.end_day != c.day);
     EXPECT_EQ(shell::selection.month, c.end_month);
     EXPECT_EQ(shell::selection.day, c.end_day);
     EXPECT_EQ(static_cast<int>(hl::machine().beeps.size()), c.beeps);
@@ -121,7 +123,8 @@ TEST_F(DateDialog, OpensInTheDayFieldWithTheDayMarked) {
     EXPECT_EQ(hl::row_text(12, 41, 2), "16");
     hl::key(13);
   });
-  shell::date_dialog();
+  // The main menu's date entry: the status line shows the new date.
+  EXPECT_TRUE(shell::main_menu_dispatch(1));
   EXPECT_TRUE(script_done());
   EXPECT_NE(hl::row_text(2).find("June 16, 1994"), std::string::npos);
   // The dialog's windows are gone.

@@ -6,6 +6,7 @@
 
 #include "screen/video.h"
 #include "selection/recovery.h"
+#include "shell/status_lines.h"
 #include "shell_fixture.h"
 
 namespace shell_test {
@@ -127,6 +128,26 @@ TEST_F(MainMenu, InformationWindowAndTheNextHighlight) {
   });
   shell::main_menu_loop();
   EXPECT_TRUE(script_done());
+}
+
+TEST_F(MainMenu, ThePlaceChosenInTheLocationMenusShowsInTheStatusLines) {
+  shell::status_lines_draw();
+  const std::string before = hl::screen_text();
+  then([] { hl::key(27); });
+  EXPECT_TRUE(shell::main_menu_dispatch(0));
+  EXPECT_EQ(hl::screen_text(), before);  // Esc: nothing changed, nothing redrawn wrongly
+
+  then([] {
+    hl::ext(80);  // Down to the area's second place
+    hl::key(13);
+  });
+  EXPECT_TRUE(shell::main_menu_dispatch(0));
+  EXPECT_TRUE(script_done());
+  EXPECT_EQ(shell::selection.place, 1);
+  EXPECT_NE(shell::selection.place_name, "Pierre");
+  EXPECT_NE(hl::row_text(2).find(" " + shell::selection.place_name + " on "), std::string::npos)
+      << hl::row_text(2);
+  EXPECT_NE(hl::row_text(5).find(shell::selection.area_name), std::string::npos);
 }
 
 TEST_F(MainMenu, ChartReturnsThroughThePauseAlsoWhenBroken) {
