@@ -9,6 +9,7 @@ packages=(
   libtermkey-dev libvterm-dev libncurses-dev
   libchafa-dev libglib2.0-dev libsixel-dev libpng-dev
   nlohmann-json3-dev libcli11-dev
+  libsdl2-dev
   hershey-fonts-data console-setup-linux
   libnova-dev python3-ephem python3
   groff-base dpkg-dev file

@@ -1,8 +1,9 @@
 // The interactive program: the shell runs from start-up to quit with the
-// user's terminal as the PC's screen, keyboard and mouse. Its one message
-// goes to standard output once the terminal is the user's again. The command
-// line is read first: --help, --version and a bad option never touch the
-// terminal.
+// user's terminal, or a window of its own (--window, or started without a
+// terminal on a desktop), as the PC's screen, keyboard and mouse. Its one
+// message goes to standard output once the terminal is the user's again or
+// the window is closed. The command line is read first: --help, --version and
+// a bad option never touch the terminal.
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -10,6 +11,7 @@
 #include "chart/graphics_mode.h"
 #include "parse_arguments.h"
 #include "platform/terminal/terminal_front_end.h"
+#include "platform/window/window_front_end.h"
 #include "shell/program.h"
 
 namespace {
@@ -39,11 +41,19 @@ int main(int argc, char** argv) {
   command_line.add_option("--profile", options.profile_path, "the profile file to read at start and write at quit")
       ->type_name("FILE")
       ->check([](const std::string& path) { return path.empty() ? "the profile file name is empty" : ""; });
+  bool window = false;
+  command_line.add_flag("--window", window, "open a window of its own instead of using the terminal");
   command_line.footer(std::string(KEYS_HELP) + "\n\n" + profile_help());
   if (const std::optional<int> status = app::parse_arguments(command_line, argc, argv)) return *status;
 
+  // Started from a desktop menu there is no terminal, but a display.
+  std::string no_display;
+  if (!window && !platform::terminal::terminal_available() && platform::window::display_available(no_display))
+    window = true;
+
   std::string message;
-  const int status = platform::terminal::run_in_terminal([&message, &options] {
+  const auto run = window ? platform::window::run_in_window : platform::terminal::run_in_terminal;
+  const int status = run([&message, &options] {
     try {
       message = shell::program_run(options);
       return 0;

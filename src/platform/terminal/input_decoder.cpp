@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/cp437.h"
+#include "platform/pc_keys.h"
 
 namespace platform::terminal {
 namespace {
@@ -23,31 +24,25 @@ const char* terminfo_hook(const char* name, const char* value, void*) {
   return value;
 }
 
-// Scan codes of the PC keyboard for the editing keys: plain, with Ctrl, with Alt.
-struct EditKey {
+// The terminal's editing keys as the PC keyboard's.
+struct EditKeySym {
   TermKeySym sym;
-  std::uint8_t plain, ctrl, alt;
+  pc_keys::EditKey key;
 };
-constexpr std::array<EditKey, 12> EDIT_KEYS = {{
-    {TERMKEY_SYM_UP, 72, 141, 152},
-    {TERMKEY_SYM_DOWN, 80, 145, 160},
-    {TERMKEY_SYM_LEFT, 75, 115, 155},
-    {TERMKEY_SYM_RIGHT, 77, 116, 157},
-    {TERMKEY_SYM_HOME, 71, 119, 151},
-    {TERMKEY_SYM_FIND, 71, 119, 151},  // ESC[1~ as tmux sends Home
-    {TERMKEY_SYM_END, 79, 117, 159},
-    {TERMKEY_SYM_SELECT, 79, 117, 159},  // ESC[4~ as tmux sends End
-    {TERMKEY_SYM_PAGEUP, 73, 132, 153},
-    {TERMKEY_SYM_PAGEDOWN, 81, 118, 161},
-    {TERMKEY_SYM_INSERT, 82, 146, 162},
-    {TERMKEY_SYM_DELETE, 83, 147, 163},
+constexpr std::array<EditKeySym, 12> EDIT_KEYS = {{
+    {TERMKEY_SYM_UP, pc_keys::EditKey::Up},
+    {TERMKEY_SYM_DOWN, pc_keys::EditKey::Down},
+    {TERMKEY_SYM_LEFT, pc_keys::EditKey::Left},
+    {TERMKEY_SYM_RIGHT, pc_keys::EditKey::Right},
+    {TERMKEY_SYM_HOME, pc_keys::EditKey::Home},
+    {TERMKEY_SYM_FIND, pc_keys::EditKey::Home},  // ESC[1~ as tmux sends Home
+    {TERMKEY_SYM_END, pc_keys::EditKey::End},
+    {TERMKEY_SYM_SELECT, pc_keys::EditKey::End},  // ESC[4~ as tmux sends End
+    {TERMKEY_SYM_PAGEUP, pc_keys::EditKey::PageUp},
+    {TERMKEY_SYM_PAGEDOWN, pc_keys::EditKey::PageDown},
+    {TERMKEY_SYM_INSERT, pc_keys::EditKey::Insert},
+    {TERMKEY_SYM_DELETE, pc_keys::EditKey::Delete},
 }};
-
-// Alt-letters give the scan code of the letter's key.
-constexpr std::array<std::uint8_t, 26> ALT_LETTERS = {
-    30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,  // a..m
-    49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44,  // n..z
-};
 
 // Function keys: F1-F10 and F11/F12, plain, shifted, with Ctrl, with Alt.
 std::uint8_t function_scan_code(int number, int mods) {
@@ -58,15 +53,11 @@ std::uint8_t function_scan_code(int number, int mods) {
     number = (number - 1) % 12 + 1;
     mods |= group == 1 ? TERMKEY_KEYMOD_SHIFT : group == 4 ? TERMKEY_KEYMOD_ALT : TERMKEY_KEYMOD_CTRL;
   }
-  if (number < 1 || number > 12) return 0;
-  // First scan code of F1-F10 and of F11, plain / Shift / Ctrl / Alt.
-  static constexpr std::uint8_t F1[4] = {59, 84, 94, 104};
-  static constexpr std::uint8_t F11[4] = {133, 135, 137, 139};
-  int kind = (mods & TERMKEY_KEYMOD_ALT)    ? 3
-             : (mods & TERMKEY_KEYMOD_CTRL)  ? 2
-             : (mods & TERMKEY_KEYMOD_SHIFT) ? 1
-                                             : 0;
-  return static_cast<std::uint8_t>(number <= 10 ? F1[kind] + number - 1 : F11[kind] + number - 11);
+  using pc_keys::Modifier;
+  return pc_keys::function_key(number, (mods & TERMKEY_KEYMOD_ALT)     ? Modifier::Alt
+                                       : (mods & TERMKEY_KEYMOD_CTRL)  ? Modifier::Ctrl
+                                       : (mods & TERMKEY_KEYMOD_SHIFT) ? Modifier::Shift
+                                                                       : Modifier::None);
 }
 
 }  // namespace
@@ -192,12 +183,11 @@ void InputDecoder::decode(const void* raw, std::vector<InputEvent>& out) {
         return;
       }
       if (alt && !ctrl) {
-        if (cp >= 'a' && cp <= 'z') out.push_back(extended_key_event(ALT_LETTERS[cp - 'a']));
-        else if (cp >= 'A' && cp <= 'Z') out.push_back(extended_key_event(ALT_LETTERS[cp - 'A']));
-        else if (cp >= '1' && cp <= '9') out.push_back(extended_key_event(static_cast<std::uint8_t>(120 + cp - '1')));
-        else if (cp == '0') out.push_back(extended_key_event(129));
-        else if (cp == '-') out.push_back(extended_key_event(130));
-        else if (cp == '=') out.push_back(extended_key_event(131));
+        if (cp > 0 && cp < 0x80) {
+          const char c = static_cast<char>(cp);
+          const std::uint8_t scan = pc_keys::alt_letter(c) ? pc_keys::alt_letter(c) : pc_keys::alt_digit_row(c);
+          if (scan) out.push_back(extended_key_event(scan));
+        }
         return;
       }
       if (ctrl) return;
@@ -208,22 +198,23 @@ void InputDecoder::decode(const void* raw, std::vector<InputEvent>& out) {
 
     case TERMKEY_TYPE_KEYSYM: {
       TermKeySym sym = key.code.sym;
-      for (const EditKey& k : EDIT_KEYS) {
+      for (const EditKeySym& k : EDIT_KEYS) {
         if (k.sym == sym) {
-          out.push_back(extended_key_event(alt ? k.alt : ctrl ? k.ctrl : k.plain));
+          const pc_keys::EditScanCodes codes = pc_keys::edit_scan_codes(k.key);
+          out.push_back(extended_key_event(alt ? codes.alt : ctrl ? codes.ctrl : codes.plain));
           return;
         }
       }
       switch (sym) {
         case TERMKEY_SYM_BACKSPACE:
-          out.push_back(alt ? extended_key_event(14) : key_event(ctrl ? 127 : 8));
+          out.push_back(alt ? extended_key_event(pc_keys::ALT_BACKSPACE) : key_event(ctrl ? 127 : 8));
           return;
         case TERMKEY_SYM_TAB:
-          out.push_back(shift ? extended_key_event(15) : key_event(9));
+          out.push_back(shift ? extended_key_event(pc_keys::SHIFT_TAB) : key_event(9));
           return;
         case TERMKEY_SYM_ENTER:
         case TERMKEY_SYM_KPENTER:
-          out.push_back(alt ? extended_key_event(28) : key_event(ctrl ? 10 : 13));
+          out.push_back(alt ? extended_key_event(pc_keys::ALT_ENTER) : key_event(ctrl ? 10 : 13));
           return;
         case TERMKEY_SYM_ESCAPE:
           // Esc with Alt is two Escs come together: a terminal sends Alt-Esc

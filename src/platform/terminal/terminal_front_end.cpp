@@ -481,6 +481,14 @@ void TerminalFrontEnd::sleep_ms(int ms) {
 
 void TerminalFrontEnd::beep(int, int) { write_out("\a"); }
 
+bool terminal_available() {
+  if (::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO)) return true;
+  const int tty = ::open("/dev/tty", O_RDWR | O_CLOEXEC);
+  if (tty < 0) return false;
+  ::close(tty);
+  return true;
+}
+
 int run_in_terminal(const std::function<int()>& program) {
   TerminalFrontEnd term;
   std::string error;

@@ -67,5 +67,8 @@ class TerminalFrontEnd : public FrontEnd {
 // and gives the terminal back afterwards, also when the program throws.
 // Without a terminal it prints why on standard error and returns 1.
 int run_in_terminal(const std::function<int()>& program);
+// Whether there is a terminal to run in: the program's own input and output,
+// or its controlling terminal.
+bool terminal_available();
 
 }  // namespace platform::terminal

@@ -1,0 +1,41 @@
+// The PC speaker on SDL audio: a square wave of the tone's frequency for its
+// duration. Without an audio device the speaker is silent, and nothing fails.
+// The device is open only while a tone sounds: an open one keeps a thread
+// feeding it silence, and an idle program is to use no CPU.
+#pragma once
+
+#include <SDL.h>
+
+#include <atomic>
+
+namespace platform::window {
+
+class Speaker {
+ public:
+  Speaker() = default;
+  ~Speaker() { close(); }
+  Speaker(const Speaker&) = delete;
+  Speaker& operator=(const Speaker&) = delete;
+
+  // Starts a tone (replacing one that still sounds); does not wait for it.
+  void tone(int frequency, int duration_ms, long long now_ms);
+  // How long the tone still sounds (-1 when none does); closes the device
+  // once it is over.
+  int ms_left(long long now_ms);
+  void close();
+
+ private:
+  static void fill(void* self, Uint8* stream, int length);
+
+  bool open();
+
+  SDL_AudioDeviceID device_ = 0;
+  int rate_ = 0;
+  long long ends_ms_ = 0;
+  bool no_device_ = false;  // one failed try is enough
+  std::atomic<int> frequency_{0};
+  std::atomic<long> samples_left_{0};
+  double phase_ = 0;  // in periods; touched by the audio thread only
+};
+
+}  // namespace platform::window

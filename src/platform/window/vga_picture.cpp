@@ -1,0 +1,138 @@
+#include "platform/window/vga_picture.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/palette.h"
+#include "platform/text_font.h"
+
+namespace platform::window {
+namespace {
+
+constexpr int CGA_BIOS_MODE = 6;
+
+}  // namespace
+
+bool cursor_lines(int start, int end, int& first, int& last) {
+  if (start & 0x20) return false;
+  start &= 0x1F;
+  end &= 0x1F;
+  if (end < 8) {
+    first = start * 2 + 1;
+    last = end * 2;
+  } else {
+    first = start;
+    last = end;
+  }
+  last = std::min(last, TEXT_CELL_HEIGHT - 1);
+  return first <= last;
+}
+
+void render_text_screen(const std::uint8_t* video, const TextCursor& cursor, bool blink_on, bool cursor_on,
+                        IndexImage& out) {
+  out.width = TEXT_WIDTH;
+  out.height = TEXT_HEIGHT;
+  out.pixels.resize(static_cast<std::size_t>(TEXT_WIDTH) * TEXT_HEIGHT);
+  int cursor_first = 0, cursor_last = -1;
+  if (cursor.visible && cursor_on) cursor_lines(cursor.start, cursor.end, cursor_first, cursor_last);
+  for (int row = 0; row < TEXT_ROWS; ++row) {
+    for (int col = 0; col < TEXT_COLS; ++col) {
+      const std::uint8_t ch = video[row * 160 + col * 2];
+      const std::uint8_t attr = video[row * 160 + col * 2 + 1];
+      const std::uint8_t bg = (attr >> 4) & 7;
+      const std::uint8_t fg = (attr & 0x80) && !blink_on ? bg : attr & 15;
+      const Glyph<16>& glyph = FONT_8X16[ch];
+      const bool ninth = repeats_ninth_column(ch);
+      const bool has_cursor = row == cursor.row && col == cursor.col;
+      std::uint8_t* cell = &out.pixels[static_cast<std::size_t>(row) * TEXT_CELL_HEIGHT * TEXT_WIDTH +
+                                       static_cast<std::size_t>(col) * TEXT_CELL_WIDTH];
+      for (int line = 0; line < TEXT_CELL_HEIGHT; ++line) {
+        std::uint8_t* p = cell + line * TEXT_WIDTH;
+        if (has_cursor && line >= cursor_first && line <= cursor_last) {
+          // The cursor is drawn in the cell's foreground colour.
+          std::memset(p, attr & 15, TEXT_CELL_WIDTH);
+          continue;
+        }
+        const unsigned bits = glyph[static_cast<std::size_t>(line)];
+        for (int x = 0; x < 8; ++x) p[x] = bits & (0x80u >> x) ? fg : bg;
+        p[8] = ninth && (bits & 1) ? fg : bg;
+      }
+    }
+  }
+}
+
+bool has_blinking_cells(const std::uint8_t* video) {
+  for (int i = 1; i < VIDEO_BYTES; i += 2)
+    if (video[i] & 0x80) return true;
+  return false;
+}
+
+void render_graphics_screen(const GraphicsScreen& screen, IndexImage& out) {
+  out.width = screen.width;
+  out.height = screen.height;
+  out.pixels.resize(screen.pixels.size());
+  const bool cga = screen.bios_mode == CGA_BIOS_MODE;
+  std::transform(screen.pixels.begin(), screen.pixels.end(), out.pixels.begin(), [cga](std::uint8_t p) {
+    return static_cast<std::uint8_t>(cga ? (p != 0 ? 15 : 0) : p & 15);
+  });
+}
+
+Rect picture_rect(int drawable_width, int drawable_height, int source_width) {
+  Rect r;
+  // The widest 4:3 picture that fits.
+  int w = std::min(drawable_width, drawable_height * 4 / 3);
+  if (source_width > 0 && w >= source_width) w = w / source_width * source_width;
+  r.w = std::max(w, 1);
+  r.h = std::max(r.w * 3 / 4, 1);
+  r.x = (drawable_width - r.w) / 2;
+  r.y = (drawable_height - r.h) / 2;
+  return r;
+}
+
+std::uint32_t argb_of(int colour) {
+  const Rgb& c = PC_PALETTE[static_cast<std::size_t>(colour & 15)];
+  return 0xFF000000u | static_cast<std::uint32_t>(c[0]) << 16 | static_cast<std::uint32_t>(c[1]) << 8 | c[2];
+}
+
+void scale_rows(const IndexImage& source, int first, int last, int w, int h, std::uint32_t* out, int pitch) {
+  if (source.width <= 0 || source.height <= 0 || w <= 0 || h <= 0) return;
+  std::uint32_t argb[16];
+  for (int c = 0; c < 16; ++c) argb[c] = argb_of(c);
+  std::vector<int> column(static_cast<std::size_t>(w));
+  for (int x = 0; x < w; ++x) column[static_cast<std::size_t>(x)] = source_of(x, source.width, w);
+  int built = -1;  // the source row the previous picture row shows
+  const std::uint32_t* previous = nullptr;
+  for (int y = 0; y < h; ++y) {
+    const int sy = source_of(y, source.height, h);
+    if (sy < first) continue;
+    if (sy > last) break;
+    std::uint32_t* row = out + static_cast<std::ptrdiff_t>(y) * pitch;
+    if (sy == built) {
+      std::memcpy(row, previous, static_cast<std::size_t>(w) * sizeof *row);
+    } else {
+      const std::uint8_t* src = &source.pixels[static_cast<std::size_t>(sy) * source.width];
+      for (int x = 0; x < w; ++x) row[x] = argb[src[column[static_cast<std::size_t>(x)]] & 15];
+      built = sy;
+    }
+    previous = row;
+  }
+}
+
+bool changed_rows(const IndexImage& a, const IndexImage& b, int& first, int& last) {
+  if (a.width != b.width || a.height != b.height || a.pixels.size() != b.pixels.size()) {
+    first = 0;
+    last = std::max(a.height, b.height) - 1;
+    return true;
+  }
+  const auto w = static_cast<std::size_t>(a.width);
+  first = -1;
+  for (int y = 0; y < a.height; ++y) {
+    if (std::memcmp(&a.pixels[y * w], &b.pixels[y * w], w) != 0) {
+      if (first < 0) first = y;
+      last = y;
+    }
+  }
+  return first >= 0;
+}
+
+}  // namespace platform::window

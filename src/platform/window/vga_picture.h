@@ -1,0 +1,75 @@
+// What a VGA monitor shows, as colour indices and scaled into a window: the
+// text screen in 9x16 cells, the graphics screen in its pixels, always at the
+// 4:3 shape of the monitor. Free of SDL, so that tests and benchmarks can use
+// it as it stands.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/pc.h"
+
+namespace platform::window {
+
+// One colour index (0..15) a pixel.
+struct IndexImage {
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> pixels;
+  bool operator==(const IndexImage&) const = default;
+};
+
+constexpr int TEXT_WIDTH = 720, TEXT_HEIGHT = 400;
+
+// The VGA's blink and cursor rates at its 70 Hz refresh: the cursor is on for
+// 8 frames and off for 8, blinking characters on for 16 and off for 16.
+constexpr double REFRESH_HZ = 70.086;
+constexpr double CURSOR_HALF_PERIOD_MS = 8 * 1000.0 / REFRESH_HZ;  // 114 ms
+
+struct TextCursor {
+  bool visible = false;
+  int row = 0, col = 0;
+  int start = 6, end = 7;  // scan lines as the BIOS was given them
+};
+
+// The scan lines of the 16-line cell a BIOS cursor shape covers, or false
+// when it shows none. A shape of a CGA's 8-line cell (its end line below 8)
+// is doubled to the 16 lines the way a VGA's cursor emulation shows it: the
+// usual 6-7 as lines 13-14.
+bool cursor_lines(int start, int end, int& first, int& last);
+
+// The text screen from video memory (attribute bit 7 blinks: blinking cells
+// show their background in the off phase; the cursor blinks too).
+void render_text_screen(const std::uint8_t* video, const TextCursor& cursor, bool blink_on, bool cursor_on,
+                        IndexImage& out);
+bool has_blinking_cells(const std::uint8_t* video);
+
+// The graphics screen's pixels as shown (the CGA mode's foreground white).
+void render_graphics_screen(const GraphicsScreen& screen, IndexImage& out);
+
+struct Rect {
+  int x = 0, y = 0, w = 0, h = 0;
+};
+
+// Where a picture source_width pixels wide stands in a drawable area: the
+// largest 4:3 rectangle that fits, as a whole multiple of the source width
+// when that is at least once possible, centred.
+Rect picture_rect(int drawable_width, int drawable_height, int source_width);
+
+// The scaling: pixel (x, y) of a picture w x h shows source pixel
+// (x * source_width / w, y * source_height / h), rounded down.
+inline int source_of(int at, int source_size, int picture_size) {
+  return static_cast<int>(static_cast<long long>(at) * source_size / picture_size);
+}
+
+// The palette as 0xAARRGGBB.
+std::uint32_t argb_of(int colour);
+
+// Scales the source into an ARGB picture of w x h (pitch in pixels), only
+// the picture rows that show source rows first..last (inclusive).
+void scale_rows(const IndexImage& source, int first, int last, int w, int h, std::uint32_t* out, int pitch);
+
+// The first and last rows in which two images of one size differ; false
+// when they are the same.
+bool changed_rows(const IndexImage& a, const IndexImage& b, int& first, int& last);
+
+}  // namespace platform::window

@@ -1,0 +1,92 @@
+// The PC's screen, keyboard, mouse and speaker in a desktop window of its
+// own (SDL2): the text screen in the VGA's 9x16 font and the graphics screen
+// in its own pixels, at a PC monitor's 4:3 shape; keys as the DOS key stream,
+// mouse motion in mickeys. Closing the window ends the program as closing its
+// terminal does: the shutdown hooks run first.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/pc.h"
+#include "platform/window/speaker.h"
+#include "platform/window/vga_picture.h"
+
+namespace platform::window {
+
+// Whether a display is there to open a window on: DISPLAY or WAYLAND_DISPLAY
+// set, or SDL told which video driver to use. false with the reason in error.
+bool display_available(std::string& error);
+
+class WindowFrontEnd : public FrontEnd {
+ public:
+  WindowFrontEnd();
+  ~WindowFrontEnd() override;
+  WindowFrontEnd(const WindowFrontEnd&) = delete;
+  WindowFrontEnd& operator=(const WindowFrontEnd&) = delete;
+
+  // Opens the window; false, with a message for the user in error, when SDL
+  // cannot open one.
+  bool open(std::string& error);
+  void close();
+  bool is_open() const { return window_ != nullptr; }
+
+  void present() override;
+  void poll(int timeout_ms) override;
+  void beep(int frequency, int duration_ms) override;
+  bool has_mouse() const override { return true; }
+  int video_mode() const override { return 3; }
+  void sleep_ms(int ms) override;
+
+  // The window's pixels as last presented, 0xAARRGGBB, row major.
+  bool read_frame(std::vector<std::uint32_t>& pixels, int& width, int& height);
+  // Where the picture stands in the window's pixels, and its source size.
+  Rect picture() const { return picture_; }
+  const IndexImage& source() const { return source_; }
+  void toggle_full_screen();
+
+  // Called when the program waits for input and none is there, before the
+  // window sleeps (tests drive the program from here).
+  std::function<void()> on_idle;
+  // What closing the window does once the shutdown hooks ran; by default the
+  // program ends with status 0.
+  std::function<void()> on_close;
+
+ private:
+  bool handle(const SDL_Event& e);  // true when input reached the machine
+  bool pump(int wait_ms);           // waits up to wait_ms (-1 for ever) for an event
+  void window_closed();
+  void build_source(long long now);
+  int next_blink_wait(long long now) const;
+  void push_mouse_motion(int xrel, int yrel);
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  int texture_w_ = 0, texture_h_ = 0;
+  Speaker speaker_;
+  IndexImage source_, shown_;
+  std::vector<std::uint32_t> picture_pixels_;
+  Rect picture_;
+  bool full_redraw_ = true;
+  bool blinking_ = false;        // blinking cells are on screen
+  bool cursor_blinking_ = false;  // so is the text cursor
+  bool drop_text_ = false;       // the key just pressed was the table's: its text is not a key
+  long long last_present_ms_ = 0;
+  long long started_ms_ = 0;
+  // The mouse's position in the driver's virtual pixels, moved by the
+  // relative motion the window reports; the remainders keep slow motion.
+  int mouse_x_ = 0, mouse_y_ = 0;
+  double mouse_rest_x_ = 0, mouse_rest_y_ = 0;
+  std::uint16_t buttons_ = 0;
+};
+
+// Runs the program in a window; without one, says why on standard error and
+// returns 2.
+int run_in_window(const std::function<int()>& program);
+
+}  // namespace platform::window
