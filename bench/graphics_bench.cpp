@@ -1,18 +1,16 @@
-// Our graphics library's drawing operations, and presenting a chart-like
-// picture to a terminal in symbols. The baseline is one pass over the
+// Our graphics library's drawing operations (presenting pictures to a
+// terminal is graphics_view_bench's). The baseline is one pass over the
 // framebuffer (summing its bytes): every ratio says how many such passes an
 // operation costs.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <numeric>
-#include <string>
 #include <utility>
 #include <vector>
 
 #include "bgi/graphics.h"
 #include "platform/pc.h"
-#include "platform/terminal/graphics_view.h"
 #include "ratio_reporter.h"
 
 namespace {
@@ -99,50 +97,6 @@ void BM_DrawChartLike(benchmark::State& state) {
   for (auto _ : state) draw_chart_like();
 }
 BENCHMARK(BM_DrawChartLike);
-
-// A whole picture to a terminal in symbols (every frame from scratch).
-void BM_PresentSymbols(benchmark::State& state) {
-  open_vga();
-  draw_chart_like();
-  platform::terminal::TerminalCaps caps;
-  caps.cols = static_cast<int>(state.range(0));
-  caps.rows = static_cast<int>(state.range(1));
-  platform::terminal::GraphicsView view;
-  std::string out;
-  for (auto _ : state) {
-    out.clear();
-    view.invalidate();
-    view.render(platform::graphics(), caps, out);
-    benchmark::DoNotOptimize(out.data());
-  }
-  state.counters["bytes"] = static_cast<double>(out.size());
-}
-BENCHMARK(BM_PresentSymbols)->Args({80, 25})->Args({200, 60})->Unit(benchmark::kMillisecond);
-
-// What the chart's key loop sends per cursor step: the line moves one column.
-void BM_PresentCursorStep(benchmark::State& state) {
-  open_vga();
-  draw_chart_like();
-  platform::terminal::TerminalCaps caps;
-  caps.cols = static_cast<int>(state.range(0));
-  caps.rows = static_cast<int>(state.range(1));
-  platform::terminal::GraphicsView view;
-  std::string out;
-  view.render(platform::graphics(), caps, out);
-  bgi::setwritemode(bgi::XOR_PUT);
-  bgi::setcolor(bgi::WHITE);
-  int x = 100;
-  for (auto _ : state) {
-    bgi::line(x, 79, x, 446);
-    x = x % 600 + 1;
-    bgi::line(x, 79, x, 446);
-    out.clear();
-    view.render(platform::graphics(), caps, out);
-    benchmark::DoNotOptimize(out.data());
-  }
-  state.counters["bytes"] = static_cast<double>(out.size());
-}
-BENCHMARK(BM_PresentCursorStep)->Args({80, 25})->Args({200, 60})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

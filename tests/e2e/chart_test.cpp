@@ -2,6 +2,7 @@
 // the species table toggle, and the two ways back to the menu.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 
 #include "quillfin_screens.h"
@@ -58,6 +59,70 @@ TEST(Chart, OpensFromTheMenuReadsTheCursorTogglesTheTableAndReturns) {
   EXPECT_TRUE(p.wait_for([&](const VirtualTerminal& t) { return t.screen_text() == menu; }))
       << p.screen().screen_text();
 
+  p.key(VTERM_KEY_ESCAPE);
+  EXPECT_EQ(p.wait_exit(), 0);
+}
+
+// The chart of 10 March in symbols at 80x25, read back cell by cell: each
+// band is a row of its own colour with its rise and set times in it as
+// black characters, and nothing else is a solid cell.
+TEST(Chart, SymbolsAt80x25ShowEachBandInItsColourWithItsTimes) {
+  TempDir dir;
+  PtyProgram p(program_in(dir));
+  ASSERT_TRUE(p.wait_for(menu_shown)) << p.screen().screen_text();
+  ASSERT_TRUE(e2e::choose_date(p, "c", "        March         ", "10")) << p.screen().screen_text();
+  ASSERT_TRUE(p.wait_for_text("March 10, 1994"));
+  p.type("c");
+  ASSERT_TRUE(p.wait_for(chart_shown)) << p.screen().screen_text();
+  const VirtualTerminal& t = p.screen();
+
+  struct Band {
+    const char* name;
+    int colour;
+    int row = -1;
+  };
+  Band bands[] = {{"moon", 14}, {"sun", 12}};
+  for (int r = 0; r < 25; ++r)
+    for (int c = 0; c < 80; ++c) {
+      const e2e::Cell cell = t.cell(r, c);
+      EXPECT_TRUE(cell.bg == 0 || cell.bg == 12 || cell.bg == 14) << r << "," << c << " bg " << cell.bg;
+      EXPECT_NE(cell.text, "█") << r << "," << c;
+      for (Band& b : bands)
+        if (cell.bg == b.colour) {
+          EXPECT_TRUE(b.row < 0 || b.row == r) << b.name << " band on rows " << b.row << " and " << r;
+          b.row = r;
+        }
+    }
+  for (const Band& b : bands) {
+    SCOPED_TRACE(b.name);
+    ASSERT_GE(b.row, 0) << t.screen_text();
+    // One character a cell, symbols as dots.
+    std::string row;
+    for (int c = 0; c < 80; ++c) {
+      const std::string ch = t.cell(b.row, c).text;
+      row += ch.size() == 1 ? ch[0] : ch.empty() ? ' ' : '.';
+    }
+    // A time: one or two digits, a colon and two digits, black on the band.
+    int times = 0;
+    for (std::size_t colon = row.find(':'); colon != std::string::npos; colon = row.find(':', colon + 1)) {
+      if (colon < 1 || colon + 2 >= row.size()) continue;
+      const std::size_t first = colon >= 2 && std::isdigit(static_cast<unsigned char>(row[colon - 2])) ? colon - 2 : colon - 1;
+      bool in_band = true;
+      for (std::size_t c = first; c <= colon + 2; ++c)
+        in_band &= std::isdigit(static_cast<unsigned char>(row[c])) || c == colon;
+      for (std::size_t c = first; c <= colon + 2; ++c)
+        in_band &= t.cell(b.row, static_cast<int>(c)).fg == 0 && t.cell(b.row, static_cast<int>(c)).bg == b.colour;
+      times += in_band;
+    }
+    EXPECT_GE(times, 2) << row;
+    // Its labels stand beside it in its colour.
+    const std::size_t rise = row.find("Rise");
+    ASSERT_NE(rise, std::string::npos) << row;
+    EXPECT_EQ(t.cell(b.row, static_cast<int>(rise)).fg, b.colour);
+  }
+  EXPECT_LT(bands[0].row, bands[1].row);
+  p.key(VTERM_KEY_ESCAPE);
+  ASSERT_TRUE(p.wait_for(menu_shown));
   p.key(VTERM_KEY_ESCAPE);
   EXPECT_EQ(p.wait_exit(), 0);
 }

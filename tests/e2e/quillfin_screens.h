@@ -29,6 +29,21 @@ inline bool chart_done(const VirtualTerminal& t) {
          !t.contains("Calculating") && !t.contains("Performing");
 }
 
+// Through the date dialog: Esc in the day field opens the month menu, the
+// month's key chooses it (its name then heads the calendar), the day is
+// typed. False when a step does not show.
+inline bool choose_date(PtyProgram& p, const char* month_key, const std::string& month, const char* day) {
+  p.type("b");
+  if (!p.wait_for_text("Enter the beginning day:") || !p.wait_for_text("Su Mo Tu We Th Fr Sa")) return false;
+  p.key(VTERM_KEY_ESCAPE);
+  if (!p.wait_for([](const VirtualTerminal& t) { return !t.contains("Enter the beginning day:"); })) return false;
+  p.type(month_key);
+  if (!p.wait_for_text(month)) return false;
+  p.type(day);
+  p.key(VTERM_KEY_ENTER);
+  return true;
+}
+
 inline std::string read_file(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream s;

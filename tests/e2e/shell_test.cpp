@@ -116,16 +116,8 @@ TEST(Shell, DateDialogChangesTheDateLine) {
   TempDir dir;
   PtyProgram p(program_in(dir));
   ASSERT_TRUE(p.wait_for(menu_shown));
-  p.type("b");
-  ASSERT_TRUE(p.wait_for_text("Enter the beginning day:"));
-  ASSERT_TRUE(p.wait_for_text("Su Mo Tu We Th Fr Sa"));
   // Esc in the day field: the month menu; March, then a typed day.
-  p.key(VTERM_KEY_ESCAPE);
-  ASSERT_TRUE(p.wait_for([](const VirtualTerminal& t) { return !t.contains("Enter the beginning day:"); }));
-  p.type("c");
-  ASSERT_TRUE(p.wait_for_text("        March         "));
-  p.type("10");
-  p.key(VTERM_KEY_ENTER);
+  ASSERT_TRUE(e2e::choose_date(p, "c", "        March         ", "10")) << p.screen().screen_text();
   ASSERT_TRUE(p.wait_for([](const VirtualTerminal& t) { return date_line_shows(t, "March 10, 1994"); }))
       << p.screen().text(2);
   // The highlight offers the display next.

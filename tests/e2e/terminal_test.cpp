@@ -109,6 +109,22 @@ TEST(Terminal, MouseReportsBecomeDriverEvents) {
       << last_event(p.screen());
 }
 
+TEST(Terminal, ALargerTerminalShowsTheScreenCentredAndTheMouseFollows) {
+  TempDir dir;
+  PtyProgram::Options o = probe_options(dir);
+  o.rows = 31;
+  o.cols = 100;
+  PtyProgram p(o);
+  ASSERT_TRUE(p.wait_for([](const VirtualTerminal& t) { return t.text(3, 10, 1) == "╔" && t.text(27, 89, 1) == "╝"; }))
+      << p.screen().screen_text();
+  EXPECT_EQ(p.screen().text(0), std::string(100, ' '));
+  // The screen's row 5, column 10 is the terminal's 8, 20.
+  p.mouse_move(8, 20);
+  EXPECT_TRUE(p.wait_for([](const VirtualTerminal& t) {
+    return t.text(26, 12, 60).find(" mouse 1 b0 80,40") != std::string::npos;
+  })) << p.screen().screen_text();
+}
+
 TEST(Terminal, EscQuitsAndGivesTheTerminalBack) {
   TempDir dir;
   PtyProgram p(probe_options(dir));

@@ -364,6 +364,224 @@ TEST(GraphicsView, OnlyChangedCellsAreSentAgain) {
   for (const ShownCell& c : interpret(resized, 30, 90)) ASSERT_NE(c.glyph, 0u);
 }
 
+// The foot of a VGA chart as the chart draws it: the moon band (yellow, XOR
+// lines 448-457) and the sun band (light red, 458-467) with their black times
+// cut out of them, their labels beside them, the white rule and the moon's
+// phase line below, a white curve base line above.
+GraphicsScreen chart_foot() {
+  GraphicsScreen s = screen(640, 480);
+  fill(s, 0, 446, 639, 446, 15);
+  fill(s, 150, 448, 399, 457, 14);
+  fill(s, 100, 458, 299, 467, 12);
+  fill(s, 0, 468, 639, 468, 15);
+  fill(s, 0, 479, 639, 479, 15);
+  auto text = [&](int x, int y, const std::string& t, int colour) {
+    const int w = 8 * static_cast<int>(t.size());
+    // Every other pixel of the box in the text's colour stands for its strokes.
+    for (int yy = y; yy < y + 8; ++yy)
+      for (int xx = x; xx < x + w; xx += 2) s.pixels[static_cast<std::size_t>(yy * 640 + xx)] = static_cast<std::uint8_t>(colour);
+    s.texts.push_back(GraphicsText{x, y, w, 8, t, colour, 1});
+  };
+  text(42, 439, "MOON", 14);
+  text(112, 449, "Rise", 14);
+  text(152, 449, " 6:30", 0);
+  text(356, 449, "18:12", 0);
+  text(404, 449, "Set", 14);
+  text(42, 459, "SUN", 12);
+  text(58, 459, "Rise", 12);
+  text(96, 459, " 8:06", 0);
+  text(256, 459, "17:02", 0);
+  text(304, 459, "Set", 12);
+  text(228, 470, "Moon is 58% illuminated", 13);
+  return s;
+}
+
+TEST(GraphicsView, BandsAreCellColoursAndCarryTheirTimes) {
+  struct Size {
+    int rows, cols;
+  };
+  for (Size z : {Size{25, 80}, Size{40, 120}, Size{60, 200}, Size{100, 300}}) {
+    SCOPED_TRACE(std::to_string(z.cols) + "x" + std::to_string(z.rows));
+    const GraphicsScreen s = chart_foot();
+    GraphicsView view;
+    std::string out;
+    view.render(s, caps(z.rows, z.cols), out);
+    const auto cells = interpret(out, z.rows, z.cols);
+    auto at = [&](int r, int c) { return cells[static_cast<std::size_t>(r * z.cols + c)]; };
+    auto row_text = [&](int r) {
+      std::string t;
+      for (int c = 0; c < z.cols; ++c) t += at(r, c).glyph < 128 ? static_cast<char>(at(r, c).glyph) : '.';
+      return t;
+    };
+    auto row_of = [&](const std::string& t) {
+      for (int r = 0; r < z.rows; ++r)
+        if (row_text(r).find(t) != std::string::npos) return r;
+      return -1;
+    };
+    struct Band {
+      const char* rise;
+      const char* set;
+      int colour, x0, x1, y0, y1;
+    };
+    int band_row[2] = {-1, -1};
+    int b = 0;
+    for (Band band : {Band{"6:30", "18:12", 14, 150, 400, 448, 458}, Band{"8:06", "17:02", 12, 100, 300, 458, 468}}) {
+      SCOPED_TRACE(band.colour);
+      // The times read as black characters on the band's colour, on one row.
+      const int row = row_of(band.rise);
+      ASSERT_GE(row, 0) << row_text(z.rows - 3) << "\n" << row_text(z.rows - 2);
+      band_row[b++] = row;
+      ASSERT_NE(row_text(row).find(band.set), std::string::npos) << row_text(row);
+      for (const char* t : {band.rise, band.set}) {
+        const int c = static_cast<int>(row_text(row).find(t));
+        for (int i = 0; t[i]; ++i) {
+          EXPECT_EQ(at(row, c + i).fg, 0) << t;
+          EXPECT_EQ(at(row, c + i).bg, band.colour) << t << " " << i;
+        }
+      }
+      // The band's cells between them carry its colour across the row, its
+      // labels outside it stand on black.
+      const int first = (band.x0 + 639 / z.cols) * z.cols / 640 + 1, last = band.x1 * z.cols / 640 - 2;
+      for (int c = first; c <= last; ++c) EXPECT_EQ(at(row, c).bg, band.colour) << c;
+      const int label = static_cast<int>(row_text(row).find("Rise"));
+      EXPECT_EQ(at(row, label).fg, band.colour);
+      EXPECT_EQ(at(row, label).bg, 0);
+      // The band shows on its times' row and on rows next to it only, never
+      // further from where it lies in the picture than a row.
+      for (int r = 0; r < z.rows; ++r) {
+        bool has = false;
+        for (int c = 0; c < z.cols; ++c) has |= at(r, c).bg == band.colour;
+        if (!has) continue;
+        EXPECT_GE(r, band.y0 * z.rows / 480 - 1) << r;
+        EXPECT_LE(r, (band.y1 - 1) * z.rows / 480 + 1) << r;
+      }
+    }
+    EXPECT_NE(band_row[0], band_row[1]) << "the moon band and the sun band are told apart";
+    // Nothing but the bands is a solid cell.
+    for (int r = 0; r < z.rows; ++r)
+      for (int c = 0; c < z.cols; ++c) {
+        const ShownCell& cell = at(r, c);
+        EXPECT_TRUE(cell.bg == 0 || cell.bg == 14 || cell.bg == 12) << r << "," << c << " bg " << cell.bg;
+        EXPECT_NE(cell.glyph, U'\u2588') << r << "," << c;
+      }
+  }
+}
+
+TEST(GraphicsView, ThinLinesNeverMakeSolidCells) {
+  // Lines of every slope crossing, a thick line three pixels wide, and
+  // lines in the colours of their neighbours: lit dots on black everywhere.
+  GraphicsScreen s = screen(640, 480);
+  for (int i = 0; i < 40; ++i) {
+    fill(s, 0, 100 + i * 3, 639, 100 + i * 3, 11);          // rows of lines, 2 pixels apart
+    for (int y = 0; y < 480; ++y) fill(s, (y * (i + 1) / 7 + i * 16) % 640, y, (y * (i + 1) / 7 + i * 16) % 640, y, 15);
+  }
+  fill(s, 300, 80, 302, 446, 14);
+  for (int colours : {16, 256}) {
+    for (auto symbols : {TerminalCaps::Symbols::Braille, TerminalCaps::Symbols::Sextants, TerminalCaps::Symbols::Blocks}) {
+      GraphicsView view;
+      std::string out;
+      TerminalCaps c = caps(25, 80, colours);
+      c.symbols = symbols;
+      view.render(s, c, out);
+      int lit = 0;
+      for (const ShownCell& cell : interpret(out, 25, 80)) {
+        ASSERT_EQ(cell.bg, 0);
+        lit += cell.glyph != U' ';
+      }
+      EXPECT_GT(lit, 1000);
+    }
+  }
+}
+
+TEST(GraphicsView, DotsBecomeTheSymbolsOfEachKind) {
+  // One cell of 8 x 12 pixels; single pixels light the dots they fall in.
+  struct Case {
+    std::vector<std::pair<int, int>> pixels;  // x, y
+    char32_t braille, sextant, blocks;
+  };
+  const Case cases[] = {
+      {{}, U' ', U' ', U' '},
+      {{{0, 0}}, U'\u2801', U'\U0001FB00', U'\u2598'},
+      {{{7, 11}}, U'\u2880', U'\U0001FB1E', U'\u2597'},
+      {{{0, 0}, {0, 3}, {0, 6}, {0, 9}}, U'\u2847', U'\u258C', U'\u258C'},  // the left column
+      {{{7, 0}, {7, 3}, {7, 6}, {7, 9}}, U'\u28B8', U'\u2590', U'\u2590'},  // the right one
+  };
+  for (const Case& k : cases) {
+    GraphicsScreen s = screen(8, 12);
+    for (auto [x, y] : k.pixels) fill(s, x, y, x, y, 10);
+    for (auto [symbols, want] : {std::pair{TerminalCaps::Symbols::Braille, k.braille},
+                                 std::pair{TerminalCaps::Symbols::Sextants, k.sextant},
+                                 std::pair{TerminalCaps::Symbols::Blocks, k.blocks}}) {
+      GraphicsView view;
+      std::string out;
+      TerminalCaps c = caps(1, 1);
+      c.symbols = symbols;
+      view.render(s, c, out);
+      const ShownCell cell = interpret(out, 1, 1)[0];
+      EXPECT_EQ(static_cast<std::uint32_t>(cell.glyph), static_cast<std::uint32_t>(want))
+          << k.pixels.size() << " pixels, kind " << static_cast<int>(symbols);
+      if (want != U' ') {
+        EXPECT_EQ(cell.fg, 10);
+      }
+    }
+  }
+}
+
+TEST(GraphicsView, AStepShowsWhatAWholeFrameWould) {
+  // A cursor line moved over the picture and its read-out changed: the
+  // cells sent for the step leave the terminal as a whole new frame would.
+  GraphicsScreen s = chart_foot();
+  for (int x = 0; x < 640; ++x) fill(s, x, 300 - x / 8, x, 300 - x / 8, 15);
+  s.texts.push_back(GraphicsText{574, 18, 40, 8, "14:36", 15, 1});
+  for (auto z : {std::pair{25, 80}, std::pair{100, 300}}) {
+    GraphicsScreen now = s;
+    GraphicsView view;
+    std::string shown;
+    view.render(now, caps(z.first, z.second), shown);
+    for (int step = 0; step < 3; ++step) {
+      const int x = 200 + step;
+      fill(now, x, 79, x, 446, 15);
+      if (step > 0) fill(now, x - 1, 79, x - 1, 446, 0);
+      now.texts.back().text = "14:3" + std::to_string(step);
+      std::string change;
+      view.render(now, caps(z.first, z.second), change);
+      EXPECT_LT(change.size(), 3000u);
+      shown += change;
+      GraphicsView fresh;
+      std::string whole;
+      fresh.render(now, caps(z.first, z.second), whole);
+      const auto a = interpret(shown, z.first, z.second), b = interpret(whole, z.first, z.second);
+      for (std::size_t i = 0; i < a.size(); ++i)
+        ASSERT_TRUE(a[i].glyph == b[i].glyph && a[i].fg == b[i].fg && a[i].bg == b[i].bg)
+            << "step " << step << " cell " << i / static_cast<std::size_t>(z.second) << ","
+            << i % static_cast<std::size_t>(z.second);
+    }
+  }
+}
+
+TEST(GraphicsView, AListAtOneToTwoRowsASpacingTakesConsecutiveRows) {
+  // Eight names 12 pixels apart: 1.5 rows apart at 60 rows, where they would
+  // take rows 13, 15, 16, 18, ...; at 100 rows, 2.5 rows apart, they keep
+  // their own heights.
+  GraphicsScreen s = screen(640, 480);
+  for (int i = 0; i < 8; ++i) s.texts.push_back(GraphicsText{516, 104 + 12 * i, 40, 8, "Name" + std::to_string(i), 10});
+  struct Case {
+    int rows;
+    std::vector<int> want;
+  };
+  for (const Case& k : {Case{60, {15, 16, 17, 18, 19, 20, 21, 22}},
+                        Case{100, {22, 25, 27, 30, 32, 35, 37, 40}}}) {
+    GraphicsView view;
+    std::string out;
+    view.render(s, caps(k.rows, 80), out);
+    const auto cells = interpret(out, k.rows, 80);
+    std::vector<int> rows;
+    for (int r = 0; r < k.rows; ++r)
+      if (cells[static_cast<std::size_t>(r * 80 + 64)].glyph == U'N') rows.push_back(r);
+    EXPECT_EQ(rows, k.want) << k.rows;
+  }
+}
+
 TEST(GraphicsView, NothingIsShownOfAnInactiveScreen) {
   GraphicsScreen s = screen(640, 480);
   s.active = false;

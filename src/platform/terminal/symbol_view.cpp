@@ -1,40 +1,61 @@
-// The graphics screen in symbols. libchafa turns the framebuffer into Unicode
-// symbols over the whole terminal, and the texts the graphics library drew are
-// laid over them as characters, since symbols cannot show 8-pixel text
-// legibly. Frames are sent as the cells that changed since the last one.
+// The graphics screen in symbols. Every cell stands for a block of pixels and
+// shows them as the dots of one symbol (2x4 braille dots, 2x3 sextants or 2x2
+// block quarters) in one ink colour, each dot lit where any of its pixels has
+// a colour: so a one-pixel line keeps its dots. Filled areas (the bands under
+// the chart) are not dots but the cells' background colour: thin lines never
+// make a solid cell, and areas read as areas even where a cell is as tall as
+// the area. The texts the graphics library drew come as characters over the
+// picture; a row of texts that stands in a band carries that band, so the
+// band and its texts stay together when the texts had to move to a row of
+// their own. Frames are sent as the cells that changed since the last one.
 #include "platform/terminal/symbol_view.h"
-
-#include <chafa.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
-#include "platform/terminal/pc_palette.h"
 #include "platform/terminal/text_overlay.h"
 
 namespace platform::terminal {
 
 namespace {
 
-// One colour per terminal colour number that libchafa's 16-colour mode maps
-// back to exactly that number, so every picture colour keeps its identity.
-constexpr std::array<std::uint32_t, 16> CHAFA_RGB = {
-    0x000000, 0x800000, 0x007000, 0x707000, 0x000060, 0x700070, 0x007070, 0xC0C0C0,
-    0x404040, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
-
-constexpr int CELL_PIXELS = 8;  // what libchafa makes one cell of
-
-// How many of a braille pattern's four dot rows have both dots set.
-int full_dot_rows(unsigned dots) {
-  constexpr unsigned ROWS[4] = {0x09, 0x12, 0x24, 0xC0};
-  int n = 0;
-  for (unsigned r : ROWS) n += (dots & r) == r;
-  return n;
-}
+// A run of one colour at least this many pixels wide and tall is an area.
+constexpr int AREA_MIN = 4;
+constexpr std::uint8_t CLAIMED = 0x80;  // an area pixel drawn with a row of texts
+constexpr std::uint8_t COLOUR = 0x0F;
 
 void append_int(int v, std::string& out) { out += std::to_string(v); }
+
+// The symbol for a pattern of lit dots, bit (row * 2 + column) for block
+// quarters and sextants, braille's own dot numbering for braille.
+char32_t quadrant(unsigned bits) {
+  static constexpr char32_t GLYPHS[16] = {U' ',      U'\u2598', U'\u259D', U'\u2580',
+                                          U'\u2596', U'\u258C', U'\u259E', U'\u259B',
+                                          U'\u2597', U'\u259A', U'\u2590', U'\u259C',
+                                          U'\u2584', U'\u2599', U'\u259F', U'\u2588'};
+  return GLYPHS[bits & 15];
+}
+
+char32_t sextant(unsigned bits) {
+  bits &= 63;
+  if (bits == 0) return U' ';
+  if (bits == 63) return U'\u2588';
+  if (bits == 21) return U'\u258C';  // the left column, a half block
+  if (bits == 42) return U'\u2590';
+  return static_cast<char32_t>(0x1FB00 + bits - 1 - (bits > 21) - (bits > 42));
+}
+
+char32_t braille(unsigned bits_by_row) {
+  // Dots 1-3 and 4-6 run down the columns, 7 and 8 are the bottom row.
+  static constexpr unsigned DOT[8] = {0x01, 0x08, 0x02, 0x10, 0x04, 0x20, 0x40, 0x80};
+  unsigned b = 0;
+  for (int i = 0; i < 8; ++i)
+    if (bits_by_row >> i & 1) b |= DOT[i];
+  return b == 0 ? U' ' : static_cast<char32_t>(0x2800 + b);
+}
 
 }  // namespace
 
@@ -42,185 +63,337 @@ struct SymbolView::State {
   // What was shown last; nothing when invalid.
   bool valid = false;
   int shown_rows = 0, shown_cols = 0;
+  TerminalCaps::Symbols shown_symbols = TerminalCaps::Symbols::Braille;
   std::vector<Cell> cells;
+  // The picture's own cells of the last frame, before texts and bands: a
+  // cell whose pixels did not change keeps its symbol.
+  std::vector<Cell> symbol_cells;
+  std::vector<bool> was_painted;
 
-  // libchafa's canvas for the current geometry and symbols.
-  ChafaCanvas* canvas = nullptr;
-  int canvas_rows = 0, canvas_cols = 0;
-  TerminalCaps::Symbols canvas_symbols = TerminalCaps::Symbols::Braille;
-  std::vector<std::uint8_t> rgba;
-  std::vector<int> xs;
-  std::vector<std::uint8_t> dots;
+  // Per pixel of the picture (never per cell's worth of pixels): the shown
+  // colours with the texts' own pixels taken out, and the colour of the area
+  // each belongs to (0: none), CLAIMED where a row of texts shows it; each
+  // also as it was for the last frame.
+  std::vector<std::uint8_t> picture, area, last_picture, last_area;
+  std::vector<bool> area_rows;    // pixel rows with area pixels
+  std::vector<int> col_of_x;     // the cell column of each pixel column
   std::vector<TextCell> text_cells;
-  std::vector<std::uint8_t> text_ink;  // per pixel: the colour of a text over it, or 0xFF
+  std::vector<int> text_rows;  // per row: cells of texts on it
 
-  ~State() {
-    if (canvas) chafa_canvas_unref(canvas);
-  }
+  // Pixel columns and rows of cell column c and row r: [xs[c], xs[c+1]).
+  std::vector<int> xs, ys;
 
-  ChafaCanvas* canvas_for(const TerminalCaps& caps) {
-    if (canvas && canvas_rows == caps.rows && canvas_cols == caps.cols &&
-        canvas_symbols == caps.symbols)
-      return canvas;
-    if (canvas) chafa_canvas_unref(canvas);
-    ChafaSymbolMap* map = chafa_symbol_map_new();
-    chafa_symbol_map_add_by_tags(
-        map, static_cast<ChafaSymbolTags>(
-                 CHAFA_SYMBOL_TAG_SPACE | (caps.symbols == TerminalCaps::Symbols::Braille
-                                               ? CHAFA_SYMBOL_TAG_BRAILLE
-                                               : CHAFA_SYMBOL_TAG_BLOCK)));
-    ChafaCanvasConfig* config = chafa_canvas_config_new();
-    chafa_canvas_config_set_geometry(config, caps.cols, caps.rows);
-    chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_INDEXED_16);
-    chafa_canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_SYMBOLS);
-    chafa_canvas_config_set_symbol_map(config, map);
-    chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
-    chafa_canvas_config_set_preprocessing_enabled(config, FALSE);
-    chafa_canvas_config_set_work_factor(config, 0.2f);
-    chafa_canvas_config_set_color_extractor(config, CHAFA_COLOR_EXTRACTOR_MEDIAN);
-    canvas = chafa_canvas_new(config);
-    chafa_canvas_config_unref(config);
-    chafa_symbol_map_unref(map);
-    canvas_rows = caps.rows;
-    canvas_cols = caps.cols;
-    canvas_symbols = caps.symbols;
-    return canvas;
-  }
-
-  void symbols(const GraphicsScreen& s, const TerminalCaps& caps, std::string& out);
-  void reduce_to_dots(const GraphicsScreen& s, int dw, int dh);
-  ChafaCanvas* draw_dots(const TerminalCaps& caps, int dots_x, int dots_y);
-  void read_cells(ChafaCanvas* cv, const TerminalCaps& caps, bool braille, std::vector<Cell>& frame);
-  void overlay_texts(const GraphicsScreen& s, const TerminalCaps& caps, std::vector<Cell>& frame);
+  void render(const GraphicsScreen& s, const TerminalCaps& caps, std::string& out);
+  void mark_changed(int w, int h, int cols, std::vector<bool>& dirty) const;
+  void clean_picture(const GraphicsScreen& s);
+  void find_areas(int w, int h);
+  void bands_with_texts(const GraphicsScreen& s, int rows, int cols, std::vector<Cell>& frame,
+                        std::vector<bool>& painted);
+  Cell symbol_cell(int w, int r, int c, TerminalCaps::Symbols symbols) const;
   void send_changes(std::vector<Cell>&& frame, const TerminalCaps& caps, std::string& out);
 };
 
-void SymbolView::State::symbols(const GraphicsScreen& s, const TerminalCaps& caps,
-                                  std::string& out) {
-  // The picture is first brought to the symbols' own dots (2x4 braille dots
-  // or 2x2 block quarters per cell), each dot taking the strongest colour of
-  // the pixels it stands for: any colour over black, then the commonest. So a
-  // one-pixel line keeps its dots, where smooth scaling would fade it away.
-  // libchafa then sees every dot as a solid patch of its 8x8 cell and picks
-  // the symbol that matches it.
-  const bool braille = caps.symbols == TerminalCaps::Symbols::Braille;
-  const int dots_x = 2, dots_y = braille ? 4 : 2;
-  reduce_to_dots(s, caps.cols * dots_x, caps.rows * dots_y);
-  ChafaCanvas* cv = draw_dots(caps, dots_x, dots_y);
-  std::vector<Cell> frame(static_cast<std::size_t>(caps.rows * caps.cols));
-  read_cells(cv, caps, braille, frame);
-  overlay_texts(s, caps, frame);
-  send_changes(std::move(frame), caps, out);
-}
-
-// The dots, dw x dh of them, each the strongest colour of its pixels.
-void SymbolView::State::reduce_to_dots(const GraphicsScreen& s, int dw, int dh) {
-  // The texts' own pixels are left out of the picture (the texts come as
-  // characters); whatever else lies in their boxes stays.
-  text_ink.assign(s.pixels.size(), 0xFF);
+// The shown colours, and in each text's box its own colour replaced by what
+// lies around it in that pixel column: the texts come as characters, and a
+// black time cut out of a band leaves the band whole.
+void SymbolView::State::clean_picture(const GraphicsScreen& s) {
+  const int w = s.width, h = s.height;
+  picture.resize(s.pixels.size());
+  if (s.bios_mode == 6)
+    for (std::size_t i = 0; i < s.pixels.size(); ++i) picture[i] = s.pixels[i] != 0 ? 15 : 0;
+  else {
+    std::size_t i = 0;
+    for (; i + 8 <= s.pixels.size(); i += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, s.pixels.data() + i, 8);
+      word &= 0x0F0F0F0F0F0F0F0FULL;
+      std::memcpy(picture.data() + i, &word, 8);
+    }
+    for (; i < s.pixels.size(); ++i) picture[i] = s.pixels[i] & COLOUR;
+  }
   for (const GraphicsText& t : s.texts) {
-    const std::uint8_t ink = static_cast<std::uint8_t>(
-        s.bios_mode == 6 ? (t.colour != 0 ? 1 : 0) : t.colour & 15);
-    if (ink == 0) continue;
-    const int x0 = std::max(t.x, 0), x1 = std::min(t.x + t.width, s.width);
-    for (int y = std::max(t.y, 0); y < std::min(t.y + t.height, s.height); ++y)
-      if (x0 < x1)
-        std::fill_n(text_ink.begin() + static_cast<std::ptrdiff_t>(y * s.width + x0), x1 - x0, ink);
-  }
-  dots.resize(static_cast<std::size_t>(dw) * static_cast<std::size_t>(dh));
-  xs.resize(static_cast<std::size_t>(dw) + 1);
-  for (int x = 0; x <= dw; ++x) xs[static_cast<std::size_t>(x)] = x * s.width / dw;
-  for (int y = 0; y < dh; ++y) {
-    const int y0 = y * s.height / dh, y1 = std::max(y0 + 1, (y + 1) * s.height / dh);
-    for (int x = 0; x < dw; ++x) {
-      const int x0 = xs[static_cast<std::size_t>(x)];
-      const int x1 = std::max(x0 + 1, xs[static_cast<std::size_t>(x) + 1]);
-      std::array<std::uint8_t, 16> count{};
-      int best = 0, colour = 0;
-      for (int sy = y0; sy < y1; ++sy) {
-        const std::uint8_t* row = s.pixels.data() + static_cast<std::size_t>(sy * s.width);
-        const std::uint8_t* ink = text_ink.data() + static_cast<std::size_t>(sy * s.width);
-        for (int sx = x0; sx < x1; ++sx) {
-          const std::uint8_t c = row[sx] & 15;
-          if (c != 0 && c != ink[sx] && ++count[c] > best) best = count[c], colour = c;
-        }
+    const std::uint8_t ink = static_cast<std::uint8_t>(shown_colour(s, static_cast<std::uint8_t>(t.colour)));
+    const int x0 = std::max(t.x, 0), x1 = std::min(t.x + t.width, w);
+    const int y0 = std::max(t.y, 0), y1 = std::min(t.y + t.height, h);
+    if (x0 >= x1 || y0 >= y1) continue;
+    for (int x = x0; x < x1; ++x) {
+      std::array<int, 16> count{};
+      for (int y = y0; y < y1; ++y) ++count[picture[static_cast<std::size_t>(y * w + x)]];
+      count[ink] = 0;
+      int ground = static_cast<int>(std::max_element(count.begin(), count.end()) - count.begin());
+      if (count[static_cast<std::size_t>(ground)] == 0) {
+        // Ink all the way down: what lies above the box, or below it.
+        const int y = y0 > 0 ? y0 - 1 : y1 < h ? y1 : -1;
+        ground = y < 0 ? 0 : picture[static_cast<std::size_t>(y * w + x)];
+        if (ground == ink) ground = 0;
       }
-      dots[static_cast<std::size_t>(y * dw + x)] =
-          static_cast<std::uint8_t>(shown_colour(s, static_cast<std::uint8_t>(colour)));
+      for (int y = y0; y < y1; ++y) {
+        std::uint8_t& p = picture[static_cast<std::size_t>(y * w + x)];
+        if (p == ink) p = static_cast<std::uint8_t>(ground);
+      }
     }
   }
 }
 
-// The dots as solid patches of libchafa's 8x8 cells, drawn on its canvas.
-ChafaCanvas* SymbolView::State::draw_dots(const TerminalCaps& caps, int dots_x, int dots_y) {
-  const int rows = caps.rows, cols = caps.cols, dw = cols * dots_x;
-  std::array<std::uint32_t, 16> lut;
-  for (int i = 0; i < 16; ++i)
-    lut[static_cast<std::size_t>(i)] = CHAFA_RGB[static_cast<std::size_t>(ansi_of(i))];
-  const int tw = cols * CELL_PIXELS, th = rows * CELL_PIXELS;
-  const int px_x = CELL_PIXELS / dots_x, px_y = CELL_PIXELS / dots_y;
-  rgba.resize(static_cast<std::size_t>(tw) * static_cast<std::size_t>(th) * 4);
-  std::size_t o = 0;
-  for (int y = 0; y < th; ++y) {
-    const std::uint8_t* dot_row = dots.data() + static_cast<std::size_t>((y / px_y) * dw);
-    for (int x = 0; x < tw; ++x) {
-      const std::uint32_t v = lut[dot_row[x / px_x]];
-      rgba[o++] = static_cast<std::uint8_t>(v >> 16);
-      rgba[o++] = static_cast<std::uint8_t>(v >> 8);
-      rgba[o++] = static_cast<std::uint8_t>(v);
-      rgba[o++] = 0xFF;
-    }
-  }
-  ChafaCanvas* cv = canvas_for(caps);
-  chafa_canvas_draw_all_pixels(cv, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), tw, th, tw * 4);
-  return cv;
+namespace {
 
+// Where the first byte that differs between a and b lies in [from, to), or
+// to: eight bytes at a time, since runs of equal bytes are most of a picture.
+std::size_t first_difference(const std::uint8_t* a, const std::uint8_t* b, std::size_t from, std::size_t to) {
+  while (from + 8 <= to) {
+    std::uint64_t wa, wb;
+    std::memcpy(&wa, a + from, 8);
+    std::memcpy(&wb, b + from, 8);
+    if (wa != wb) break;
+    from += 8;
+  }
+  while (from < to && a[from] == b[from]) ++from;
+  return from;
 }
 
-// The symbols and colours libchafa chose, in PC colours.
-void SymbolView::State::read_cells(ChafaCanvas* cv, const TerminalCaps& caps, bool braille,
-                                     std::vector<Cell>& frame) {
-  const int rows = caps.rows, cols = caps.cols;
-  // Terminal colour numbers back to the PC's.
+}  // namespace
+
+// Pixels in a run of one colour at least AREA_MIN long both across and down.
+// Only runs across of that length are looked at further, so the black that
+// is most of a picture costs one look at eight pixels at a time.
+void SymbolView::State::find_areas(int w, int h) {
+  const std::size_t width = static_cast<std::size_t>(w);
+  const std::uint8_t* p = picture.data();
+  area.assign(picture.size(), 0);
+  area_rows.assign(static_cast<std::size_t>(h), false);
+  const std::vector<std::uint8_t> black(width, 0);
+  for (int y = 0; y < h; ++y) {
+    const std::size_t at = static_cast<std::size_t>(y) * width;
+    const std::uint8_t* row = p + at;
+    for (std::size_t x = first_difference(row, black.data(), 0, width); x < width;) {
+      const std::uint8_t c = row[x];
+      std::size_t e = x + 1;
+      while (e < width && row[e] == c) ++e;
+      if (e - x >= static_cast<std::size_t>(AREA_MIN))
+        for (std::size_t k = x; k < e; ++k) {
+          int n = 1;
+          for (int d = 1; d < AREA_MIN && y - d >= 0 && row[k - static_cast<std::size_t>(d) * width] == c; ++d) ++n;
+          for (int d = 1; d < AREA_MIN && y + d < h && row[k + static_cast<std::size_t>(d) * width] == c; ++d) ++n;
+          if (n >= AREA_MIN) {
+            area[at + k] = c;
+            area_rows[static_cast<std::size_t>(y)] = true;
+          }
+        }
+      x = e < width && row[e] == 0 ? first_difference(row, black.data(), e, width) : e;
+    }
+  }
+}
+
+// A row of texts whose boxes stand in an area shows that area as the
+// background of its cells, across the row, and the rows next to it that
+// hold no texts and that the area mostly covers show it too. Those area
+// pixels are then drawn nowhere else.
+void SymbolView::State::bands_with_texts(const GraphicsScreen& s, int rows, int cols,
+                                         std::vector<Cell>& frame, std::vector<bool>& painted) {
+  const int w = s.width;
+  // The rows of texts, each with the pixel rows its texts' boxes span.
+  struct Line {
+    int row, y0, y1;
+  };
+  std::vector<Line> lines;
+  for (const TextCell& t : text_cells) {
+    const GraphicsText& g = s.texts[static_cast<std::size_t>(t.text)];
+    const int y0 = std::max(g.y, 0), y1 = std::min(g.y + g.height, s.height);
+    if (y0 >= y1) continue;
+    auto same = [&](const Line& l) { return l.row == t.row && l.y0 == y0 && l.y1 == y1; };
+    if (std::find_if(lines.begin(), lines.end(), same) == lines.end()) lines.push_back({t.row, y0, y1});
+  }
+  for (const Line& line : lines) {
+    if (std::find(area_rows.begin() + line.y0, area_rows.begin() + line.y1, true) ==
+        area_rows.begin() + line.y1)
+      continue;
+    for (int c = 0; c < cols; ++c) {
+      const std::size_t i = static_cast<std::size_t>(line.row * cols + c);
+      if (painted[i]) continue;
+      const int x0 = xs[static_cast<std::size_t>(c)], x1 = xs[static_cast<std::size_t>(c) + 1];
+      std::array<int, 16> count{};
+      for (int y = line.y0; y < line.y1; ++y)
+        for (int x = x0; x < x1; ++x) ++count[area[static_cast<std::size_t>(y * w + x)] & COLOUR];
+      count[0] = 0;
+      const int k = static_cast<int>(std::max_element(count.begin(), count.end()) - count.begin());
+      if (count[static_cast<std::size_t>(k)] == 0) continue;
+      // The area's pixels in these columns that join the texts' rows: drawn
+      // here or, at its ragged ends, not at all.
+      int top = s.height, bottom = 0;
+      for (int x = x0; x < x1; ++x) {
+        auto in_area = [&](int y) { return (area[static_cast<std::size_t>(y * w + x)] & COLOUR) == k; };
+        int y = line.y0;
+        while (y < line.y1 && !in_area(y)) ++y;
+        if (y == line.y1) continue;
+        int a = y, b = y;
+        while (a > 0 && in_area(a - 1)) --a;
+        while (b + 1 < s.height && in_area(b + 1)) ++b;
+        for (int yy = a; yy <= b; ++yy) area[static_cast<std::size_t>(yy * w + x)] |= CLAIMED;
+        top = std::min(top, a);
+        bottom = std::max(bottom, b + 1);
+      }
+      if (2 * count[static_cast<std::size_t>(k)] < (line.y1 - line.y0) * (x1 - x0)) continue;
+      frame[i] = Cell{U' ', static_cast<std::int8_t>(k), static_cast<std::int8_t>(k)};
+      painted[i] = true;
+      // Rows beside it, while free of texts and mostly covered by the area.
+      for (int dir : {-1, 1})
+        for (int r = line.row + dir; r >= 0 && r < rows; r += dir) {
+          const std::size_t j = static_cast<std::size_t>(r * cols + c);
+          if (text_rows[static_cast<std::size_t>(r)] > 0 || painted[j]) break;
+          const int cy0 = std::max(ys[static_cast<std::size_t>(r)], top);
+          const int cy1 = std::min(ys[static_cast<std::size_t>(r) + 1], bottom);
+          int n = 0;
+          for (int y = cy0; y < cy1; ++y)
+            for (int x = x0; x < x1; ++x) n += area[static_cast<std::size_t>(y * w + x)] == (k | CLAIMED);
+          const int cell_pixels =
+              (ys[static_cast<std::size_t>(r) + 1] - ys[static_cast<std::size_t>(r)]) * (x1 - x0);
+          if (2 * n < cell_pixels) break;
+          frame[j] = frame[i];
+          painted[j] = true;
+        }
+    }
+  }
+}
+
+// A cell of the picture: an area that covers half of it or more is its
+// background; every other pixel with a colour lights the dot it falls in,
+// all dots in the commonest of their colours.
+Cell SymbolView::State::symbol_cell(int w, int r, int c, TerminalCaps::Symbols symbols) const {
+  const int dots_y = symbols == TerminalCaps::Symbols::Braille ? 4 : symbols == TerminalCaps::Symbols::Sextants ? 3 : 2;
+  const int x0 = xs[static_cast<std::size_t>(c)], x1 = xs[static_cast<std::size_t>(c) + 1];
+  const int y0 = ys[static_cast<std::size_t>(r)], y1 = ys[static_cast<std::size_t>(r) + 1];
+  std::array<int, 16> areas{};
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const std::uint8_t a = area[static_cast<std::size_t>(y * w + x)];
+      if (a != 0 && !(a & CLAIMED)) ++areas[a];
+    }
+  const int k = static_cast<int>(std::max_element(areas.begin(), areas.end()) - areas.begin());
+  const int bg = 2 * areas[static_cast<std::size_t>(k)] >= (y1 - y0) * (x1 - x0) ? k : 0;
+
+  unsigned bits = 0;
+  std::array<int, 16> ink{};
+  for (int dy = 0; dy < dots_y; ++dy) {
+    const int py0 = y0 + (y1 - y0) * dy / dots_y;
+    const int py1 = std::max(py0 + 1, y0 + (y1 - y0) * (dy + 1) / dots_y);
+    for (int dx = 0; dx < 2; ++dx) {
+      const int px0 = x0 + (x1 - x0) * dx / 2, px1 = std::max(px0 + 1, x0 + (x1 - x0) * (dx + 1) / 2);
+      bool lit = false;
+      for (int y = py0; y < py1 && y < y1; ++y)
+        for (int x = px0; x < px1 && x < x1; ++x) {
+          const std::size_t i = static_cast<std::size_t>(y * w + x);
+          const std::uint8_t a = area[i];
+          if (a & CLAIMED) continue;
+          if (bg != 0 && a == bg) continue;  // the background shows it
+          const std::uint8_t p = picture[i];
+          if (p == 0) continue;
+          ++ink[p];
+          lit = true;
+        }
+      if (lit) bits |= 1u << (dy * 2 + dx);
+    }
+  }
+  Cell cell;
+  cell.bg = static_cast<std::int8_t>(bg);
+  if (bits == 0) {
+    cell.glyph = U' ';
+    cell.fg = cell.bg;
+    return cell;
+  }
+  int fg = static_cast<int>(std::max_element(ink.begin(), ink.end()) - ink.begin());
+  if (fg == bg) fg = bg == 0 || bg == 1 || bg == 4 ? 15 : 0;
+  cell.fg = static_cast<std::int8_t>(fg);
+  cell.glyph = symbols == TerminalCaps::Symbols::Braille    ? braille(bits)
+               : symbols == TerminalCaps::Symbols::Sextants ? sextant(bits)
+                                                            : quadrant(bits);
+  return cell;
+}
+
+// The cells whose pixels or area pixels differ from the last frame's.
+void SymbolView::State::mark_changed(int w, int h, int cols, std::vector<bool>& dirty) const {
+  for (int y = 0; y < h; ++y) {
+    const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
+    const std::size_t len = static_cast<std::size_t>(w);
+    if (std::equal(picture.begin() + static_cast<std::ptrdiff_t>(at),
+                   picture.begin() + static_cast<std::ptrdiff_t>(at + len),
+                   last_picture.begin() + static_cast<std::ptrdiff_t>(at)) &&
+        std::equal(area.begin() + static_cast<std::ptrdiff_t>(at), area.begin() + static_cast<std::ptrdiff_t>(at + len),
+                   last_area.begin() + static_cast<std::ptrdiff_t>(at)))
+      continue;
+    const int r = static_cast<int>(std::upper_bound(ys.begin(), ys.end(), y) - ys.begin()) - 1;
+    auto mark = [&](const std::vector<std::uint8_t>& now_all, const std::vector<std::uint8_t>& then_all) {
+      const std::uint8_t *now = now_all.data() + at, *then = then_all.data() + at;
+      for (std::size_t x = first_difference(now, then, 0, len); x < len;) {
+        std::size_t e = x + 1;
+        while (e < len && now[e] != then[e]) ++e;
+        for (std::size_t k = x; k < e; ++k) dirty[static_cast<std::size_t>(r * cols + col_of_x[k])] = true;
+        x = first_difference(now, then, e, len);
+      }
+    };
+    mark(picture, last_picture);
+    mark(area, last_area);
+  }
+}
+
+void SymbolView::State::render(const GraphicsScreen& s, const TerminalCaps& caps, std::string& out) {
+  const int rows = caps.rows, cols = caps.cols, w = s.width, h = s.height;
+  const bool same_grid = valid && shown_rows == rows && shown_cols == cols && shown_symbols == caps.symbols &&
+                         last_picture.size() == s.pixels.size() && !xs.empty() && xs.back() == w &&
+                         ys.back() == h;
+  if (!same_grid) {
+    xs.resize(static_cast<std::size_t>(cols) + 1);
+    ys.resize(static_cast<std::size_t>(rows) + 1);
+    for (int c = 0; c <= cols; ++c) xs[static_cast<std::size_t>(c)] = c * w / cols;
+    for (int r = 0; r <= rows; ++r) ys[static_cast<std::size_t>(r)] = r * h / rows;
+    col_of_x.resize(static_cast<std::size_t>(w));
+    for (int c = 0; c < cols; ++c)
+      for (int x = xs[static_cast<std::size_t>(c)]; x < xs[static_cast<std::size_t>(c) + 1]; ++x)
+        col_of_x[static_cast<std::size_t>(x)] = c;
+  }
+
+  picture.swap(last_picture);
+  area.swap(last_area);
+  clean_picture(s);
+  find_areas(w, h);
+  text_cells.clear();
+  place_texts(s, rows, cols, text_cells);
+  text_rows.assign(static_cast<std::size_t>(rows), 0);
+  for (const TextCell& t : text_cells) ++text_rows[static_cast<std::size_t>(t.row)];
+
+  const std::size_t n = static_cast<std::size_t>(rows * cols);
+  std::vector<Cell> frame(n);
+  std::vector<bool> painted(n, false);
+  bands_with_texts(s, rows, cols, frame, painted);
+  std::vector<bool> dirty(n, !same_grid);
+  if (same_grid) mark_changed(w, h, cols, dirty);
+  symbol_cells.resize(n);
+  was_painted.resize(n, true);
   for (int r = 0; r < rows; ++r)
     for (int c = 0; c < cols; ++c) {
-      Cell& cell = frame[static_cast<std::size_t>(r * cols + c)];
-      cell.glyph = static_cast<char32_t>(chafa_canvas_get_char_at(cv, c, r));
-      int fg = -1, bg = -1;
-      chafa_canvas_get_raw_colors_at(cv, c, r, &fg, &bg);
-      // Swapping red and blue back is the same swap.
-      cell.bg = static_cast<std::int8_t>(bg >= 0 && bg < 16 ? ansi_of(bg) : 0);
-      cell.fg = static_cast<std::int8_t>(fg >= 0 && fg < 16 ? ansi_of(fg) : cell.bg);
-      // A blank has no ink colour worth sending.
-      if (cell.glyph == 0x2800 || cell.glyph == U' ') {
-        cell.glyph = U' ';
-        cell.fg = cell.bg;
+      const std::size_t i = static_cast<std::size_t>(r * cols + c);
+      if (painted[i]) {
+        was_painted[i] = true;
+        continue;
       }
-      // Braille dots are small: a line reads as lit dots on black, not as
-      // black dots in a lit cell, so such a cell is turned that way. A cell
-      // lit across its width in two dot rows or more is part of an area (a
-      // band) and stays solid.
-      if (braille && cell.fg == 0 && cell.bg != 0 && cell.glyph > 0x2800 && cell.glyph <= 0x28FF &&
-          full_dot_rows(~(cell.glyph - 0x2800) & 0xFF) < 2) {
-        cell.glyph = 0x2800 + (~(cell.glyph - 0x2800) & 0xFF);
-        cell.fg = cell.bg;
-        cell.bg = 0;
-      }
+      if (dirty[i] || was_painted[i]) symbol_cells[i] = symbol_cell(w, r, c, caps.symbols);
+      was_painted[i] = false;
+      frame[i] = symbol_cells[i];
     }
-
-}
-
-void SymbolView::State::overlay_texts(const GraphicsScreen& s, const TerminalCaps& caps,
-                                     std::vector<Cell>& frame) {
-  text_cells.clear();
-  place_texts(s, caps.rows, caps.cols, text_cells);
-  for (const TextCell& t : text_cells) frame[static_cast<std::size_t>(t.row * caps.cols + t.col)] = t.cell;
+  for (const TextCell& t : text_cells) {
+    Cell& cell = frame[static_cast<std::size_t>(t.row * cols + t.col)];
+    Cell text = t.cell;
+    // A text's blanks in a band show the band.
+    if (painted[static_cast<std::size_t>(t.row * cols + t.col)] && text.glyph == U' ') text.bg = cell.bg;
+    cell = text;
+  }
+  send_changes(std::move(frame), caps, out);
+  shown_symbols = caps.symbols;
 }
 
 // Sends the cells that differ from what is shown (all of them after a
 // change of size or mode), and keeps the frame as what is shown.
 void SymbolView::State::send_changes(std::vector<Cell>&& frame, const TerminalCaps& caps,
-                                       std::string& out) {
+                                     std::string& out) {
   const int rows = caps.rows, cols = caps.cols;
   const bool full = !valid || shown_rows != rows || shown_cols != cols;
   int fg = -1, bg = -1, at = -1;  // colours in effect, the cell the cursor is at
@@ -256,7 +429,7 @@ SymbolView::~SymbolView() = default;
 void SymbolView::invalidate() { state_->valid = false; }
 
 void SymbolView::render(const GraphicsScreen& screen, const TerminalCaps& caps, std::string& out) {
-  state_->symbols(screen, caps, out);
+  state_->render(screen, caps, out);
 }
 
 }  // namespace platform::terminal

@@ -4,17 +4,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <string_view>
 
 #include "platform/cp437.h"
 #include "platform/terminal/pc_palette.h"
 
 namespace platform::terminal {
-
-int shown_colour(const GraphicsScreen& s, std::uint8_t index) {
-  if (s.bios_mode == 6) return index != 0 ? 15 : 0;
-  return index & 15;
-}
 
 void append_utf8(char32_t c, std::string& out) {
   if (c < 0x80) {
@@ -38,15 +34,17 @@ namespace {
 
 void append_int(int v, std::string& out) { out += std::to_string(v); }
 
-// The picture's colour around a text's cell, the text's own colour left out:
-// what the text stands on (a band under a black time, black elsewhere).
-int ground_colour(const GraphicsScreen& s, int row, int col, int rows, int cols, int text_colour) {
-  const int x0 = col * s.width / cols, x1 = std::max(x0 + 1, (col + 1) * s.width / cols);
-  const int y0 = row * s.height / rows,
-            y1 = std::max(y0 + 1, (row + 1) * s.height / rows);
+// What a text stood on in the picture at a cell's columns: the commonest
+// colour in its box there, its own colour left out (a band under a black
+// time, black elsewhere). Taken from its box, not from the cell's own rows,
+// so a text moved off its height keeps the ground it had.
+int ground_colour(const GraphicsScreen& s, const GraphicsText& t, int col, int cols, int text_colour) {
+  const int x0 = std::clamp(col * s.width / cols, 0, s.width - 1);
+  const int x1 = std::max(x0 + 1, std::min((col + 1) * s.width / cols, s.width));
+  const int y0 = std::clamp(t.y, 0, s.height - 1), y1 = std::clamp(t.y + t.height, y0 + 1, s.height);
   std::array<int, 16> count{};
-  for (int y = y0; y < y1 && y < s.height; ++y)
-    for (int x = x0; x < x1 && x < s.width; ++x)
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x)
       ++count[static_cast<std::size_t>(
           shown_colour(s, s.pixels[static_cast<std::size_t>(y * s.width + x)]))];
   count[static_cast<std::size_t>(text_colour)] = 0;
@@ -91,6 +89,68 @@ void append_colours(int fg, int bg, const TerminalCaps& caps, std::string& out) 
   out += 'm';
 }
 
+namespace {
+
+struct Placed {
+  int row = -1, first = 0, n = 0;  // n 0: not shown
+  std::string_view text;
+  int colour = 0;
+  int lead = 0, trail = 0;  // blanks around it, shown where no text is
+  int middle = 0;           // twice its height's middle in pixels
+  std::size_t index = 0;    // in the screen's texts
+};
+
+// A list (three texts or more of one colour and size, one above the other
+// at one spacing, aligned alike) whose spacing is one row or more but under
+// two would come out in uneven pairs with gaps: it takes consecutive rows
+// around where it stands. Closer lists are stacked by the crowding rules,
+// wider ones keep their heights.
+void stack_lists(const GraphicsScreen& s, int rows, const std::vector<std::size_t>& shown,
+                 std::vector<Placed>& placed) {
+  auto anchor = [&](const GraphicsText& t) {
+    return t.justify == 0 ? t.x : t.justify == 2 ? t.x + t.width : 2 * t.x + t.width;
+  };
+  std::vector<std::size_t> order = shown;
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    const GraphicsText &ta = s.texts[a], &tb = s.texts[b];
+    if (ta.justify != tb.justify) return ta.justify < tb.justify;
+    if (anchor(ta) != anchor(tb)) return anchor(ta) < anchor(tb);
+    if (ta.colour != tb.colour) return ta.colour < tb.colour;
+    if (ta.height != tb.height) return ta.height < tb.height;
+    return ta.y < tb.y;
+  });
+  auto alike = [&](const GraphicsText& a, const GraphicsText& b) {
+    return a.justify == b.justify && anchor(a) == anchor(b) && a.colour == b.colour &&
+           a.height == b.height;
+  };
+  for (std::size_t i = 0; i < order.size();) {
+    // The longest run from i at one spacing (within a pixel).
+    const GraphicsText& first = s.texts[order[i]];
+    std::size_t end = i + 1;
+    int spacing = 0;
+    while (end < order.size() && alike(first, s.texts[order[end]])) {
+      const int d = s.texts[order[end]].y - s.texts[order[end - 1]].y;
+      if (d <= 0 || (spacing != 0 && std::abs(d - spacing) > 1)) break;
+      if (spacing == 0) spacing = d;
+      ++end;
+    }
+    const std::size_t n = end - i;
+    // Spacing in rows: spacing * rows / height, kept in integers.
+    const long sp = static_cast<long>(spacing) * rows;
+    if (n >= 3 && sp >= s.height && sp < 2L * s.height) {
+      int sum = 0;
+      for (std::size_t k = i; k < end; ++k) sum += placed[order[k]].row;
+      const int top = std::clamp(
+          (2 * sum - static_cast<int>(n * (n - 1)) + static_cast<int>(n)) / (2 * static_cast<int>(n)),
+          0, std::max(0, rows - static_cast<int>(n)));
+      for (std::size_t k = i; k < end; ++k) placed[order[k]].row = top + static_cast<int>(k - i);
+    }
+    i = end;
+  }
+}
+
+}  // namespace
+
 void place_texts(const GraphicsScreen& s, int rows, int cols, std::vector<TextCell>& out) {
   // The texts, as characters where their pixels were, justified in their
   // box as they were drawn: the cells hold more or fewer characters than
@@ -104,13 +164,6 @@ void place_texts(const GraphicsScreen& s, int rows, int cols, std::vector<TextCe
   //  - only where that leaves no room the later text stays and the texts it
   //    covers go, as they would under later drawing (so the last drawn, the
   //    cursor's read-out, always shows).
-  struct Placed {
-    int row = -1, first = 0, n = 0;  // n 0: not shown
-    std::string_view text;
-    int colour = 0;
-    int lead = 0, trail = 0;  // blanks around it, shown where no text is
-    int middle = 0;           // twice its height's middle in pixels
-  };
   std::vector<Placed> placed(s.texts.size());
   std::vector<std::size_t> shown;
   for (std::size_t k = 0; k < s.texts.size(); ++k) {
@@ -131,9 +184,10 @@ void place_texts(const GraphicsScreen& s, int rows, int cols, std::vector<TextCe
     const int colour = shown_colour(s, static_cast<std::uint8_t>(t.colour));
     const int row = (t.y + t.height / 2) * rows / s.height;
     if (row < 0 || row >= rows || first + n <= 0 || first >= cols) continue;
-    placed[k] = {row, first, n, text, colour, static_cast<int>(lead), trail, 2 * t.y + t.height};
+    placed[k] = {row, first, n, text, colour, static_cast<int>(lead), trail, 2 * t.y + t.height, k};
     shown.push_back(k);
   }
+  stack_lists(s, rows, shown, placed);
   auto side_by_side = [&](const Placed& a, const Placed& b) {
     return a.first < b.first + b.n && b.first < a.first + a.n;
   };
@@ -212,10 +266,10 @@ void place_texts(const GraphicsScreen& s, int rows, int cols, std::vector<TextCe
       cell.glyph = blank ? U' '
                          : platform::cp437_to_unicode(
                                static_cast<std::uint8_t>(p.text[static_cast<std::size_t>(i)]));
-      cell.bg = static_cast<std::int8_t>(ground_colour(s, p.row, c, rows, cols, p.colour));
+      cell.bg = static_cast<std::int8_t>(ground_colour(s, s.texts[p.index], c, cols, p.colour));
       cell.fg = static_cast<std::int8_t>(p.colour);
       if (cell.fg == cell.bg) cell.fg = cell.bg == 0 || cell.bg == 1 || cell.bg == 4 ? 15 : 0;
-      out.push_back({p.row, c, cell});
+      out.push_back({p.row, c, cell, static_cast<int>(p.index)});
     }
   }
 }

@@ -20,7 +20,10 @@ struct Cell {
 };
 
 // The colour index a pixel shows: on the two-colour CGA mode 1 is white.
-int shown_colour(const GraphicsScreen& s, std::uint8_t index);
+inline int shown_colour(const GraphicsScreen& s, std::uint8_t index) {
+  if (s.bios_mode == 6) return index != 0 ? 15 : 0;
+  return index & 15;
+}
 
 void append_utf8(char32_t c, std::string& out);
 // SGR for a cell's colours in what the terminal can show, as the text screen
@@ -30,11 +33,12 @@ void append_colours(int fg, int bg, const TerminalCaps& caps, std::string& out);
 struct TextCell {
   int row = 0, col = 0;
   Cell cell;
+  int text = -1;  // the screen's text it belongs to
 };
 
 // The screen's texts as characters on a grid of rows x cols cells, in the
 // order they are to be written (a later one over an earlier one). Each stands
-// on the picture's colour around it, its own colour left out.
+// on the colour it stood on in the picture, its own colour left out.
 void place_texts(const GraphicsScreen& s, int rows, int cols, std::vector<TextCell>& out);
 
 }  // namespace platform::terminal

@@ -1,0 +1,109 @@
+// Presenting the chart to a terminal: the whole chart, and one cursor step
+// after it, at the terminal sizes people use. Bytes are the mean written per
+// presentation; the time is the wall clock and the CPU time of the whole
+// process, so any helper threads of a library count. The baseline is one
+// pass over the framebuffer (summing its bytes).
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <memory>
+#include <numeric>
+#include <string>
+
+#include "bgi/graphics.h"
+#include "chart/chart_drawing.h"
+#include "chart/chart_keys.h"
+#include "pierre_on_vga.h"
+#include "platform/pc.h"
+#include "platform/terminal/graphics_view.h"
+#include "ratio_reporter.h"
+
+namespace {
+
+using platform::terminal::GraphicsView;
+using platform::terminal::TerminalCaps;
+
+// The process's threads, as the kernel counts them.
+double thread_count() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("Threads:", 0) == 0) return std::stod(line.substr(8));
+  return 0;
+}
+
+std::unique_ptr<chart::Chart> drawn_chart() {
+  bench::pierre_on_vga();
+  auto chart = std::make_unique<chart::Chart>(chart::Chart{bench::pierre_request()});
+  chart::draw_prediction_chart(*chart);
+  return chart;
+}
+
+TerminalCaps symbols(const benchmark::State& state) {
+  TerminalCaps caps;
+  caps.cols = static_cast<int>(state.range(0));
+  caps.rows = static_cast<int>(state.range(1));
+  caps.colours = 256;
+  return caps;
+}
+
+void counters(benchmark::State& state, double bytes) {
+  state.counters["bytes"] = benchmark::Counter(bytes, benchmark::Counter::kAvgIterations);
+  state.counters["threads"] = thread_count();
+}
+
+void BM_Baseline_FramebufferPass(benchmark::State& state) {
+  auto chart = drawn_chart();
+  const auto& px = platform::graphics().pixels;
+  for (auto _ : state) benchmark::DoNotOptimize(std::accumulate(px.begin(), px.end(), 0u));
+}
+BENCHMARK(BM_Baseline_FramebufferPass);
+
+// The whole chart, drawn from nothing.
+void BM_SymbolsChart(benchmark::State& state) {
+  auto chart = drawn_chart();
+  const TerminalCaps caps = symbols(state);
+  GraphicsView view;
+  std::string out;
+  double bytes = 0;
+  for (auto _ : state) {
+    out.clear();
+    view.invalidate();
+    view.render(platform::graphics(), caps, out);
+    bytes += static_cast<double>(out.size());
+  }
+  counters(state, bytes);
+}
+
+// One step of the cursor, to the left and back by turns, as the key loop
+// draws it: the line moves one column and the read-out changes.
+void BM_SymbolsCursorStep(benchmark::State& state) {
+  auto chart = drawn_chart();
+  const TerminalCaps caps = symbols(state);
+  GraphicsView view;
+  std::string out;
+  view.render(platform::graphics(), caps, out);
+  double bytes = 0;
+  int d = -1;
+  for (auto _ : state) {
+    chart::move_cursor(*chart, d);
+    d = -d;
+    out.clear();
+    view.render(platform::graphics(), caps, out);
+    bytes += static_cast<double>(out.size());
+  }
+  counters(state, bytes);
+}
+
+void sizes(benchmark::internal::Benchmark* b) {
+  b->Args({80, 25})->Args({120, 40})->Args({200, 60})->Args({300, 100});
+  b->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+}
+BENCHMARK(BM_SymbolsChart)->Apply(sizes);
+BENCHMARK(BM_SymbolsCursorStep)->Apply(sizes);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return bench::run_with_ratios(argc, argv, "one framebuffer pass");
+}
