@@ -1,6 +1,11 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the benchmarks need.
-# Quiet and quick when everything is there already.
+# Quiet and quick when everything is there already. As root it installs them
+# with apt-get; as another user through sudo, once, with no question from a
+# package's configuration (sudo drops DEBIAN_FRONTEND, so it is passed
+# through env). Where sudo cannot be used (not installed, no password
+# without a terminal to ask on, a user outside the admin groups) it lists
+# what is missing and the one line to give an administrator, and stops.
 set -euo pipefail
 
 packages=(
@@ -23,17 +28,40 @@ for p in "${packages[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-echo "install-deps: installing ${missing[*]}" >&2
-if [ "$(id -u)" -eq 0 ]; then
-  run=()
-elif command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
-  run=(sudo -n)
-elif command -v sudo >/dev/null 2>&1 && [ -t 0 ]; then
-  run=(sudo)
-else
-  echo "install-deps: cannot install packages (not root, no sudo). Please install: ${missing[*]}" >&2
+say() { echo "install-deps: $*" >&2; }
+
+# Stops with the reason, after what is missing, and the line for someone
+# who may install packages.
+give_up() {
+  say "$1"
+  say "ask an administrator to run:"
+  echo "    sudo apt-get install --no-install-recommends ${missing[*]}" >&2
   exit 1
+}
+
+say "missing: ${missing[*]}"
+command -v apt-get >/dev/null 2>&1 || give_up "apt-get is not here: this is not a Debian system"
+
+# The package lists, then the packages, in one run as root.
+install=(env DEBIAN_FRONTEND=noninteractive sh -c
+  'apt-get update -qq && apt-get install -y -qq --no-install-recommends "$@"' install-deps "${missing[@]}")
+
+if [ "$(id -u)" -eq 0 ]; then
+  "${install[@]}" || give_up "apt-get could not install them"
+  exit 0
 fi
-export DEBIAN_FRONTEND=noninteractive
-"${run[@]}" apt-get update -qq
-"${run[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+command -v sudo >/dev/null 2>&1 || give_up "you are not root and sudo is not installed"
+if sudo -n true 2>/dev/null; then
+  sudo -n "${install[@]}" || give_up "sudo apt-get could not install them"
+  exit 0
+fi
+# sudo wants a password.
+if ! [ -t 0 ]; then
+  give_up "sudo needs your password and there is no terminal to ask for it on"
+fi
+case " $(id -Gn) " in
+  *" sudo "* | *" admin "* | *" wheel "*) ;;
+  *) give_up "you are in none of the groups sudo, admin and wheel, so sudo would refuse you" ;;
+esac
+say "installing them with sudo, which asks for your password"
+sudo "${install[@]}" || give_up "sudo apt-get did not install them"
