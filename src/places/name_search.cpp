@@ -4,8 +4,8 @@
 
 #include "places/location_menus.h"
 #include "places/places_db.h"
-#include "places/text_field.h"
 #include "screen/menu.h"
+#include "screen/text_field.h"
 #include "screen/video.h"
 #include "screen/windows.h"
 
@@ -109,13 +109,13 @@ bool name_search(selection::Selection& s) {
   const int w = screen::window_open(11, 10, 13, 70, 2);
   screen::window_print_at(w, 0, 1, "Please input a name for searching: ");
   char typed[21] = {};
-  const int r = text_field(w, 1, 36, 20, typed, "....................");
+  const int r = screen::text_field(w, 1, 36, 20, typed, "....................");
   screen::window_close(w);
   if (r == 27) return false;
 
   const SearchResult result = search_places(typed);
   if (result.matches.empty()) {
-    ask_key(" Sorry, none of the databased selections are similar. ");
+    screen::ask_key(" Sorry, none of the databased selections are similar. ");
     return false;
   }
   std::vector<std::string> items;

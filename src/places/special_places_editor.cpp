@@ -9,13 +9,13 @@
 
 #include "places/location_menus.h"
 #include "places/places_db.h"
-#include "places/text_field.h"
 #include "screen/keyboard.h"
 #include "screen/menu.h"
+#include "screen/numeric_entry.h"
+#include "screen/text_field.h"
 #include "screen/video.h"
 #include "screen/windows.h"
 #include "selection/attributes.h"
-#include "shell/numeric_entry.h"
 
 namespace places {
 
@@ -83,7 +83,8 @@ bool distance_entry(int w, SpecialPlace& slot, const selection::Selection& s) {
     };
     show_directions();
     int miles = 0;
-    if (shell::numeric_prompt(w, 1, name_length + 5, 3, miles, 0, 999, 0, false) == 0) return false;
+    const screen::NumberField miles_field{w, 1, name_length + 5, 3, selection::ENTRY_ATTR};
+    if (screen::numeric_prompt(miles_field, miles, 0, 999, 0) == 0) return false;
     show_directions();
     const int sign = pass == 0 ? read_direction('N', 'S') : read_direction('W', 'E');
     if (sign == 0) return false;
@@ -120,8 +121,9 @@ bool direct_entry(int w, SpecialPlace& slot) {
   for (int i = 0; i < 5; ++i) {
     if (i == 4) screen::window_clear(w);
     screen::window_print_at(w, 1, 1, prompts[i].text);
-    if (shell::numeric_prompt(w, 1, 54, prompts[i].width, v[i], prompts[i].min, prompts[i].max,
-                              prompts[i].initial, false) == 0) {
+    const screen::NumberField field{w, 1, 54, prompts[i].width, selection::ENTRY_ATTR};
+    if (screen::numeric_prompt(field, v[i], prompts[i].min, prompts[i].max, prompts[i].initial) ==
+        0) {
       return false;
     }
   }
@@ -137,9 +139,10 @@ void add_special_place(const selection::Selection& s) {
     SpecialPlace& slot = special_places[special_place_count];
     const int w = screen::window_open(11, 10, 13, 70, 2);
     screen::window_print_at(w, 0, 1, "Please give this place a name: ");
-    bool accepted = text_field(w, 1, 32, 20, slot.name, UNNAMED) != 27;
+    bool accepted = screen::text_field(w, 1, 32, 20, slot.name, UNNAMED) != 27;
     if (accepted) {
-      const int key = ask_key(format("Will input be in miles from %s [Y/n]?", s.place_name.c_str()));
+      const int key =
+          screen::ask_key(format("Will input be in miles from %s [Y/n]?", s.place_name.c_str()));
       accepted = plain_key_is(key, 'N') ? direct_entry(w, slot) : distance_entry(w, slot, s);
     }
     if (accepted && is_outside_state(slot.latitude, slot.longitude)) {
@@ -157,7 +160,7 @@ void add_special_place(const selection::Selection& s) {
     ++special_place_count;
     list_show();
     if (special_place_count >= MAX_SPECIAL_PLACES) return;
-    if (plain_key_is(ask_key("Care to add another? Y/n:"), 'N')) return;
+    if (plain_key_is(screen::ask_key("Care to add another? Y/n:"), 'N')) return;
   }
 }
 
@@ -170,7 +173,7 @@ void delete_special_places(selection::Selection& s) {
     list_hide();
     if (special_place_count == 0) return;
     list_show();
-    if (!plain_key_is(ask_key("Care to DELETE another? y/N:"), 'Y')) return;
+    if (!plain_key_is(screen::ask_key("Care to DELETE another? y/N:"), 'Y')) return;
   }
 }
 
@@ -183,13 +186,14 @@ bool special_places_editor(selection::Selection& s) {
   if (special_place_count > 0) {
     list_show();
   } else {
-    if (!plain_key_is(ask_key("Type 'A' to add a fishin hole. Anything else leaves."), 'A')) {
+    const int key = screen::ask_key("Type 'A' to add a fishin hole. Anything else leaves.");
+    if (!plain_key_is(key, 'A')) {
       return false;
     }
     add_special_place(s);
   }
   for (bool more = true; more;) {
-    const int key = ask_key("Do you wish to 'A'dd, 'D'elete or 'Q'uit?");
+    const int key = screen::ask_key("Do you wish to 'A'dd, 'D'elete or 'Q'uit?");
     if (screen::key_extended) continue;  // a scan code is no answer
     switch (key) {
       case 13: case 27: case 'q': case 'Q':
@@ -199,7 +203,7 @@ bool special_places_editor(selection::Selection& s) {
         if (special_place_count < MAX_SPECIAL_PLACES) {
           add_special_place(s);
         } else {
-          ask_key("Sorry, selections are limited to 21 maximum.");
+          screen::ask_key("Sorry, selections are limited to 21 maximum.");
         }
         break;
       case 'd': case 'D':
@@ -208,7 +212,7 @@ bool special_places_editor(selection::Selection& s) {
         if (locations_list >= 0) {
           delete_special_places(s);
         } else {
-          ask_key("Sorry, there are no places to be removed!");
+          screen::ask_key("Sorry, there are no places to be removed!");
         }
         break;
       default:

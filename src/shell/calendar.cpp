@@ -38,7 +38,9 @@ void first_weekday_compute() {
   static constexpr std::array<int, 12> days_before = {0,   31,  59,  90,  120, 151,
                                                       181, 212, 243, 273, 304, 334};
   long days = 1;
-  for (int year = 1990; year < selection::PREDICTION_YEAR; ++year) days += is_leap_year(year) ? 366 : 365;
+  for (int year = 1990; year < selection::PREDICTION_YEAR; ++year) {
+    days += is_leap_year(year) ? 366 : 365;
+  }
   int month = selection.month;
   days += days_before[static_cast<std::size_t>(month)];
   if (month >= 2 && is_leap_year(selection::PREDICTION_YEAR)) days += 1;
@@ -93,7 +95,8 @@ void calendar_draw() {
   const int first = selection.first_weekday;
   const int length = month_days[static_cast<std::size_t>(selection.month)];
   std::string line;
-  screen::text_center(selection::month_names[static_cast<std::size_t>(selection.month)], line, CALENDAR_WIDTH);
+  screen::text_center(selection::month_names[static_cast<std::size_t>(selection.month)], line,
+                      CALENDAR_WIDTH);
   screen::string_put_at(CALENDAR_TOP, CALENDAR_LEFT, line);
   screen::string_put_at(CALENDAR_TOP + 1, CALENDAR_LEFT, " Su Mo Tu We Th Fr Sa ");
   for (int week = 0; week < 6; ++week) {

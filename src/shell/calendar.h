@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "screen/numeric_entry.h"
+
 namespace shell {
 
 bool is_leap_year(int year);  // Gregorian rule
@@ -17,7 +19,13 @@ void first_weekday_compute();
 void date_from_clock();
 
 // Moves of the selected day.
-enum Direction { NO_MOVE = 0, MOVE_UP = 1, MOVE_RIGHT = 2, MOVE_DOWN = 3, MOVE_LEFT = 4 };
+enum Direction {
+  NO_MOVE = screen::NO_STEP,
+  MOVE_UP = screen::STEP_UP,
+  MOVE_RIGHT = screen::STEP_RIGHT,
+  MOVE_DOWN = screen::STEP_DOWN,
+  MOVE_LEFT = screen::STEP_LEFT,
+};
 struct MonthDay {
   int month;  // 0 = January
   int day;

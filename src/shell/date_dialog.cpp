@@ -6,10 +6,10 @@
 #include <string_view>
 
 #include "screen/menu.h"
+#include "screen/numeric_entry.h"
 #include "screen/windows.h"
 #include "selection/attributes.h"
 #include "shell/calendar.h"
-#include "shell/numeric_entry.h"
 #include "shell/selection.h"
 
 namespace shell {
@@ -41,8 +41,17 @@ bool date_dialog() {
 
     const int length = month_days[static_cast<std::size_t>(selection.month)];
     if (selection.day > length) selection.day = length;
-    int r = numeric_prompt(date_window, DAY_FIELD_ROW, DAY_FIELD_COL, 2, selection.day, 1, length,
-                           selection.day, true);
+    // The arrows move the day on the calendar, into other months too; the
+    // range is that of the month shown when the entry ends.
+    const screen::FieldSteps calendar_steps{
+        [](int direction) { calendar_move(direction); },
+        [] { return selection.day; },
+        [](int day) {
+          return day >= 1 && day <= month_days[static_cast<std::size_t>(selection.month)];
+        }};
+    const screen::NumberField day_field{date_window, DAY_FIELD_ROW, DAY_FIELD_COL, 2,
+                                        selection::ENTRY_ATTR, &calendar_steps};
+    int r = screen::numeric_prompt(day_field, selection.day, 1, length, selection.day);
 
     screen::window_close_shadowed(calendar);
     screen::window_close_shadowed(date_window);

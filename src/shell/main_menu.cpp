@@ -38,7 +38,8 @@ constexpr int CHART_PAUSE_MS = 500;
 int main_menu = -1;
 
 void menu_colors_restore() {
-  screen::menu_colors(selection::MENU_NORMAL_ATTR, selection::MENU_FRAME_ATTR, selection::MENU_HIGHLIGHT_ATTR);
+  screen::menu_colors(selection::MENU_NORMAL_ATTR, selection::MENU_FRAME_ATTR,
+                      selection::MENU_HIGHLIGHT_ATTR);
 }
 
 }  // namespace

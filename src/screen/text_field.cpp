@@ -1,4 +1,4 @@
-#include "places/text_field.h"
+#include "screen/text_field.h"
 
 #include <algorithm>
 #include <cstring>
@@ -8,7 +8,7 @@
 #include "screen/video.h"
 #include "screen/windows.h"
 
-namespace places {
+namespace screen {
 
 namespace {
 
@@ -19,21 +19,21 @@ constexpr int KEY_ALT_X = 45;
 constexpr int KEY_ALT_D = 32;
 
 void draw(int w, int row, int col, int width, const std::string& text, int cursor) {
-  screen::window_goto(w, row, col);
+  window_goto(w, row, col);
   for (int i = 0; i < width; ++i) {
-    screen::char_put(i < static_cast<int>(text.size()) ? static_cast<unsigned char>(text[i]) : '.',
+    char_put(i < static_cast<int>(text.size()) ? static_cast<unsigned char>(text[i]) : '.',
                      FIELD_ATTR);
   }
-  screen::window_goto(w, row, col + cursor);
+  window_goto(w, row, col + cursor);
 }
 
 void insert_cursor(bool insert) {
   if (!insert) {
-    screen::cursor_normal();
-  } else if (screen::video_is_mono()) {
-    screen::cursor_shape(5, 13);
+    cursor_normal();
+  } else if (video_is_mono()) {
+    cursor_shape(5, 13);
   } else {
-    screen::cursor_shape(3, 7);
+    cursor_shape(3, 7);
   }
 }
 
@@ -58,9 +58,9 @@ int text_field(int w, int row, int col, int width, std::span<char> dest, std::st
   for (;;) {
     draw(w, row, col, width, text, cursor);
     int key = 0;
-    screen::key_read(key, false);
+    key_read(key, false);
     const int len = static_cast<int>(text.size());
-    if (screen::key_extended) {
+    if (key_extended) {
       if (std::find(TEXT_FIELD_EXIT_KEYS.begin(), TEXT_FIELD_EXIT_KEYS.end(), key) !=
           TEXT_FIELD_EXIT_KEYS.end()) {
         return deliver(key);
@@ -108,12 +108,12 @@ int text_field(int w, int row, int col, int width, std::span<char> dest, std::st
         text.pop_back();
         --cursor;
       } else {
-        screen::alert_sound();
+        alert_sound();
       }
       continue;
     }
     if (key < ' ' || key == 127) {
-      screen::alert_sound();
+      alert_sound();
       continue;
     }
     if (first) {
@@ -126,7 +126,7 @@ int text_field(int w, int row, int col, int width, std::span<char> dest, std::st
         text.push_back(c);
         ++cursor;
       } else {
-        screen::alert_sound();
+        alert_sound();
       }
     } else if (insert) {
       text.insert(text.begin() + cursor, c);
@@ -141,12 +141,12 @@ int text_field(int w, int row, int col, int width, std::span<char> dest, std::st
 
 int ask_key(std::string_view text) {
   const int len = static_cast<int>(text.size());
-  const int w = screen::window_open_shadowed(11, (76 - len) / 2, 13, (len + 80) / 2, 1);
-  screen::window_print_at(w, 0, 0, text);
+  const int w = window_open_shadowed(11, (76 - len) / 2, 13, (len + 80) / 2, 1);
+  window_print_at(w, 0, 0, text);
   int key = 0;
-  screen::key_read(key, false);
-  screen::window_close_shadowed(w);
+  key_read(key, false);
+  window_close_shadowed(w);
   return key;
 }
 
-}  // namespace places
+}  // namespace screen

@@ -1,4 +1,4 @@
-#include "places/text_field.h"
+#include "screen/text_field.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include "screen/video.h"
 #include "screen/windows.h"
 
-namespace places {
+namespace screen {
 namespace {
 
 namespace hl = platform::headless;
@@ -153,4 +153,4 @@ TEST_F(TextFieldTest, AskKeyCentresItsWindowAndClosesIt) {
 }
 
 }  // namespace
-}  // namespace places
+}  // namespace screen

@@ -7,7 +7,7 @@
 #include <span>
 #include <string_view>
 
-namespace places {
+namespace screen {
 
 constexpr int FIELD_ATTR = 0x4E;  // yellow on red
 
@@ -28,4 +28,4 @@ int text_field(int w, int row, int col, int width, std::span<char> dest, std::st
 // Returns the key; screen::key_extended tells a scan code.
 int ask_key(std::string_view text);
 
-}  // namespace places
+}  // namespace screen
