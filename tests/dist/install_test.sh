@@ -42,9 +42,10 @@ else
   # The package names alone, one a line ("libc6 (>= 2.34), ..." gives libc6).
   depended=$(tr ',|' '\n\n' <<<"$depends" | awk '{ print $1 }')
   # Every library a program loads is there by the package that ships it.
+  ldconfig=$(type -P ldconfig || echo /sbin/ldconfig)
   for program in quillfin quillfin-report; do
     for soname in $(readelf -d "$build_dir/src/app/$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
-      path=$(ldconfig -p | awk -v s="$soname" '$1 == s { print $NF; exit }')
+      path=$("$ldconfig" -p | awk -v s="$soname" '$1 == s { print $NF; exit }')
       owner=$(dpkg -S "$(readlink -f "$path")" 2>/dev/null | head -n 1 | cut -d: -f1)
       [[ -z $owner ]] && owner=$(dpkg -S "$path" 2>/dev/null | head -n 1 | cut -d: -f1)
       [[ -n $owner ]] || { fail "no package ships $soname"; continue; }

@@ -313,19 +313,20 @@ TEST_F(RasterDump, FailuresAndTheirCodes) {
   ASSERT_EQ(raster_select_printer(65, "OUT.PRN"), 1);
   EXPECT_EQ(raster_error, 0);
 
-  // A device that takes nothing: the first full buffer fails the job.
-  std::filesystem::create_symlink("/dev/full", "lp0");
-  platform::set_device_root(dir_.string());
-  ASSERT_EQ(raster_select_printer(65, "LPT1"), 1);
-  EXPECT_EQ(raster_print_rect(0, 0, 639, 479, 800, 0, 100, 100), 0);
-  EXPECT_EQ(raster_error, RASTER_SHORT_WRITE);
-
   // A port that is missing is never created.
+  platform::set_device_root(dir_.string());
   ASSERT_EQ(raster_select_printer(65, "COM3"), 1);
   EXPECT_EQ(raster_print_rect(0, 0, 639, 479, 800, 0, 100, 100), 0);
   EXPECT_EQ(raster_error, RASTER_CANNOT_CREATE);
   EXPECT_FALSE(std::filesystem::exists("ttyS2"));
   EXPECT_FALSE(std::filesystem::exists("COM3"));
+
+  // A device that takes nothing: the first full buffer fails the job.
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here: a full device is not tried";
+  std::filesystem::create_symlink("/dev/full", "lp0");
+  ASSERT_EQ(raster_select_printer(65, "LPT1"), 1);
+  EXPECT_EQ(raster_print_rect(0, 0, 639, 479, 800, 0, 100, 100), 0);
+  EXPECT_EQ(raster_error, RASTER_SHORT_WRITE);
 }
 
 TEST_F(RasterDump, PortStatus) {

@@ -141,15 +141,17 @@ TEST(ChartCommand, AFailedWriteRemovesNothing) {
   EXPECT_EQ(report_test::slurp(old_png), std::string(2000, 'o'));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
 
-  if (std::filesystem::exists("/dev/full")) {
-    const auto link = dir / "full.png";
-    std::filesystem::create_symlink("/dev/full", link);
-    const Outcome device = report(pierre("chart", {"--png", link.string()}));
-    EXPECT_NE(device.status, 0);
-    EXPECT_NE(device.err.find("No space left on device"), std::string::npos) << device.err;
-    EXPECT_TRUE(std::filesystem::is_symlink(link));
-    EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
+  if (!std::filesystem::exists("/dev/full")) {
+    std::filesystem::remove_all(dir);
+    GTEST_SKIP() << "no /dev/full here: a full device is not tried";
   }
+  const auto link = dir / "full.png";
+  std::filesystem::create_symlink("/dev/full", link);
+  const Outcome device = report(pierre("chart", {"--png", link.string()}));
+  EXPECT_NE(device.status, 0);
+  EXPECT_NE(device.err.find("No space left on device"), std::string::npos) << device.err;
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
   std::filesystem::remove_all(dir);
 }
 
