@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr int MODEL_COUNT = 124;
 constexpr int NAME_WIDTH = 24;
 constexpr std::size_t MAX_STRING = 24;
 
@@ -142,7 +141,7 @@ Model parse_model(const std::string& text, int line, int expected_pos) {
   if (text.size() < 4 + NAME_WIDTH + 1) fail(line, "model row too short");
   std::string pos_text = text.substr(0, 3);
   while (!pos_text.empty() && pos_text.front() == ' ') pos_text.erase(0, 1);
-  int pos = need_int(pos_text, line, "position", 0, MODEL_COUNT - 1);
+  int pos = need_int(pos_text, line, "position", 0, 999);
   if (pos != expected_pos)
     fail(line, "position " + std::to_string(pos) + " where " + std::to_string(expected_pos) +
                    " was expected");
@@ -193,8 +192,8 @@ std::string cpp_bytes(const std::string& s) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::cerr << "usage: printer_table_gen <printers.txt> <output.cpp>\n";
+  if (argc != 4) {
+    std::cerr << "usage: printer_table_gen <printers.txt> <output.cpp> <output.h>\n";
     return 2;
   }
   g_path = argv[1];
@@ -243,9 +242,7 @@ int main(int argc, char** argv) {
     add_set_items(*open_set, open_label, items, 2, line);
   }
   if (!in_models) fail(line, "no \"models\" line");
-  if (static_cast<int>(models.size()) != MODEL_COUNT)
-    fail(line, std::to_string(models.size()) + " models where " + std::to_string(MODEL_COUNT) +
-                   " are expected");
+  if (models.empty()) fail(line, "no model rows after \"models\"");
   std::set<int> ids;
   for (const Model& m : models) {
     if (!sets.count(m.set)) fail(m.line, "set " + std::to_string(m.set) + " is not defined");
@@ -283,12 +280,22 @@ int main(int argc, char** argv) {
     out << (i % 16 ? " " : "\n    ") << models[i].set << ",";
   out << "\n};\n\n}  // namespace print\n";
 
-  std::string generated = out.str();
-  std::ofstream file(argv[2], std::ios::binary);
-  file << generated;
-  if (!file) {
-    std::cerr << argv[2] << ": cannot be written\n";
-    return 1;
+  // The count of the list, for every table and menu that is sized by it.
+  std::ostringstream header;
+  header << "// Generated from data/printers.txt by tools/printer_table_gen.cpp. Do not edit.\n"
+            "#pragma once\n\n"
+            "namespace print {\n\n"
+            "// The printer models in the printer list.\n"
+            "constexpr int PRINTER_COUNT = "
+         << models.size() << ";\n\n}  // namespace print\n";
+
+  for (const auto& [path, contents] : {std::pair{argv[2], out.str()}, std::pair{argv[3], header.str()}}) {
+    std::ofstream file(path, std::ios::binary);
+    file << contents;
+    if (!file) {
+      std::cerr << path << ": cannot be written\n";
+      return 1;
+    }
   }
   return 0;
 }

@@ -6,12 +6,12 @@
 
 #include <string_view>
 
+#include "print/printer_count.h"
 #include "print/raster_dump.h"
 #include "selection/printer_choice.h"
 
 namespace print {
 
-constexpr int PRINTER_COUNT = 124;
 constexpr int DEFAULT_PRINTER = 46;  // "Epson MX-80"
 constexpr int PRINTER_PAGE_SIZE = 22;
 constexpr int PRINTER_PAGES = (PRINTER_COUNT + PRINTER_PAGE_SIZE - 1) / PRINTER_PAGE_SIZE;  // 6

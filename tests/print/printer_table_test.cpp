@@ -56,6 +56,7 @@ std::vector<Row> read_model_rows() {
 
 TEST(PrinterTable, EveryRowCarriesTheValuesOfTheModelTable) {
   std::vector<Row> rows = read_model_rows();
+  EXPECT_EQ(PRINTER_COUNT, 124);  // the count comes from the data file's rows
   ASSERT_EQ(rows.size(), static_cast<std::size_t>(PRINTER_COUNT));
   for (int i = 0; i < PRINTER_COUNT; ++i) {
     const Row& r = rows[i];
@@ -193,7 +194,7 @@ TEST_F(PrinterTableGenerator, AMalformedRowNamesItsLine) {
     std::string in = dir + "/printers_bad.txt", out = dir + "/printers_bad.cpp",
                 err = dir + "/printers_bad.err";
     std::ofstream(in) << c.text << good_models;
-    std::string cmd = std::string(PRINTER_TABLE_GEN) + " " + in + " " + out + " 2>" + err;
+    std::string cmd = std::string(PRINTER_TABLE_GEN) + " " + in + " " + out + " " + out + ".h 2>" + err;
     EXPECT_NE(std::system(cmd.c_str()), 0);
     std::ifstream e(err);
     std::string message((std::istreambuf_iterator<char>(e)), {});
@@ -242,7 +243,7 @@ TEST_F(PrinterTableGenerator, AMalformedRowNamesItsLine) {
       std::ofstream f(in);
       for (const std::string& l : copy) f << l << "\n";
     }
-    std::string cmd = std::string(PRINTER_TABLE_GEN) + " " + in + " " + out + " 2>" + err;
+    std::string cmd = std::string(PRINTER_TABLE_GEN) + " " + in + " " + out + " " + out + ".h 2>" + err;
     EXPECT_NE(std::system(cmd.c_str()), 0);
     std::ifstream e(err);
     std::string message((std::istreambuf_iterator<char>(e)), {});
