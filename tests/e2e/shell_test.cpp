@@ -4,6 +4,8 @@
 
 #include <fstream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "quillfin_screens.h"
 
@@ -31,23 +33,68 @@ TEST(Shell, StartUpScreen) {
   TempDir dir;
   PtyProgram p(program_in(dir));
   ASSERT_TRUE(p.wait_for(menu_shown)) << p.screen().screen_text();
-  const VirtualTerminal& t = p.screen();
-  EXPECT_EQ(t.text(0, 0, 2), "╔═");
-  EXPECT_EQ(t.text(24, 78, 2), "═╝");
-  EXPECT_EQ(t.cell(0, 0).attr(), 0x1E);
-  EXPECT_EQ(t.cell(12, 3).attr(), 0x1E);
-  EXPECT_NE(t.text(2).find("► Predictions for "), std::string::npos) << t.text(2);
-  EXPECT_NE(t.text(2).find(", 1994 ◄"), std::string::npos) << t.text(2);
-  EXPECT_NE(t.text(5).find(", South Dakota "), std::string::npos) << t.text(5);
-  EXPECT_NE(t.text(19).find(" Printer output styled for Epson MX-80 » LPT1 "), std::string::npos);
-  EXPECT_NE(t.text(22).find(" Located "), std::string::npos);
-  EXPECT_EQ(t.text(7, 27, 24), "╣ Quillfin Predictions ╠");
-  // The display entry is highlighted: yellow on red; the others black on grey.
-  EXPECT_EQ(t.cell(10, 20).attr(), 0x4E);
-  EXPECT_EQ(t.cell(9, 20).attr(), 0x70);
-  EXPECT_EQ(t.text(23, 2, 12), "South Dakota");
-  EXPECT_EQ(t.cell(23, 2).attr(), 0x1F);
-  EXPECT_EQ(t.text(22, 70, 8), "Release:");
+  // The status line's box holds today's date, so its size changes by the day.
+  const e2e::ExpectedScreen start_up{
+      {
+          "╔══════════════════════════════════════════════════════════════════════════════╗",
+          "║ (today's date)                                                               ║",
+          "║                                                                              ║",
+          "║                                                                              ║",
+          "║                           ╒══════════════════════╕                           ║",
+          "║                           │ Aurora, South Dakota │                           ║",
+          "║                           ╘══════════════════════╛                           ║",
+          "║                 ╔════════╣ Quillfin Predictions ╠════════╗                   ║",
+          "║                 ║ A. Pick a location for predictions     ║                   ║",
+          "║                 ║ B. Set the date for the predictions    ║                   ║",
+          "║                 ║ C. Graphically display the predictions ║                   ║",
+          "║                 ║ D. Search DataBase for a Specific name ║                   ║",
+          "║                 ║ E. Add or Remove a Special selection   ║                   ║",
+          "║                 ║ F. Assign a printer and output port    ║                   ║",
+          "║                 ║ G. Read information about this program ║                   ║",
+          "║                 ║ H. ♦ Quit/Exit/End/Abort/Stop/Escape ♦ ║                   ║",
+          "║                 ╚════════════════════════════════════════╝                   ║",
+          "║                                                                              ║",
+          "║             ╒══════════════════════════════════════════════════╕             ║",
+          "║             │ ► Printer output styled for Epson MX-80 » LPT1 ◄ │             ║",
+          "║             ╘══════════════════════════════════════════════════╛             ║",
+          "║                 ╒═════════════════════════════════════════╕                  ║",
+          "║ Version:        │ Located 43°32' N, 98°35' W; Time Zone 6 │         Release: ║",
+          "║ South Dakota    ╘═════════════════════════════════════════╛           'H'    ║",
+          "╚══════════════════════════════════════════════════════════════════════════════╝",
+      },
+      {
+          "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb",
+          "b??????????????????????????????????????????????????????????????????????????????b",
+          "b??????????????????????????????????????????????????????????????????????????????b",
+          "b??????????????????????????????????????????????????????????????????????????????b",
+          "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb",
+          "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbeeeeeeeeeeeeeeeeeeeeeebbbbbbbbbbbbbbbbbbbbbbbbbbbbb",
+          "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb",
+          "bbbbbbbbbbbbbbbbbbffffffffffffffffffffffffffffffffffffffffffbbbbbbbbbbbbbbbbbbbb",
+          "bbbbbbbbbbbbbbbbbbfmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmfssbbbbbbbbbbbbbbbbbb",
+          "bbbbbbbbbbbbbbbbbbfmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmfssbbbbbbbbbbbbbbbbbb",
+          "bbbbbbbbbbbbbbbbbbfhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhfssbbbbbbbbbbbbbbbbbb",
+          "bbbbbbbbbbbbbbbbbbfmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmfssbbbbbbbbbbbbbbbbbb",
+          "bbbbbbbbbbbbbbbbbbfmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmfssbbbbbbbbbbbbbbbbbb",
+          "bbbbbbbbbbbbbbbbbbfmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmfssbbbbbbbbbbbbbbbbbb",
+          "bbbbbbbbbbbbbbbbbbfmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmfssbbbbbbbbbbbbbbbbbb",
+          "bbbbbbbbbbbbbbbbbbfmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmfssbbbbbbbbbbbbbbbbbb",
+          "bbbbbbbbbbbbbbbbbbffffffffffffffffffffffffffffffffffffffffffssbbbbbbbbbbbbbbbbbb",
+          "bbbbbbbbbbbbbbbbbbbbssssssssssssssssssssssssssssssssssssssssssbbbbbbbbbbbbbbbbbb",
+          "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb",
+          "bbbbbbbbbbbbbbbeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeebbbbbbbbbbbbbbb",
+          "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb",
+          "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb",
+          "bbbbbbbbbbbbbbbbbbbeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeebbbbbbbbbbbbbbbbbbbb",
+          "bbwwwwwwwwwwwwbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbwwwbbbbb",
+          "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb",
+      },
+      e2e::QUILLFIN_COLOURS};
+  EXPECT_TRUE(e2e::screen_is(p.screen(), start_up));
+  const std::string status = p.screen().text(2);
+  EXPECT_NE(status.find("► Predictions for Aurora Center on "), std::string::npos) << status;
+  EXPECT_NE(status.find(", 1994 ◄"), std::string::npos) << status;
+  EXPECT_EQ(p.screen().cell(2, 14).attr(), 0x6F);
   p.key(VTERM_KEY_ESCAPE);
   EXPECT_EQ(p.wait_exit(), 0);
 }
@@ -168,9 +215,40 @@ TEST(Shell, InformationWindowThenQuitGivesTheTerminalBack) {
   p.type("g");
   ASSERT_TRUE(p.wait_for_text("<<< Strike a key when ready to proceed >>>"));
   const VirtualTerminal& t = p.screen();
-  EXPECT_EQ(t.text(13, 2, 46), "                           Good Luck Fishin' !");
-  EXPECT_EQ(t.text(23, 19, 42), "<<< Strike a key when ready to proceed >>>");
-  EXPECT_EQ(t.cell(5, 10).attr(), 0x1F);
+  std::vector<std::string_view> white_on_blue(25, "bwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwb");
+  white_on_blue.front() = white_on_blue.back() =
+      "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb";
+  const e2e::ExpectedScreen information{
+      {
+          "╔══════════════════════════════════════════════════════════════════════════════╗",
+          "║┌────────────────────────────────────────────────────────────────────────────┐║",
+          "║│                   Welcome to Quillfin Prediction                           │║",
+          "║│ program finds and graphically displays astronomic data needed to predict   │║",
+          "║│ optimum wildlife activity times. Location, month and day can be changed.   │║",
+          "║│       See the accompanying READ.ME file for more operating details.        │║",
+          "║│ Areas under the lower curve indicate predicted game activity. Higher is    │║",
+          "║│ better. The predictions account for MOONRISE, SUNRISE, MOONSET,            │║",
+          "║│ MOONPHASE, MOON_TRANSIT, EARTH-MOON_DISTANCE, SEASON, and SUNSET.          │║",
+          "║│ The prediction curve is then mathematically smoothed. ESC, Enter, Arrows,  │║",
+          "║│ Keys, and SpaceBar perform as expected. Typing a 'P', while viewing the    │║",
+          "║│ graphics display, will format the display for the printer and send it to   │║",
+          "║│ the selected output. A 'T' toggles the display. Each state has a version.  │║",
+          "║│                           Good Luck Fishin' !                              │║",
+          "║│                                                                            │║",
+          "║│                                                                            │║",
+          "║│                                                                            │║",
+          "║│                                                                            │║",
+          "║│                                                                            │║",
+          "║│                                                                            │║",
+          "║│                                                                            │║",
+          "║│                                                                            │║",
+          "║│                                                                            │║",
+          "║└─────────────────<<< Strike a key when ready to proceed >>>─────────────────┘║",
+          "╚══════════════════════════════════════════════════════════════════════════════╝",
+      },
+      white_on_blue,
+      e2e::QUILLFIN_COLOURS};
+  EXPECT_TRUE(e2e::screen_is(t, information));
   p.type(" ");
   ASSERT_TRUE(p.wait_for([](const VirtualTerminal& s) { return !s.contains("Welcome to Quillfin"); }));
   ASSERT_TRUE(p.wait_for([](const VirtualTerminal& s) { return s.cell(14, 20).attr() == 0x4E; }));

@@ -1,0 +1,119 @@
+#include "screen_compare.h"
+
+#include <cstdio>
+
+namespace e2e {
+namespace {
+
+// The code points of a UTF-8 row, one string each.
+std::vector<std::string> cells_of(std::string_view row) {
+  std::vector<std::string> cells;
+  for (std::size_t i = 0; i < row.size();) {
+    const unsigned char lead = static_cast<unsigned char>(row[i]);
+    const std::size_t n = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    cells.emplace_back(row.substr(i, n));
+    i += n;
+  }
+  return cells;
+}
+
+std::string shown_text(const VirtualTerminal& t, int row, int col) {
+  const std::string s = t.cell(row, col).text;
+  return s.empty() ? " " : s;
+}
+
+std::string hex(int attr) {
+  if (attr < 0) return "--";
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%02X", attr);
+  return buf;
+}
+
+char letter_of(int attr, const std::map<char, int>& legend) {
+  for (const auto& [letter, value] : legend)
+    if (value == attr) return letter;
+  return '#';
+}
+
+}  // namespace
+
+testing::AssertionResult screen_is(const VirtualTerminal& t, const ExpectedScreen& e) {
+  std::string report;
+  if (static_cast<int>(e.text.size()) != t.rows() ||
+      (!e.attributes.empty() && static_cast<int>(e.attributes.size()) != t.rows())) {
+    return testing::AssertionFailure()
+           << "the expected screen has " << e.text.size() << " text rows and " << e.attributes.size()
+           << " attribute rows; the terminal has " << t.rows();
+  }
+  for (int r = 0; r < t.rows(); ++r) {
+    const std::vector<std::string> want = cells_of(e.text[r]);
+    const std::string_view letters = e.attributes.empty() ? std::string_view{} : e.attributes[r];
+    if (static_cast<int>(want.size()) != t.cols() ||
+        (!letters.empty() && static_cast<int>(letters.size()) != t.cols())) {
+      report += "row " + std::to_string(r) + ": the expectation has " + std::to_string(want.size()) +
+                " cells and " + std::to_string(letters.size()) + " attribute letters, not " +
+                std::to_string(t.cols()) + "\n";
+      continue;
+    }
+    std::string text_marks, attr_marks, attr_notes;
+    bool text_differs = false;
+    for (int c = 0; c < t.cols(); ++c) {
+      const char letter = letters.empty() ? ' ' : letters[c];
+      if (letter == ANY_CELL) {
+        text_marks += ' ';
+        continue;
+      }
+      const bool differs = shown_text(t, r, c) != want[c];
+      text_marks += differs ? '^' : ' ';
+      text_differs |= differs;
+      if (letters.empty()) continue;
+      const auto it = e.legend.find(letter);
+      const int want_attr = it == e.legend.end() ? -2 : it->second;
+      const int got = t.cell(r, c).attr();
+      if (got != want_attr) {
+        attr_marks.resize(static_cast<std::size_t>(c), ' ');
+        attr_marks += '^';
+        if (attr_notes.size() < 200)
+          attr_notes += " col " + std::to_string(c) + ": " + hex(got) + " not " +
+                        (want_attr == -2 ? std::string("an unknown letter") : hex(want_attr)) + ";";
+      }
+    }
+    if (text_differs) {
+      std::string shown;
+      for (int c = 0; c < t.cols(); ++c) shown += shown_text(t, r, c);
+      report += "row " + std::to_string(r) + " text\n  expected |" + std::string(e.text[r]) +
+                "|\n  shown    |" + shown + "|\n            " + text_marks + "\n";
+    }
+    if (!attr_marks.empty()) {
+      report += "row " + std::to_string(r) + " attributes:" + attr_notes + "\n  expected |" +
+                std::string(letters) + "|\n  shown    |";
+      for (int c = 0; c < t.cols(); ++c) report += letter_of(t.cell(r, c).attr(), e.legend);
+      report += "|\n            " + attr_marks + "\n";
+    }
+  }
+  if (report.empty()) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << "the screen differs:\n"
+                                     << report << "the whole screen shown:\n"
+                                     << screen_dump(t, e.legend);
+}
+
+std::string screen_dump(const VirtualTerminal& t, const std::map<char, int>& legend) {
+  std::string out;
+  for (int r = 0; r < t.rows(); ++r) {
+    out += "  \"";
+    for (int c = 0; c < t.cols(); ++c) {
+      const std::string s = shown_text(t, r, c);
+      out += s == "\"" || s == "\\" ? "\\" + s : s;
+    }
+    out += "\",\n";
+  }
+  out += "---\n";
+  for (int r = 0; r < t.rows(); ++r) {
+    out += "  \"";
+    for (int c = 0; c < t.cols(); ++c) out += letter_of(t.cell(r, c).attr(), legend);
+    out += "\",\n";
+  }
+  return out;
+}
+
+}  // namespace e2e
