@@ -52,7 +52,7 @@ else
       grep -qxF -- "$owner" <<<"$depended" || fail "$program loads $soname of $owner, not in Depends: $depends"
     done
   done
-  dpkg-deb -I "$deb" | grep -q "Package: quillfin" || fail "dpkg-deb -I shows no package name"
+  grep -q "Package: quillfin" <<<"$(dpkg-deb -I "$deb")" || fail "dpkg-deb -I shows no package name"
   dpkg -x "$deb" "$scratch/unpacked" || fail "dpkg -x"
 fi
 
