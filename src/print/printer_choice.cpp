@@ -12,12 +12,8 @@
 #include "screen/menu.h"
 #include "screen/video.h"
 #include "screen/windows.h"
-#include "shell/selection.h"
 
 namespace print {
-
-int selected_printer = DEFAULT_PRINTER;
-char output_port[10] = "LPT1";
 
 namespace {
 
@@ -40,8 +36,11 @@ char status_message[70];
 
 // While the printer list is open.
 struct Paging {
+  selection::PrinterChoice& choice;
+  int month, day;  // of the print file's name
   int page = 0;
   bool done = false;
+  bool chosen = false;
   std::array<int, PRINTER_PAGES> highlight{};
 };
 
@@ -86,7 +85,7 @@ void open_page(Paging& pg, int p) {
       }
     } else if (r >= 0) {
       pg.highlight[p] = r;
-      if (port_menu(first + r) != 0) pg.done = true;
+      if (port_menu(first + r, pg.choice, pg.month, pg.day) != 0) pg.done = pg.chosen = true;
     }
   }
   screen::menu_close(m);
@@ -105,22 +104,23 @@ bool output_port_valid(std::string_view port) {
   return month >= 1 && month <= 12 && day >= 1 && day <= 31;
 }
 
-void printer_menu() {
-  Paging pg;
+bool printer_menu(selection::PrinterChoice& choice, int month, int day) {
+  Paging pg{choice, month, day};
   open_page(pg, 0);
+  return pg.chosen;
 }
 
-int port_menu(int printer) {
+int port_menu(int printer, selection::PrinterChoice& choice, int month, int day) {
   char name[32];
-  std::snprintf(name, sizeof name, "F%02d%02d.DAT", shell::selection.month + 1, shell::selection.day);
+  std::snprintf(name, sizeof name, "F%02d%02d.DAT", month + 1, day);
   port_names[FILE_PORT] = name;
   int m = screen::menu_open(4, 23, "\264Connect to\303", std::span<const std::string>(port_names), 1);
   if (m < 0) return 0;
   screen::window_caption(screen::menu_get(m)->window, "\264ESC Aborts\303", 0);
   int c = screen::menu_select(m, 0);
   if (c >= 0) {
-    selected_printer = printer;
-    std::snprintf(output_port, sizeof output_port, "%s", port_names[c].c_str());
+    choice.printer = printer;
+    choice.port = port_names[c];
   }
   screen::menu_close(m);
   return c >= 0 ? c + 1 : 0;

@@ -1,7 +1,7 @@
-// The user's printer choice: the model's position in the printer list and the
-// output port or file. Set by the profile reader, changed by the port menu,
-// written back by the profile writer. Also the menus that change it, the
-// parallel port check before printing, and printing a picture with a choice.
+// The menus that change the user's printer choice (the model's position in
+// the printer list and the output port or file), the check of a port read
+// from outside, the parallel port check before printing, and printing a
+// picture with a choice.
 #pragma once
 
 #include <string_view>
@@ -12,12 +12,8 @@
 
 namespace print {
 
-constexpr int DEFAULT_PRINTER = 46;  // "Epson MX-80"
 constexpr int PRINTER_PAGE_SIZE = 22;
 constexpr int PRINTER_PAGES = (PRINTER_COUNT + PRINTER_PAGE_SIZE - 1) / PRINTER_PAGE_SIZE;  // 6
-
-extern int selected_printer;  // 0 .. PRINTER_COUNT - 1
-extern char output_port[10];  // "LPT1".."LPT3", "COM1".."COM4" or "Fmmdd.DAT"
 
 // An output port the program may use: "LPT1".."LPT3", "COM1".."COM4", or a
 // print file "F%02d%02d.DAT" with month 01..12 and day 01..31. Anything else
@@ -25,11 +21,13 @@ extern char output_port[10];  // "LPT1".."LPT3", "COM1".."COM4" or "Fmmdd.DAT"
 bool output_port_valid(std::string_view port);
 
 // Main-menu action "Assign a printer and output port": the paged printer
-// list, then the port menu. Changes the choice only when a port is chosen.
-void printer_menu();
+// list, then the port menu, whose print file is named for month (0 =
+// January) and day. Changes choice only when a port is chosen; true then.
+bool printer_menu(selection::PrinterChoice& choice, int month, int day);
 // The "Connect to" menu for the model at list position printer: 0 after Esc
-// (nothing changed), else the chosen item's index + 1 after storing the choice.
-int port_menu(int printer);
+// (nothing changed), else the chosen item's index + 1 after storing the
+// model and the port in choice.
+int port_menu(int printer, selection::PrinterChoice& choice, int month, int day);
 
 // Null when printing may start on port; otherwise the text of the parallel
 // port's problem. Only LPT1..LPT3 are examined.

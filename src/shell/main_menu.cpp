@@ -8,7 +8,6 @@
 #include "places/special_places_editor.h"
 #include "platform/pc.h"
 #include "print/printer_choice.h"
-#include "print/printer_line.h"
 #include "screen/keyboard.h"
 #include "screen/menu.h"
 #include "screen/video.h"
@@ -82,7 +81,7 @@ bool main_menu_dispatch(int choice) {
       break;
     case 1:
       if (date_dialog()) status_lines_draw();
-      print::printer_line_draw();
+      printer_line_draw();
       break;
     case 2: chart_entry(); break;
     case 3:
@@ -93,7 +92,9 @@ bool main_menu_dispatch(int choice) {
       if (places::special_places_editor(selection)) status_lines_draw();
       menu_colors_restore();
       break;
-    case 5: print::printer_menu(); print::printer_line_draw(); break;
+    case 5:
+      if (print::printer_menu(printer_choice, selection.month, selection.day)) printer_line_draw();
+      break;
     case 6: info_screen(); break;
     default: return false;  // Esc, the right button, or the quit entry
   }
@@ -109,7 +110,7 @@ chart::ChartRequest chart_request_of_selection() {
   r.year = selection::PREDICTION_YEAR;
   r.month = selection.month;
   r.day = selection.day;
-  r.printer = selection::PrinterChoice{print::selected_printer, print::output_port};
+  r.printer = printer_choice;
   return r;
 }
 

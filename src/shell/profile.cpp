@@ -22,7 +22,6 @@ namespace shell {
 
 namespace {
 
-constexpr const char* DEFAULT_PORT = "LPT1";
 constexpr std::size_t PORT_COLUMN = 9;  // the port's width as the reader takes it
 constexpr std::size_t NAME_COLUMN = 20;
 static_assert(NAME_COLUMN < places::SPECIAL_NAME_SIZE, "a name and its NUL fit the slot");
@@ -82,14 +81,14 @@ void parse_settings(std::string_view line) {
   s.place = c - 'A';
   int printer = 0;
   if (!in.take_int(printer)) return;
-  print::selected_printer =
-      printer < 0 || printer >= print::PRINTER_COUNT ? print::DEFAULT_PRINTER : printer;
+  printer_choice.printer =
+      printer < 0 || printer >= print::PRINTER_COUNT ? selection::DEFAULT_PRINTER : printer;
   in.skip_space();
   char port[PORT_COLUMN + 1] = {};
   std::string_view column = line.substr(in.i, PORT_COLUMN);
   std::memcpy(port, column.data(), column.size());
   screen::text_trim(port);
-  if (print::output_port_valid(port)) std::strcpy(print::output_port, port);
+  if (print::output_port_valid(port)) printer_choice.port = port;
 }
 
 // One place line: 20 characters of name, then "dd,mm ddd,mm tz". Taken
@@ -174,8 +173,7 @@ bool write_all(int fd, const char* data, std::size_t size) {
 void profile_parse(std::string_view text) {
   selection::Selection& s = shell::selection;
   s.region = s.area = s.place = 0;
-  print::selected_printer = print::DEFAULT_PRINTER;
-  std::strcpy(print::output_port, DEFAULT_PORT);
+  printer_choice = selection::PrinterChoice{};
   places::special_places_clear();
 
   // A DOS text file may end with Ctrl-Z.
@@ -217,8 +215,8 @@ std::size_t profile_format(std::span<char> buffer) {
   auto rest = [&] { return buffer.size() - used; };
   const selection::Selection& s = shell::selection;
   append(std::snprintf(buffer.data() + used, rest(), "%c %c %c %3d %-12s%-7s%-5s%-9s\n",
-                       'A' + s.region, 'A' + s.area, 'A' + s.place, print::selected_printer,
-                       print::output_port, "LAT", "LON", "TimeZone"));
+                       'A' + s.region, 'A' + s.area, 'A' + s.place, printer_choice.printer,
+                       printer_choice.port.c_str(), "LAT", "LON", "TimeZone"));
   append(std::snprintf(buffer.data() + used, rest(), "%s\n", PROFILE_HEADER_LINE));
   for (int i = 0; i < places::special_place_count && i < places::MAX_SPECIAL_PLACES; ++i) {
     const places::SpecialPlace& p = places::special_places[i];

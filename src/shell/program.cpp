@@ -5,7 +5,6 @@
 
 #include "shell/profile.h"
 #include "platform/pc.h"
-#include "print/printer_line.h"
 #include "screen/keyboard.h"
 #include "screen/video.h"
 #include "selection/attributes.h"
@@ -36,7 +35,7 @@ bool program_start(const ProgramOptions& options) {
   screen::box_draw(0, 0, 24, 79, 3);
   month_days_setup();
   profile_read(options.profile_path.c_str());
-  print::printer_line_draw();
+  printer_line_draw();
   main_menu_open();
   const bool writable = profile_open_for_write(options.profile_path.c_str());
   date_from_clock();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "places/places_db.h"
+#include "print/printer_line.h"
 #include "screen/text.h"
 #include "screen/video.h"
 #include "selection/attributes.h"
@@ -72,6 +73,8 @@ std::string status_location_text() {
                 selection.latitude % 100, selection.longitude / 100, selection.longitude % 100,
                 selection.time_zone);
 }
+
+void printer_line_draw() { status_line(print::printer_line_text(printer_choice), PRINTER_LINE_ROW); }
 
 void status_lines_draw() {
   status_line(status_date_text(), 2);

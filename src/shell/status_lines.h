@@ -15,6 +15,10 @@ void status_line(std::string_view text, int row);
 // The three selection lines and the corner texts, from the selection.
 void status_lines_draw();
 
+// The printer's line on row 19, from the printer choice.
+constexpr int PRINTER_LINE_ROW = 19;
+void printer_line_draw();
+
 // The texts of the three selection lines.
 std::string status_date_text();
 std::string status_area_text();

@@ -16,7 +16,6 @@
 #include "print_fixture.h"
 #include "screen/menu.h"
 #include "screen/video.h"
-#include "shell/selection.h"
 
 namespace print {
 namespace {
@@ -32,10 +31,6 @@ class PrinterChoice : public print_test::InTempDir {
     hl::reset();
     screen::toolkit_reset();
     screen::menu_colors(0x70, 0x6E, 0x4E);
-    selected_printer = DEFAULT_PRINTER;
-    std::strcpy(output_port, "LPT1");
-    shell::selection.month = 5;
-    shell::selection.day = 15;
     hl::machine().on_wait = [this] {
       if (steps_.empty()) return;
       auto step = std::move(steps_.front());
@@ -46,10 +41,12 @@ class PrinterChoice : public print_test::InTempDir {
   void TearDown() override {
     hl::machine().on_wait = nullptr;
     platform::graphics_close();
-    selected_printer = DEFAULT_PRINTER;
-    std::strcpy(output_port, "LPT1");
     InTempDir::TearDown();
   }
+  // The choice the menus change, as the profile gives it at first. The port
+  // menu's print file is named for 15 June.
+  selection::PrinterChoice choice_;
+  static constexpr int MONTH = 5, DAY = 15;
   // Each step runs when the program waits for a key.
   void then(std::function<void()> step) { steps_.push_back(std::move(step)); }
   // The row of the highlighted line (yellow on red) in columns col..col+2.
@@ -155,14 +152,14 @@ TEST_F(PrinterChoice, PortMenuStoresTheFileNameOfTheDate) {
     EXPECT_NE(hl::row_text(15, 23, 40).find("\264ESC Aborts\303"), std::string::npos);
     hl::type("j");
   });
-  EXPECT_EQ(port_menu(57), 10);
-  EXPECT_EQ(selected_printer, 57);
-  EXPECT_STREQ(output_port, "F0615.DAT");
+  EXPECT_EQ(port_menu(57, choice_, MONTH, DAY), 10);
+  EXPECT_EQ(choice_.printer, 57);
+  EXPECT_EQ(choice_.port, "F0615.DAT");
 
   then([] { hl::key(27); });
-  EXPECT_EQ(port_menu(3), 0);
-  EXPECT_EQ(selected_printer, 57);
-  EXPECT_STREQ(output_port, "F0615.DAT");
+  EXPECT_EQ(port_menu(3, choice_, MONTH, DAY), 0);
+  EXPECT_EQ(choice_.printer, 57);
+  EXPECT_EQ(choice_.port, "F0615.DAT");
 
   // The separators cannot be chosen: Down from COM... wraps past them.
   then([] {
@@ -170,8 +167,8 @@ TEST_F(PrinterChoice, PortMenuStoresTheFileNameOfTheDate) {
     hl::ext(UP);  // past the rule to COM4
     hl::key(13);
   });
-  EXPECT_EQ(port_menu(4), 8);
-  EXPECT_STREQ(output_port, "COM4");
+  EXPECT_EQ(port_menu(4, choice_, MONTH, DAY), 8);
+  EXPECT_EQ(choice_.port, "COM4");
 }
 
 TEST_F(PrinterChoice, LastPageAndItsArrows) {
@@ -192,9 +189,9 @@ TEST_F(PrinterChoice, LastPageAndItsArrows) {
     EXPECT_EQ(highlighted_row(45), 1);
     hl::key(27);
   });
-  printer_menu();
-  EXPECT_EQ(selected_printer, DEFAULT_PRINTER);  // Esc changes nothing
-  EXPECT_STREQ(output_port, "LPT1");
+  EXPECT_FALSE(printer_menu(choice_, MONTH, DAY));
+  EXPECT_EQ(choice_.printer, selection::DEFAULT_PRINTER);  // Esc changes nothing
+  EXPECT_EQ(choice_.port, "LPT1");
   EXPECT_EQ(screen::menu_get(0), nullptr);  // every page closed
 }
 
@@ -223,9 +220,9 @@ TEST_F(PrinterChoice, PagesKeepTheirHighlight) {
     hl::key(13);
   });
   then([] { hl::type("c"); });  // LPT3
-  printer_menu();
-  EXPECT_EQ(selected_printer, 2 * 22 + 7);
-  EXPECT_STREQ(output_port, "LPT3");
+  EXPECT_TRUE(printer_menu(choice_, MONTH, DAY));
+  EXPECT_EQ(choice_.printer, 2 * 22 + 7);
+  EXPECT_EQ(choice_.port, "LPT3");
   EXPECT_EQ(screen::menu_get(0), nullptr);
 }
 
@@ -234,9 +231,9 @@ TEST_F(PrinterChoice, EscInThePortMenuStaysOnThePage) {
   then([] { hl::key(27); });    // the port menu: back to the list
   then([] { hl::type("b"); });  // model 1
   then([] { hl::type("e"); });  // COM1
-  printer_menu();
-  EXPECT_EQ(selected_printer, 1);
-  EXPECT_STREQ(output_port, "COM1");
+  EXPECT_TRUE(printer_menu(choice_, MONTH, DAY));
+  EXPECT_EQ(choice_.printer, 1);
+  EXPECT_EQ(choice_.port, "COM1");
 }
 
 // print_chart_screen on each adapter's chart mode: white lines on black come

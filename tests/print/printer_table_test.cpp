@@ -8,6 +8,7 @@
 
 #include "print/printer_description.h"
 #include "print_fixture.h"
+#include "selection/printer_choice.h"
 
 namespace print {
 namespace {
@@ -86,10 +87,10 @@ TEST(PrinterTable, EveryRowCarriesTheValuesOfTheModelTable) {
 }
 
 TEST(PrinterTable, PositionsAndIdsAreNotInStep) {
-  EXPECT_EQ(printer_name_trimmed(DEFAULT_PRINTER), "Epson MX-80");
-  const PrinterDescription& mx80 = printer_descriptions[DEFAULT_PRINTER];
+  EXPECT_EQ(printer_name_trimmed(selection::DEFAULT_PRINTER), "Epson MX-80");
+  const PrinterDescription& mx80 = printer_descriptions[selection::DEFAULT_PRINTER];
   EXPECT_EQ(mx80.id, 52);
-  EXPECT_EQ(printer_command_sets[DEFAULT_PRINTER], 30);
+  EXPECT_EQ(printer_command_sets[selection::DEFAULT_PRINTER], 30);
   EXPECT_EQ(mx80.dots_per_byte, 8);
   EXPECT_EQ(mx80.pins, 8);
   EXPECT_EQ(mx80.h_dpi, 60);

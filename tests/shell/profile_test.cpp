@@ -53,8 +53,8 @@ class ProfileTest : public ::testing::Test {
     // field shows up.
     shell::selection = {};
     shell::selection.region = 3;
-    print::selected_printer = 7;
-    std::strcpy(print::output_port, "COM3");
+    shell::printer_choice.printer = 7;
+    shell::printer_choice.port = "COM3";
     special_places_clear();
   }
   void TearDown() override { fs::remove_all(dir_); }
@@ -81,8 +81,8 @@ TEST_F(ProfileTest, NoFileGivesTheDefaults) {
   EXPECT_EQ(shell::selection.latitude, 4332);
   EXPECT_EQ(shell::selection.longitude, 9835);
   EXPECT_EQ(shell::selection.time_zone, 6);
-  EXPECT_EQ(print::selected_printer, 46);
-  EXPECT_STREQ(print::output_port, "LPT1");
+  EXPECT_EQ(shell::printer_choice.printer, 46);
+  EXPECT_EQ(shell::printer_choice.port, "LPT1");
   EXPECT_EQ(special_place_count, 0);
   EXPECT_FALSE(fs::exists(path_)) << "reading must not create the file";
 }
@@ -146,8 +146,8 @@ TEST_F(ProfileTest, SettingsAndPlaceLinesAreCheckedAsTheyAreRead) {
     EXPECT_EQ(shell::selection.region, c.region);
     EXPECT_EQ(shell::selection.area, c.area);
     EXPECT_EQ(shell::selection.place, c.place);
-    EXPECT_EQ(print::selected_printer, c.printer);
-    EXPECT_STREQ(print::output_port, c.port);
+    EXPECT_EQ(shell::printer_choice.printer, c.printer);
+    EXPECT_EQ(shell::printer_choice.port, c.port);
     EXPECT_EQ(special_place_count, c.specials);
   }
 }
@@ -204,8 +204,8 @@ TEST_F(ProfileTest, WrittenTextHasTheFileLayout) {
   shell::selection.region = 0;
   shell::selection.area = 1;
   shell::selection.place = 2;
-  print::selected_printer = 46;
-  std::strcpy(print::output_port, "LPT1");
+  shell::printer_choice.printer = 46;
+  shell::printer_choice.port = "LPT1";
   std::strcpy(special_places[0].name, "North Pond");
   special_places[0].latitude = 4421;
   special_places[0].longitude = 10005;
@@ -227,8 +227,8 @@ TEST_F(ProfileTest, WriteThenReadGivesBackTheSameState) {
   shell::selection.region = 2;
   shell::selection.area = 19;  // the special places of region C
   shell::selection.place = 1;
-  print::selected_printer = 0;
-  std::strcpy(print::output_port, "F1231.DAT");
+  shell::printer_choice.printer = 0;
+  shell::printer_choice.port = "F1231.DAT";
   const char* names[] = {"a", "Middle of the lake", "Twenty characters!!!"};
   const int coordinates[][3] = {{4200, 10400, 5}, {4559, 9601, 6}, {4305, 10059, 10}};
   for (int i = 0; i < 3; ++i) {
@@ -242,16 +242,16 @@ TEST_F(ProfileTest, WriteThenReadGivesBackTheSameState) {
   const auto saved = special_places;
   special_places_clear();
   shell::selection = {};
-  print::selected_printer = 46;
-  std::strcpy(print::output_port, "LPT1");
+  shell::printer_choice.printer = 46;
+  shell::printer_choice.port = "LPT1";
 
   profile_read(path_.c_str());
   EXPECT_EQ(shell::selection.region, 2);
   EXPECT_EQ(shell::selection.area, 19);
   EXPECT_EQ(shell::selection.place, 1);
   EXPECT_EQ(shell::selection.place_name, "Middle of the lake");
-  EXPECT_EQ(print::selected_printer, 0);
-  EXPECT_STREQ(print::output_port, "F1231.DAT");
+  EXPECT_EQ(shell::printer_choice.printer, 0);
+  EXPECT_EQ(shell::printer_choice.port, "F1231.DAT");
   ASSERT_EQ(special_place_count, 3);
   for (int i = 0; i < 3; ++i) {
     EXPECT_STREQ(special_places[i].name, saved[i].name);
@@ -280,8 +280,8 @@ TEST_F(ProfileTest, DosLineEndsReadTheSame) {
   ASSERT_EQ(special_place_count, 2);
   EXPECT_EQ(shell::selection.place, unix_selection.place);
   EXPECT_EQ(shell::selection.area, 20);
-  EXPECT_STREQ(print::output_port, "COM2");
-  EXPECT_EQ(print::selected_printer, 60);
+  EXPECT_EQ(shell::printer_choice.port, "COM2");
+  EXPECT_EQ(shell::printer_choice.printer, 60);
   for (int i = 0; i < 2; ++i) EXPECT_STREQ(special_places[i].name, unix_places[i].name);
 }
 
@@ -338,10 +338,9 @@ void expect_sound_state() {
     ASSERT_GE(p.time_zone, 5);
     ASSERT_LE(p.time_zone, 10);
   }
-  ASSERT_NE(std::memchr(print::output_port, '\0', sizeof print::output_port), nullptr);
-  ASSERT_TRUE(std::strchr("LCF", print::output_port[0]) != nullptr && print::output_port[0]);
-  ASSERT_GE(print::selected_printer, 0);
-  ASSERT_LT(print::selected_printer, print::PRINTER_COUNT);
+  ASSERT_TRUE(print::output_port_valid(shell::printer_choice.port)) << shell::printer_choice.port;
+  ASSERT_GE(shell::printer_choice.printer, 0);
+  ASSERT_LT(shell::printer_choice.printer, print::PRINTER_COUNT);
   const selection::Selection& s = shell::selection;
   ASSERT_GE(s.region, 0);
   ASSERT_LT(s.region, REGION_COUNT);

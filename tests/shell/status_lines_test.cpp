@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "print/printer_line.h"
 #include "shell/selection.h"
 #include "shell_fixture.h"
 
@@ -116,6 +117,25 @@ TEST_F(StatusLines, AllThreeLinesAndTheCorners) {
     EXPECT_EQ(hl::row_text(c.row, c.col, static_cast<int>(std::strlen(c.text))), c.text);
     EXPECT_EQ(hl::attr_at(c.row, c.col), c.attr) << c.text;
   }
+}
+
+TEST_F(StatusLines, PrinterLineIsDrawnFramedAndCentredOnRow19) {
+  const selection::PrinterChoice before = shell::printer_choice;
+  shell::printer_choice = {89, "F0615.DAT"};  // the longest name, 24 characters
+  shell::printer_line_draw();
+  const std::string text = print::printer_line_text(shell::printer_choice);
+  shell::printer_choice = before;
+  const int n = static_cast<int>(text.size());
+  const int col = (80 - n) / 2;
+  EXPECT_EQ(hl::row_text(19, col, n), text);
+  for (int i = 0; i < n; ++i) EXPECT_EQ(hl::attr_at(19, col + i), 0x6F) << i;
+  // The frame one cell wider than the text on each side, rows 18..20.
+  EXPECT_EQ(hl::attr_at(18, col - 1), 0x1E);
+  EXPECT_NE(hl::char_at(18, col), ' ');
+  EXPECT_NE(hl::char_at(20, col + n - 1), ' ');
+  EXPECT_NE(hl::char_at(19, col - 1), ' ');
+  EXPECT_NE(hl::char_at(19, col + n), ' ');
+  EXPECT_EQ(hl::char_at(19, col - 2), ' ');
 }
 
 }  // namespace
