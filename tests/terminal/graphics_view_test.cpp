@@ -477,7 +477,7 @@ TEST(GraphicsView, ThinLinesNeverMakeSolidCells) {
   }
   fill(s, 300, 80, 302, 446, 14);
   for (int colours : {16, 256}) {
-    for (auto symbols : {TerminalCaps::Symbols::Braille, TerminalCaps::Symbols::Sextants, TerminalCaps::Symbols::Blocks}) {
+    for (auto symbols : {TerminalCaps::Symbols::Braille, TerminalCaps::Symbols::Blocks}) {
       GraphicsView view;
       std::string out;
       TerminalCaps c = caps(25, 80, colours);
@@ -497,20 +497,20 @@ TEST(GraphicsView, DotsBecomeTheSymbolsOfEachKind) {
   // One cell of 8 x 12 pixels; single pixels light the dots they fall in.
   struct Case {
     std::vector<std::pair<int, int>> pixels;  // x, y
-    char32_t braille, sextant, blocks;
+    char32_t braille, blocks;
   };
   const Case cases[] = {
-      {{}, U' ', U' ', U' '},
-      {{{0, 0}}, U'\u2801', U'\U0001FB00', U'\u2598'},
-      {{{7, 11}}, U'\u2880', U'\U0001FB1E', U'\u2597'},
-      {{{0, 0}, {0, 3}, {0, 6}, {0, 9}}, U'\u2847', U'\u258C', U'\u258C'},  // the left column
-      {{{7, 0}, {7, 3}, {7, 6}, {7, 9}}, U'\u28B8', U'\u2590', U'\u2590'},  // the right one
+      {{}, U' ', U' '},
+      {{{0, 0}}, U'\u2801', U'\u2598'},
+      {{{7, 11}}, U'\u2880', U'\u2597'},
+      {{{0, 0}, {0, 3}, {0, 6}, {0, 9}}, U'\u2847', U'\u258C'},  // the left column
+      {{{7, 0}, {7, 3}, {7, 6}, {7, 9}}, U'\u28B8', U'\u2590'},  // the right one
+      {{{0, 0}, {7, 11}}, U'\u2881', U'\u259A'},
   };
   for (const Case& k : cases) {
     GraphicsScreen s = screen(8, 12);
     for (auto [x, y] : k.pixels) fill(s, x, y, x, y, 10);
     for (auto [symbols, want] : {std::pair{TerminalCaps::Symbols::Braille, k.braille},
-                                 std::pair{TerminalCaps::Symbols::Sextants, k.sextant},
                                  std::pair{TerminalCaps::Symbols::Blocks, k.blocks}}) {
       GraphicsView view;
       std::string out;

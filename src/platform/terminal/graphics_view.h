@@ -15,9 +15,9 @@ struct TerminalCaps {
   bool sixel = false;                     // found by asking the terminal
   int colours = 16;                       // 8, 16, 256, or 1 << 24 for truecolour
   // The symbols a picture is made of where there is no sixel: braille dots
-  // (2x4 a cell, the sharpest lines), sextants (2x3, for fonts that have
-  // them) or block quarters (2x2, for fonts without braille).
-  enum class Symbols { Braille, Sextants, Blocks } symbols = Symbols::Braille;
+  // (2x4 a cell, the sharpest lines) or block quarters (2x2, for fonts
+  // without braille).
+  enum class Symbols { Braille, Blocks } symbols = Symbols::Braille;
 };
 
 class GraphicsView {

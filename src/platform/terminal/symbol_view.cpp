@@ -1,6 +1,6 @@
 // The graphics screen in symbols. Every cell stands for a block of pixels and
-// shows them as the dots of one symbol (2x4 braille dots, 2x3 sextants or 2x2
-// block quarters) in one ink colour, each dot lit where any of its pixels has
+// shows them as the dots of one symbol (2x4 braille dots or 2x2 block
+// quarters) in one ink colour, each dot lit where any of its pixels has
 // a colour: so a one-pixel line keeps its dots. Filled areas (the bands under
 // the chart) are not dots but the cells' background colour: thin lines never
 // make a solid cell, and areas read as areas even where a cell is as tall as
@@ -29,23 +29,13 @@ constexpr std::uint8_t COLOUR = 0x0F;
 
 void append_int(int v, std::string& out) { out += std::to_string(v); }
 
-// The symbol for a pattern of lit dots, bit (row * 2 + column) for block
-// quarters and sextants, braille's own dot numbering for braille.
+// The symbol for a pattern of lit dots, bit (row * 2 + column).
 char32_t quadrant(unsigned bits) {
   static constexpr char32_t GLYPHS[16] = {U' ',      U'\u2598', U'\u259D', U'\u2580',
                                           U'\u2596', U'\u258C', U'\u259E', U'\u259B',
                                           U'\u2597', U'\u259A', U'\u2590', U'\u259C',
                                           U'\u2584', U'\u2599', U'\u259F', U'\u2588'};
   return GLYPHS[bits & 15];
-}
-
-char32_t sextant(unsigned bits) {
-  bits &= 63;
-  if (bits == 0) return U' ';
-  if (bits == 63) return U'\u2588';
-  if (bits == 21) return U'\u258C';  // the left column, a half block
-  if (bits == 42) return U'\u2590';
-  return static_cast<char32_t>(0x1FB00 + bits - 1 - (bits > 21) - (bits > 42));
 }
 
 char32_t braille(unsigned bits_by_row) {
@@ -259,7 +249,7 @@ void SymbolView::State::bands_with_texts(const GraphicsScreen& s, int rows, int 
 // background; every other pixel with a colour lights the dot it falls in,
 // all dots in the commonest of their colours.
 Cell SymbolView::State::symbol_cell(int w, int r, int c, TerminalCaps::Symbols symbols) const {
-  const int dots_y = symbols == TerminalCaps::Symbols::Braille ? 4 : symbols == TerminalCaps::Symbols::Sextants ? 3 : 2;
+  const int dots_y = symbols == TerminalCaps::Symbols::Braille ? 4 : 2;
   const int x0 = xs[static_cast<std::size_t>(c)], x1 = xs[static_cast<std::size_t>(c) + 1];
   const int y0 = ys[static_cast<std::size_t>(r)], y1 = ys[static_cast<std::size_t>(r) + 1];
   std::array<int, 16> areas{};
@@ -303,9 +293,7 @@ Cell SymbolView::State::symbol_cell(int w, int r, int c, TerminalCaps::Symbols s
   int fg = static_cast<int>(std::max_element(ink.begin(), ink.end()) - ink.begin());
   if (fg == bg) fg = bg == 0 || bg == 1 || bg == 4 ? 15 : 0;
   cell.fg = static_cast<std::int8_t>(fg);
-  cell.glyph = symbols == TerminalCaps::Symbols::Braille    ? braille(bits)
-               : symbols == TerminalCaps::Symbols::Sextants ? sextant(bits)
-                                                            : quadrant(bits);
+  cell.glyph = symbols == TerminalCaps::Symbols::Braille ? braille(bits) : quadrant(bits);
   return cell;
 }
 
