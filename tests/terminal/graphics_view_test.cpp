@@ -486,6 +486,7 @@ TEST(GraphicsView, ThinLinesNeverMakeSolidCells) {
       int lit = 0;
       for (const ShownCell& cell : interpret(out, 25, 80)) {
         ASSERT_EQ(cell.bg, 0);
+        ASSERT_NE(cell.glyph, U'\u2588');
         lit += cell.glyph != U' ';
       }
       EXPECT_GT(lit, 1000);
@@ -506,6 +507,8 @@ TEST(GraphicsView, DotsBecomeTheSymbolsOfEachKind) {
       {{{0, 0}, {0, 3}, {0, 6}, {0, 9}}, U'\u2847', U'\u258C'},  // the left column
       {{{7, 0}, {7, 3}, {7, 6}, {7, 9}}, U'\u28B8', U'\u2590'},  // the right one
       {{{0, 0}, {7, 11}}, U'\u2881', U'\u259A'},
+      // Lines in every quarter: a shade, not a solid block.
+      {{{0, 0}, {7, 0}, {0, 11}, {7, 11}}, U'\u28C9', U'\u2592'},
   };
   for (const Case& k : cases) {
     GraphicsScreen s = screen(8, 12);

@@ -294,6 +294,9 @@ Cell SymbolView::State::symbol_cell(int w, int r, int c, TerminalCaps::Symbols s
   if (fg == bg) fg = bg == 0 || bg == 1 || bg == 4 ? 15 : 0;
   cell.fg = static_cast<std::int8_t>(fg);
   cell.glyph = symbols == TerminalCaps::Symbols::Braille ? braille(bits) : quadrant(bits);
+  // All four quarters lit by lines alone would be a solid block where the
+  // picture has none: a shade says "lines" instead.
+  if (cell.glyph == U'\u2588') cell.glyph = U'\u2592';
   return cell;
 }
 
