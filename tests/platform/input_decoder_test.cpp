@@ -126,6 +126,27 @@ TEST(InputDecoder, LoneEscIsHeldBrieflyThenDelivered) {
   EXPECT_EQ(describe(both), "[27][27]");
 }
 
+// Sequences libtermkey misreads (a private marker or intermediate bytes
+// before a cursor-key letter crashed it; an empty or overlong number made a
+// character of memory before a table) are no keys and give nothing, whole
+// or byte by byte, and the keys around them still arrive.
+TEST(InputDecoder, MarkedCursorKeySequencesGiveNothing) {
+  for (const std::string seq : {"\x1b[$D", "\x1b[ A", "\x1b[1;2$P", "\x9b$A", "\x1b[?A", "\x1b[1?$Z",
+                                "\x1b[$\x01H", "\x1b[$\x1b;A", "\xe2\x9b\x1b[<C", "\x1b[;u", "\x1b[4294967295u",
+                                "\x1b[27;5;~", "\x1b[~"}) {
+    SCOPED_TRACE(describe(decode("xterm-256color", seq)));
+    EXPECT_EQ(describe(decode("xterm-256color", "a" + seq + "b\x1b[A")),
+              describe({key_event('a'), key_event('b'), extended_key_event(72)}));
+    InputDecoder d("xterm-256color");
+    std::vector<InputEvent> got;
+    for (char c : "a" + seq + "b") {
+      d.push(std::string_view(&c, 1));
+      for (const InputEvent& e : d.take()) got.push_back(e);
+    }
+    EXPECT_EQ(describe(got), describe({key_event('a'), key_event('b')}));
+  }
+}
+
 TEST(InputDecoder, SgrMouseReportsBecomeDriverEvents) {
   // Under every terminal type whose terminfo names a mouse prefix.
   for (const char* term : {"xterm-256color", "xterm", "screen"}) {
@@ -136,10 +157,12 @@ TEST(InputDecoder, SgrMouseReportsBecomeDriverEvents) {
            "\x1b[<0;12;6m"       // left up
            "\x1b[<2;1;1M\x1b[<2;1;1m"   // right down and up at the top-left cell
            "\x1b[<1;80;25M\x1b[<1;80;25m"  // middle at the bottom-right cell
-           "\x1b[<64;5;5M\x1b[<65;5;5M");  // the wheel: the PC mouse has none
+           "\x1b[<64;5;5M\x1b[<65;5;5M"  // the wheel: the PC mouse has none
+           "\x1b[<35;0;0M");            // no cell 0: the first
     EXPECT_EQ(describe(d.take()),
               describe({mouse(1, 0, 80, 40), mouse(2, 1, 80, 40), mouse(1, 1, 88, 40), mouse(4, 0, 88, 40),
-                        mouse(8, 2, 0, 0), mouse(16, 0, 0, 0), mouse(32, 4, 632, 192), mouse(64, 0, 632, 192)}))
+                        mouse(8, 2, 0, 0), mouse(16, 0, 0, 0), mouse(32, 4, 632, 192), mouse(64, 0, 632, 192),
+                        mouse(1, 0, 0, 0)}))
         << term;
   }
 }

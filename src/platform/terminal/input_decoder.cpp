@@ -2,8 +2,10 @@
 
 #include <termkey.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
+#include <string>
 
 #include "platform/cp437.h"
 #include "platform/pc_keys.h"
@@ -102,12 +104,80 @@ void InputDecoder::push(std::string_view bytes) {
     TermKeyKey key;
     while (termkey_getkey(tk_, &key) == TERMKEY_RES_KEY) decode(&key, pending_);
     while (termkey_getkey_force(tk_, &key) == TERMKEY_RES_KEY) decode(&key, pending_);
+    csi_ = Csi::Outside;
     bytes.remove_prefix(at + 1);
   }
   push_bytes(bytes);
 }
 
-void InputDecoder::push_bytes(std::string_view bytes) {
+// Sequences libtermkey mishandles, which no terminal sends for a key:
+// - a CSI ending in one of these letters with a private marker or
+//   intermediate bytes: its key is looked up by the whole command, and read
+//   far outside the table (a crash): "\x1b[$A", "\x1b[?1;2P";
+// - a CSI ending in 'u' or '~' with an empty or overlong number: it becomes
+//   a character before the start of a table: "\x1b[;u", "\x1b[4294967295u".
+// Their final byte is changed into one libtermkey reports as an unknown
+// sequence, which is dropped.
+void InputDecoder::guard_csi(std::string& bytes) {
+  constexpr char UNSAFE_FINALS[] = "ABCDEFHPQRSZ";
+  constexpr int MAX_DIGITS = 7;  // the largest character, 1114111
+  auto start = [this] {
+    csi_ = Csi::First;
+    csi_esc_ = csi_marked_ = csi_odd_number_ = false;
+    csi_digits_ = 0;
+  };
+  // Wherever libtermkey may see a sequence begin (ESC [, or the 8-bit CSI,
+  // which it takes too, also where it is part of a broken UTF-8 character),
+  // one is followed here; a byte that may begin one inside another is taken
+  // both ways, so no reading of the bytes escapes the check.
+  for (char& ch : bytes) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (csi_ == Csi::Outside) {
+      if (c == 0x1b) csi_ = Csi::AfterEsc;
+      if (c == 0x9b) start();
+      continue;
+    }
+    if (csi_ == Csi::AfterEsc) {
+      if (c == '[' || c == 0x9b) {
+        start();
+      } else if (c != 0x1b) {
+        csi_ = Csi::Outside;
+      }
+      continue;
+    }
+    // In a sequence, as libtermkey reads it: everything up to a byte from
+    // 0x40 to 0x7F belongs to it.
+    if (csi_esc_ && c == '[') {  // ends this one ('[' is harmless) and begins the next
+      start();
+      continue;
+    }
+    csi_esc_ = c == 0x1b;
+    if (c == 0x9b) {  // perhaps the start of the next: its first byte may be a marker
+      csi_ = Csi::First;
+      csi_digits_ = 0;
+      continue;
+    }
+    if (c >= 0x40 && c < 0x80) {
+      const bool odd_number = csi_odd_number_ || csi_digits_ == 0 || csi_digits_ > MAX_DIGITS;
+      if ((csi_marked_ && std::strchr(UNSAFE_FINALS, ch)) || ((c == 'u' || c == '~') && odd_number)) ch = '`';
+      csi_ = Csi::Outside;
+      continue;
+    }
+    if ((csi_ == Csi::First && c >= '<' && c <= '?') || (c >= 0x20 && c <= 0x2f)) csi_marked_ = true;
+    if (c == ';') {
+      csi_odd_number_ = csi_odd_number_ || csi_digits_ == 0 || csi_digits_ > MAX_DIGITS;
+      csi_digits_ = 0;
+    } else if (c >= '0' && c <= '9') {
+      ++csi_digits_;
+    }
+    csi_ = Csi::Rest;
+  }
+}
+
+void InputDecoder::push_bytes(std::string_view raw) {
+  std::string guarded(raw);
+  guard_csi(guarded);
+  std::string_view bytes = guarded;
   while (!bytes.empty()) {
     std::size_t n = termkey_push_bytes(tk_, bytes.data(), bytes.size());
     if (n == static_cast<std::size_t>(-1)) break;
@@ -155,6 +225,7 @@ std::vector<InputEvent> InputDecoder::flush() {
   if (!tk_) return out;
   TermKeyKey key;
   while (termkey_getkey_force(tk_, &key) == TERMKEY_RES_KEY) decode(&key, out);
+  csi_ = Csi::Outside;
   return out;
 }
 
@@ -246,8 +317,9 @@ void InputDecoder::decode(const void* raw, std::vector<InputEvent>& out) {
       const int raw_code = static_cast<unsigned char>(key.code.mouse[0]);
       InputEvent e;
       e.kind = InputEvent::Kind::Mouse;
-      e.x = (col - 1) * 8;
-      e.y = (line - 1) * 8;
+      // Cells count from 1; a report of cell 0 is taken as the first.
+      e.x = std::max(col - 1, 0) * 8;
+      e.y = std::max(line - 1, 0) * 8;
       // Report buttons: 1 left, 2 middle, 3 right; the driver's bits are
       // 1 left, 2 right, 4 middle.
       static constexpr std::uint16_t BIT[4] = {0, 1, 4, 2};

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -54,10 +55,18 @@ class InputDecoder {
   std::optional<int> dec_mode(int mode) const;
 
  private:
-  void push_bytes(std::string_view bytes);
+  void push_bytes(std::string_view raw);
+  void guard_csi(std::string& bytes);
   void decode(const void* key, std::vector<InputEvent>& out);
   TermKey* tk_;
   bool held_ = false;
+  // Where the bytes pushed so far leave a CSI sequence, and whether it has a
+  // private marker or intermediate bytes, and its numbers.
+  enum class Csi { Outside, AfterEsc, First, Rest } csi_ = Csi::Outside;
+  bool csi_marked_ = false;
+  bool csi_esc_ = false;         // the last byte in it was an Esc
+  bool csi_odd_number_ = false;  // an earlier number was empty or overlong
+  int csi_digits_ = 0;           // of the number being read
   std::uint16_t buttons_ = 0;
   std::vector<InputEvent> pending_;  // decoded while a long burst was pushed
   std::optional<bool> sixel_;
