@@ -1,6 +1,8 @@
 #include "print/command_template.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <limits>
 
 namespace print {
 namespace {
@@ -105,7 +107,10 @@ int expand_position_template(std::string_view text, int left, int top,
     std::size_t i = 0;
     while (i < part.size() && part[i] == ' ') ++i;
     std::int64_t value = 0;
-    while (i < part.size() && part[i] >= '0' && part[i] <= '9') value = value * 10 + (part[i++] - '0');
+    // A number too large for a position is taken as the largest one.
+    constexpr std::int64_t VALUE_MAX = std::numeric_limits<std::int32_t>::max();
+    while (i < part.size() && part[i] >= '0' && part[i] <= '9')
+      value = std::min(value * 10 + (part[i++] - '0'), VALUE_MAX);
     if (i < part.size() && part[i] == ':') ++i;
     std::string_view body = part.substr(i);
     for (std::size_t k = 0; k < body.size(); ++k) {

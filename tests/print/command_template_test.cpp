@@ -162,6 +162,7 @@ TEST(PositionTemplate, PartsAreSentWhenTheirValueIsNotZero) {
        "\033:\033X\x0c\0\033A\004"s + std::string(15, '\n'), 12, 15},
       {"160:\033$<X>||12:\033A\006", 100, 100, "\033$160\033A\006", 160, 0},
       {"3:<X>", 50, 0, "2", 2, 0},  // 1.5 rounds away from zero
+      {"99999999999999999999999:<X>", 100, 0, "2147483647", 2147483647, 0},  // too large: the largest
   };
   const PrinterDescription d = model();
   for (const Case& c : cases) {
