@@ -22,4 +22,19 @@ int run(CLI::App& app, int argc, char** argv, Result& result) {
   return 0;
 }
 
+int run_command_line(int argc, char** argv) {
+  CLI::App app{"Quillfin's predictions from the command line."};
+  app.name("quillfin-report");
+  Result result;
+
+  // One line per command:
+  register_events_command(app, result);
+  register_places_command(app, result);
+  register_print_command(app, result);
+  register_curve_command(app, result);
+  register_chart_command(app, result);
+
+  return run(app, argc, argv, result);
+}
+
 }  // namespace report

@@ -24,6 +24,8 @@ inline Result bad_input(std::string message) { return {EXIT_BAD_INPUT, {}, std::
 // Parses the command line, which runs the chosen command's callback, and
 // writes its result. Returns the exit status.
 int run(CLI::App& app, int argc, char** argv, Result& result);
+// The whole program: every command on the app, then run().
+int run_command_line(int argc, char** argv);
 
 // One registration function per command; each adds its subcommand to the app
 // and makes its callback fill the result.
