@@ -2,11 +2,12 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
 CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: all deps build run test test-unit test-asan bench golden install package clean
+.PHONY: all deps build run test test-unit test-asan bench golden fuzz install package clean
 
 all: build
 
@@ -39,6 +40,16 @@ test: test-unit test-asan
 bench: build
 	./scripts/run-bench.sh $(BUILD)
 
+# The libFuzzer targets, built with clang and both sanitizers in a build of
+# their own, each run for FUZZ_SECONDS (default 60).
+$(FUZZ_BUILD)/Makefile: | deps
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLFIN_FUZZ=ON \
+	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ $(CMAKE_FLAGS)
+
+fuzz: deps $(FUZZ_BUILD)/Makefile
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	./scripts/run-fuzz.sh $(FUZZ_BUILD)
+
 # Regenerates the checked-in golden files on purpose.
 golden: build
 	./scripts/regen-golden.sh $(BUILD)
@@ -53,4 +64,4 @@ package: build
 	cd $(BUILD) && cpack -G DEB
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

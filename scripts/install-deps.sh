@@ -18,6 +18,7 @@ packages=(
   hershey-fonts-data console-setup-linux
   libnova-dev python3-ephem python3
   groff-base dpkg-dev file
+  clang libfuzzer-14-dev
 )
 
 missing=()
