@@ -193,4 +193,20 @@ TEST_F(PlacesCommand, CommandLineTextIsTheDialogsCharacters) {
   EXPECT_EQ(text.out.rfind("Eté Pond: ", 0), 0u) << text.out;
 }
 
+// A profile kept elsewhere, as quillfin --profile keeps it, is read with
+// --profile; a named one that is missing is refused.
+TEST_F(PlacesCommand, ProfileOptionNamesTheFileOfTheSpecialPlaces) {
+  fs::create_directories(dir_ / "keep");
+  std::ofstream(dir_ / "keep" / "fishing.fil") << "A A A  46 LPT1        LAT    LON  TimeZone \n"
+                                                  "........NAME........ ##,## ###,## ##\n"
+                                                  "Deep Hole            43,10  97,00  6\n";
+  const ReportRun found = run("events --format json --date 1994-06-15 --place 'Deep Hole' --profile keep/fishing.fil");
+  ASSERT_EQ(found.status, 0);
+  EXPECT_EQ(nlohmann::json::parse(found.out)["latitude"], 4310);
+  EXPECT_EQ(run("events --place 'Deep Hole'", true).status, 2) << "not in userpro.fil here";
+  const ReportRun missing = run("curve --place 'Deep Hole' --profile keep/nothing.fil", true);
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_NE(missing.out.find("keep/nothing.fil"), std::string::npos) << missing.out;
+}
+
 }  // namespace

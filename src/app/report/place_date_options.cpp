@@ -41,6 +41,9 @@ void add_place_date_options(CLI::App& command, PlaceDateOptions& options, bool w
       ->type_name("DDDMM");
   command.add_option("--tz", options.time_zone, "time zone, whole hours behind Greenwich")
       ->type_name("HOURS");
+  command.add_option("--profile", options.profile, "the profile file whose special places --place may name")
+      ->check(CLI::ExistingFile)
+      ->type_name("FILE");
   command.add_option("--date", options.date, "the selected date (default: today in 1994)")
       ->type_name("YYYY-MM-DD");
   if (!with_format) return;
@@ -110,7 +113,7 @@ bool resolve_place_date(const PlaceDateOptions& options, PlaceDate& resolved, st
     const std::string_view all = options.place;
     const std::string_view name = all.substr(0, comma);
     const std::string_view area = comma == std::string::npos ? std::string_view{} : all.substr(comma + 1);
-    if (!place_lookup(name, area, place, error)) return false;
+    if (!place_lookup(name, area, options.profile.c_str(), place, error)) return false;
   } else {
     if (options.latitude.empty() || options.longitude.empty() || options.time_zone.empty()) {
       error = "give the place: --place NAME[,AREA], or --lat DDMM --lon DDDMM --tz HOURS together";

@@ -1,6 +1,7 @@
 // The options every command that computes for a place and a date shares:
 //   --place NAME[,AREA] | --lat DDMM --lon DDDMM --tz HOURS
 //   --date YYYY-MM-DD   (default: today's month and day in 1994)
+//   --profile FILE      (the special places --place may name; default userpro.fil here)
 //   --format text|json|csv
 #pragma once
 
@@ -10,6 +11,7 @@
 #include <string_view>
 
 #include "astro/day_events.h"
+#include "shell/profile.h"
 
 namespace report {
 
@@ -17,6 +19,7 @@ struct PlaceDateOptions {
   std::string place;
   std::string latitude, longitude, time_zone;
   std::string date;
+  std::string profile = shell::PROFILE_FILE_NAME;
   std::string format = "text";
 };
 
@@ -33,11 +36,12 @@ struct PlaceCoordinates {
   int time_zone = 0;
 };
 
-// Finds a --place by name and area (empty when not given). Returns false with
+// Finds a --place by name and area (empty when not given), among the table's
+// places and the special places of the profile file. Returns false with
 // a one-line message when there is no such place. The places command installs
 // it; until then --place is refused.
-using PlaceLookup = bool (*)(std::string_view name, std::string_view area, PlaceCoordinates& found,
-                             std::string& error);
+using PlaceLookup = bool (*)(std::string_view name, std::string_view area, const char* profile,
+                             PlaceCoordinates& found, std::string& error);
 extern PlaceLookup place_lookup;
 
 struct PlaceDate {

@@ -148,15 +148,15 @@ Result search(const PlacesOptions& options) {
 }
 
 // --place NAME[,AREA] of the other commands: the table's places and the
-// special places of the profile file in the current directory.
-bool lookup_place(std::string_view typed_name, std::string_view typed_area, PlaceCoordinates& found,
-                  std::string& error) {
+// special places of the profile file.
+bool lookup_place(std::string_view typed_name, std::string_view typed_area, const char* profile,
+                  PlaceCoordinates& found, std::string& error) {
   // No name has outer blanks, so "Rapid City, Pennington K-R" as the search
   // lists it works as well.
   std::string name, area;
   screen::text_trim(typed_name, name);
   screen::text_trim(typed_area, area);
-  shell::profile_read();
+  shell::profile_read(profile);
   // Special places keep the code page 437 text typed into the editor.
   std::string cp437_name, cp437_area;
   std::vector<places::PlaceRef> refs;
