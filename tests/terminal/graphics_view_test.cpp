@@ -457,6 +457,11 @@ TEST(GraphicsView, BandsAreCellColoursAndCarryTheirTimes) {
       }
     }
     EXPECT_NE(band_row[0], band_row[1]) << "the moon band and the sun band are told apart";
+    for (int r = 0; r < z.rows; ++r) {
+      bool moon = false, sun = false;
+      for (int c = 0; c < z.cols; ++c) moon |= at(r, c).bg == 14, sun |= at(r, c).bg == 12;
+      EXPECT_FALSE(moon && sun) << "row " << r << " holds both bands";
+    }
     // Nothing but the bands is a solid cell.
     for (int r = 0; r < z.rows; ++r)
       for (int c = 0; c < z.cols; ++c) {

@@ -225,7 +225,8 @@ void SymbolView::State::bands_with_texts(const GraphicsScreen& s, int rows, int 
       if (2 * count[static_cast<std::size_t>(k)] < (line.y1 - line.y0) * (x1 - x0)) continue;
       frame[i] = Cell{U' ', static_cast<std::int8_t>(k), static_cast<std::int8_t>(k)};
       painted[i] = true;
-      // Rows beside it, while free of texts and mostly covered by the area.
+      // Rows beside it, while free of texts and more than half covered by
+      // the area (a row it shares half and half with another is neither's).
       for (int dir : {-1, 1})
         for (int r = line.row + dir; r >= 0 && r < rows; r += dir) {
           const std::size_t j = static_cast<std::size_t>(r * cols + c);
@@ -237,7 +238,7 @@ void SymbolView::State::bands_with_texts(const GraphicsScreen& s, int rows, int 
             for (int x = x0; x < x1; ++x) n += area[static_cast<std::size_t>(y * w + x)] == (k | CLAIMED);
           const int cell_pixels =
               (ys[static_cast<std::size_t>(r) + 1] - ys[static_cast<std::size_t>(r)]) * (x1 - x0);
-          if (2 * n < cell_pixels) break;
+          if (2 * n <= cell_pixels) break;
           frame[j] = frame[i];
           painted[j] = true;
         }
