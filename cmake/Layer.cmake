@@ -1,10 +1,69 @@
+if(CMAKE_SCRIPT_MODE_FILE)
+  cmake_minimum_required(VERSION 3.25)  # run alone with -P, see below
+endif()
+
+# The layers and, for each, the layers below it that it may use: one way only.
+# A library quillfin_NAME is layer NAME; its source folder is src/NAME (the
+# front ends: src/platform/NAME). The program entries in src/app may use
+# every layer. quillfin_layer() refuses a DEPS entry that is not in the list
+# (the configure step stops), and the test layers.includes refuses an
+# #include "layer/..." of a layer that is not.
+set(QUILLFIN_LAYERS platform terminal window astro screen bgi selection print places chart shell)
+set(QUILLFIN_LAYER_USES_platform "")
+set(QUILLFIN_LAYER_USES_terminal platform)
+set(QUILLFIN_LAYER_USES_window platform)
+set(QUILLFIN_LAYER_USES_astro "")      # the standard library only
+set(QUILLFIN_LAYER_USES_screen platform)
+set(QUILLFIN_LAYER_USES_bgi platform)
+set(QUILLFIN_LAYER_USES_selection "")  # plain values: the standard library only
+set(QUILLFIN_LAYER_USES_print selection screen platform)
+set(QUILLFIN_LAYER_USES_places selection screen platform)
+set(QUILLFIN_LAYER_USES_chart print selection astro screen bgi platform)
+set(QUILLFIN_LAYER_USES_shell chart print places selection astro screen bgi platform)
+
+# Stops the configure step when layer names a library of a layer it may not
+# use (one above it, beside it, or itself), or is not in the list at all.
+function(quillfin_layer_check layer deps)
+  if(NOT layer IN_LIST QUILLFIN_LAYERS)
+    message(FATAL_ERROR "quillfin_${layer}: not a layer of cmake/Layer.cmake; give it its place there")
+  endif()
+  foreach(dep ${deps})
+    if(NOT dep MATCHES "^quillfin_(.+)$")
+      continue()  # a system library
+    endif()
+    set(used ${CMAKE_MATCH_1})
+    if(NOT used IN_LIST QUILLFIN_LAYER_USES_${layer})
+      message(FATAL_ERROR "quillfin_${layer} may not use ${dep}: layers use only the layers "
+                          "below them (cmake/Layer.cmake: ${layer} uses "
+                          "'${QUILLFIN_LAYER_USES_${layer}}')")
+    endif()
+  endforeach()
+endfunction()
+
+# The include rule's table for tools/check_layers.py: NAME=USED,USED,...
+function(quillfin_layer_table out)
+  set(table)
+  foreach(layer ${QUILLFIN_LAYERS})
+    string(REPLACE ";" "," uses "${QUILLFIN_LAYER_USES_${layer}}")
+    list(APPEND table "${layer}=${uses}")
+  endforeach()
+  set(${out} ${table} PARENT_SCOPE)
+endfunction()
+
+# cmake -DQUILLFIN_CHECK_LAYER=NAME -DQUILLFIN_CHECK_DEPS=a;b -P Layer.cmake
+# runs the check alone (the layer tests do).
+if(CMAKE_SCRIPT_MODE_FILE AND DEFINED QUILLFIN_CHECK_LAYER)
+  quillfin_layer_check(${QUILLFIN_CHECK_LAYER} "${QUILLFIN_CHECK_DEPS}")
+  return()
+endif()
+
 # quillfin_layer(NAME [DIRS subdir...] [DEPS target...] [SOURCES extra...])
 # One static library per source folder: every .cpp of the folder (and of the
 # listed subfolders) is compiled in, so adding a file needs no CMake change.
-# Layers may name each other in both directions (static libraries allow it);
-# the headers keep the layering.
 function(quillfin_layer name)
   cmake_parse_arguments(L "" "" "DIRS;DEPS;SOURCES" ${ARGN})
+  string(REGEX REPLACE "^quillfin_" "" layer ${name})
+  quillfin_layer_check(${layer} "${L_DEPS}")
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   foreach(d ${L_DIRS})
     file(GLOB more CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${d}/*.cpp)

@@ -1,0 +1,9 @@
+// A places header that reaches up into the shell, and a front-end header the
+// places may not use either; its other includes are allowed.
+#pragma once
+
+#include "places/places_db.h"
+#include "screen/menu.h"
+#include "shell/status_lines.h"
+#include "platform/terminal/terminal_front_end.h"
+#include "neighbour.h"
