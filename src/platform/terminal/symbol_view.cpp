@@ -107,16 +107,20 @@ void SymbolView::State::clean_picture(const GraphicsScreen& s) {
     const int y0 = std::max(t.y, 0), y1 = std::min(t.y + t.height, h);
     if (x0 >= x1 || y0 >= y1) continue;
     for (int x = x0; x < x1; ++x) {
-      std::array<int, 16> count{};
-      for (int y = y0; y < y1; ++y) ++count[picture[static_cast<std::size_t>(y * w + x)]];
-      count[ink] = 0;
-      int ground = static_cast<int>(std::max_element(count.begin(), count.end()) - count.begin());
-      if (count[static_cast<std::size_t>(ground)] == 0) {
-        // Ink all the way down: what lies above the box, or below it.
-        const int y = y0 > 0 ? y0 - 1 : y1 < h ? y1 : -1;
-        ground = y < 0 ? 0 : picture[static_cast<std::size_t>(y * w + x)];
-        if (ground == ink) ground = 0;
+      // What lies just above and below the box, where both agree (a band
+      // around a time, black around a label); else the commonest colour
+      // in the box that is not the ink, else black.
+      const int above = y0 > 0 ? picture[static_cast<std::size_t>((y0 - 1) * w + x)] : -1;
+      const int below = y1 < h ? picture[static_cast<std::size_t>(y1 * w + x)] : -1;
+      int ground = above >= 0 && (above == below || below < 0) ? above : below >= 0 && above < 0 ? below : -1;
+      if (ground < 0) {
+        std::array<int, 16> count{};
+        for (int y = y0; y < y1; ++y) ++count[picture[static_cast<std::size_t>(y * w + x)]];
+        count[ink] = 0;
+        ground = static_cast<int>(std::max_element(count.begin(), count.end()) - count.begin());
+        if (count[static_cast<std::size_t>(ground)] == 0) ground = 0;
       }
+      if (ground == ink) ground = 0;
       for (int y = y0; y < y1; ++y) {
         std::uint8_t& p = picture[static_cast<std::size_t>(y * w + x)];
         if (p == ink) p = static_cast<std::uint8_t>(ground);
