@@ -82,20 +82,23 @@ function(quillfin_layer name)
   endif()
 endfunction()
 
-# quillfin_unit_tests(LAYER DEPS target...): tests/<layer>/*_test.cpp become one
-# executable test_<layer>, each GoogleTest case a CTest test labelled "unit".
-function(quillfin_unit_tests layer)
+# quillfin_unit_tests(DIR DEPS target...): tests/DIR/*_test.cpp, DIR being the
+# source folder below src/ that the tests are about (platform/terminal,
+# app/report), become one executable test_NAME, NAME the folder's last part,
+# each GoogleTest case a CTest test labelled "unit".
+function(quillfin_unit_tests dir)
   cmake_parse_arguments(T "" "" "DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${layer}/*.cpp)
+  get_filename_component(name ${dir} NAME)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
   if(NOT sources)
     return()
   endif()
-  add_executable(test_${layer} ${sources})
-  target_link_libraries(test_${layer} PRIVATE ${T_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
-  target_include_directories(test_${layer} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-  target_compile_definitions(test_${layer} PRIVATE
+  add_executable(test_${name} ${sources})
+  target_link_libraries(test_${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_include_directories(test_${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  target_compile_definitions(test_${name} PRIVATE
     QUILLFIN_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-    QUILLFIN_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/${layer}/data")
-  gtest_discover_tests(test_${layer} PROPERTIES LABELS unit DISCOVERY_MODE PRE_TEST
+    QUILLFIN_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/${dir}/data")
+  gtest_discover_tests(test_${name} PROPERTIES LABELS unit DISCOVERY_MODE PRE_TEST
                        WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 endfunction()
