@@ -239,12 +239,18 @@ void VirtualTerminal::mouse_button(int button, bool pressed, int row, int col) {
 
 // ----------------------------------------------------------------- PtyProgram
 
-PtyProgram::PtyProgram(Options options) : term_(options.rows, options.cols) {
+PtyProgram::PtyProgram(Options options)
+    : term_(options.rows, options.cols),
+      cell_width_(options.cell_width),
+      cell_height_(options.cell_height),
+      answers_(options.answers) {
   term_.feed(options.user_screen);
   term_.take_replies();
   winsize ws{};
   ws.ws_row = static_cast<unsigned short>(options.rows);
   ws.ws_col = static_cast<unsigned short>(options.cols);
+  ws.ws_xpixel = static_cast<unsigned short>(options.cols * options.cell_width);
+  ws.ws_ypixel = static_cast<unsigned short>(options.rows * options.cell_height);
   std::vector<std::string> argv_text = {options.binary};
   argv_text.insert(argv_text.end(), options.args.begin(), options.args.end());
 
@@ -325,6 +331,8 @@ void PtyProgram::pump(int timeout_ms) {
 
 void PtyProgram::take_output(std::string_view bytes) {
   output_.append(bytes);
+  for (const auto& [query, answer] : answers_)
+    if (bytes.find(query) != std::string_view::npos) write_input(answer);
   term_.feed(bytes);
 }
 
@@ -439,6 +447,8 @@ void PtyProgram::resize(int rows, int cols) {
   winsize ws{};
   ws.ws_row = static_cast<unsigned short>(rows);
   ws.ws_col = static_cast<unsigned short>(cols);
+  ws.ws_xpixel = static_cast<unsigned short>(cols * cell_width_);
+  ws.ws_ypixel = static_cast<unsigned short>(rows * cell_height_);
   ioctl(master_, TIOCSWINSZ, &ws);  // the kernel sends the program SIGWINCH
 }
 

@@ -93,6 +93,11 @@ class PtyProgram {
     std::vector<std::pair<std::string, std::string>> env;  // set for the program
     // Written on the emulator before the program starts: the user's own screen.
     std::string user_screen;
+    // The pixels of a cell the terminal reports with its size (0: none).
+    int cell_width = 0, cell_height = 0;
+    // Queries the emulator does not know, each with the answer a terminal
+    // gives, sent as soon as the program asks.
+    std::vector<std::pair<std::string, std::string>> answers;
   };
 
   explicit PtyProgram(Options options);
@@ -147,6 +152,8 @@ class PtyProgram {
   bool read_until_idle(long long until);
 
   VirtualTerminal term_;
+  int cell_width_, cell_height_;
+  std::vector<std::pair<std::string, std::string>> answers_;
   pid_t pid_ = -1;
   int master_ = -1;
   int slave_ = -1;  // the program's side: the harness's marks, and what input waits there

@@ -1,18 +1,20 @@
-// Shows the graphics screen in a terminal: real pixels through sixel where the
-// terminal has it, otherwise Unicode symbols, with the texts the graphics
-// library drew laid over the picture as terminal characters.
+// Shows the graphics screen in a terminal: real pixels where the terminal
+// speaks a pixel protocol, otherwise Unicode symbols, with the texts the
+// graphics library drew laid over the picture as terminal characters where
+// the picture is too small to show them.
 #pragma once
 
 #include <string>
 
 #include "platform/pc.h"
+#include "platform/terminal/graphics_protocol.h"
 
 namespace platform::terminal {
 
 struct TerminalCaps {
-  int rows = 25, cols = 80;               // the terminal's size in cells
-  int pixel_width = 0, pixel_height = 0;  // its size in pixels, 0 when unknown
-  bool sixel = false;                     // found by asking the terminal
+  int rows = 25, cols = 80;              // the terminal's size in cells
+  int cell_width = 0, cell_height = 0;   // one cell's size in pixels, 0 when unknown
+  PixelProtocol pixels = PixelProtocol::None;  // found by asking the terminal
   int colours = 16;                       // 8, 16, 256, or 1 << 24 for truecolour
   // The symbols a picture is made of where there is no sixel: braille dots
   // (2x4 a cell, the sharpest lines) or block quarters (2x2, for fonts
@@ -33,6 +35,9 @@ class GraphicsView {
   void render(const GraphicsScreen& screen, const TerminalCaps& caps, std::string& out);
   // Forget what was shown: the next render draws everything again.
   void invalidate();
+  // Appends to out what takes the picture away before the text screen
+  // returns (images a terminal keeps apart from its cells).
+  void leave(std::string& out);
 
  private:
   struct State;

@@ -94,8 +94,71 @@ InputDecoder::~InputDecoder() {
   if (tk_) termkey_destroy(tk_);
 }
 
-void InputDecoder::push(std::string_view bytes) {
+// The answer to the sixel graphics area query, CSI ? 2 ; status ; width ;
+// height S, at the start of bytes: its length, 0 when there is none.
+// libtermkey reads it as a function key with every modifier; a terminal
+// sends it whole in one write.
+std::size_t InputDecoder::graphics_attribute(std::string_view bytes) {
+  if (!bytes.starts_with("\x1b[?")) return 0;
+  std::size_t end = 3;
+  while (end < bytes.size() && ((bytes[end] >= '0' && bytes[end] <= '9') || bytes[end] == ';')) ++end;
+  if (end >= bytes.size() || bytes[end] != 'S') return 0;
+  int v[4] = {-1, -1, -1, -1};
+  int n = 0;
+  for (std::size_t i = 3; i < end && n < 4; ++n) {
+    std::size_t j = i;
+    int value = 0;
+    while (j < end && bytes[j] != ';') value = value * 10 + (bytes[j++] - '0');
+    v[n] = value;
+    i = j + 1;
+  }
+  if (v[0] == 2 && v[1] == 0 && v[2] > 0 && v[3] > 0) {
+    graphics_area_ = {v[2], v[3]};
+    ++answers_;
+  }
+  return end + 1;
+}
+
+// The only such command a terminal sends us is the answer to the kitty
+// graphics query: "Gi=31;OK", or an error text in place of the OK.
+std::string InputDecoder::take_out_commands(std::string_view bytes) {
+  std::string rest;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const char b = bytes[i];
+    switch (command_) {
+      case Command::Outside:
+        if (b == '\x1b' && i + 1 < bytes.size() && bytes[i + 1] == '_') {
+          command_ = Command::Inside;
+          command_text_.clear();
+          ++i;
+        } else if (const std::size_t n = graphics_attribute(bytes.substr(i)); n > 0) {
+          i += n - 1;
+        } else {
+          rest += b;
+        }
+        break;
+      case Command::Inside:
+      case Command::InsideAfterEsc:
+        if (command_ == Command::InsideAfterEsc && b == '\\') {
+          command_ = Command::Outside;
+        } else if (b == '\a') {
+          command_ = Command::Outside;
+        } else {
+          command_ = b == '\x1b' ? Command::InsideAfterEsc : Command::Inside;
+          if (b != '\x1b' && command_text_.size() < 256) command_text_ += b;
+        }
+        if (command_ == Command::Outside && command_text_.starts_with("Gi=31;"))
+          kitty_graphics_ = command_text_.substr(6) == "OK", ++answers_;
+        break;
+    }
+  }
+  return rest;
+}
+
+void InputDecoder::push(std::string_view input) {
   if (!tk_) return;
+  const std::string kept = take_out_commands(input);
+  std::string_view bytes = kept;
   // An Esc followed by another is a key of its own (two quick presses, or
   // Esc held down), not a prefix: the decoder would run such a pair into one
   // key and lose one or more Escs.
@@ -376,6 +439,10 @@ void InputDecoder::decode(const void* raw, std::vector<InputEvent>& out) {
         bool has = false;
         for (std::size_t i = 1; i < nargs; ++i) has = has || args[i] == 4;
         sixel_ = has;
+        ++answers_;
+      } else if (cmd == 't' && nargs >= 3 && args[0] == 6 && args[1] > 0 && args[2] > 0) {
+        cell_pixels_ = {static_cast<int>(args[2]), static_cast<int>(args[1])};
+        ++answers_;
       }
       return;
     }

@@ -50,6 +50,15 @@ class InputDecoder {
   // The terminal's answer to the primary device attributes query, once seen:
   // whether it offers sixel graphics.
   std::optional<bool> sixel() const { return sixel_; }
+  // Whether the kitty graphics query (id 31) was answered with OK, once
+  // answered at all.
+  std::optional<bool> kitty_graphics() const { return kitty_graphics_; }
+  // The pixel size of one cell (CSI 16 t), and of the sixel graphics area
+  // (XTSMGRAPHICS), width then height, once the terminal has told.
+  std::optional<std::pair<int, int>> cell_pixels() const { return cell_pixels_; }
+  std::optional<std::pair<int, int>> graphics_area() const { return graphics_area_; }
+  // How many answers of these kinds came so far.
+  int answers() const { return answers_; }
   // The terminal's answer to a DEC private mode query (1 set, 2 reset,
   // 0 unknown to it, 3/4 permanently set/reset), once seen.
   std::optional<int> dec_mode(int mode) const;
@@ -57,6 +66,10 @@ class InputDecoder {
  private:
   void push_bytes(std::string_view raw);
   void guard_csi(std::string& bytes);
+  // Takes the application program commands (ESC _ ... ESC \) out of bytes:
+  // libtermkey would read them as keys.
+  std::string take_out_commands(std::string_view bytes);
+  std::size_t graphics_attribute(std::string_view bytes);
   void decode(const void* key, std::vector<InputEvent>& out);
   TermKey* tk_;
   bool held_ = false;
@@ -70,6 +83,11 @@ class InputDecoder {
   std::uint16_t buttons_ = 0;
   std::vector<InputEvent> pending_;  // decoded while a long burst was pushed
   std::optional<bool> sixel_;
+  std::optional<bool> kitty_graphics_;
+  std::optional<std::pair<int, int>> cell_pixels_, graphics_area_;
+  int answers_ = 0;
+  enum class Command { Outside, Inside, InsideAfterEsc } command_ = Command::Outside;
+  std::string command_text_;
   std::vector<std::pair<int, int>> dec_modes_;  // mode, reported value
 };
 

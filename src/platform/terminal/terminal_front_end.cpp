@@ -15,6 +15,7 @@
 #include <cstring>
 #include <exception>
 
+#include "platform/terminal/graphics_protocol.h"
 #include "platform/terminal/terminfo_query.h"
 
 namespace platform::terminal {
@@ -37,6 +38,10 @@ constexpr char TAKE_OVER[] = "\x1b[?1049h\x1b[?7l\x1b[?25l\x1b[?1003h\x1b[?1006h
 // attributes: answered by every terminal, after any earlier answer, and
 // telling whether sixel graphics work.
 constexpr char ASK_ATTRIBUTES[] = "\x1b[?1036$p\x1b[c";
+// Asked first, so that the answers come before the attributes: whether the
+// kitty graphics protocol works (a query image only: nothing is shown), the
+// pixel size of a cell, and the sixel graphics area in pixels.
+constexpr char ASK_PIXELS[] = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[16t\x1b[?2;1;0S";
 constexpr int ATTRIBUTES_WAIT_MS = 150;
 // A computation that polls without waiting still gets its screen shown this often.
 constexpr int PROGRESS_PRESENT_MS = 100;
@@ -294,7 +299,9 @@ bool TerminalFrontEnd::open(std::string& error, int in_fd, int out_fd) {
   open_ = true;
 
   update_size();
-  write_out(std::string(TAKE_OVER) + ASK_ATTRIBUTES);
+  // The Linux console shows what it does not know of these queries.
+  const bool console = term && std::strcmp(term, "linux") == 0;
+  write_out(std::string(TAKE_OVER) + (console ? "" : ASK_PIXELS) + ASK_ATTRIBUTES);
   // Wait a little for the answer; keys typed meanwhile are kept.
   const long long until = now_ms() + ATTRIBUTES_WAIT_MS;
   while (!decoder_->sixel().has_value()) {
@@ -302,7 +309,10 @@ bool TerminalFrontEnd::open(std::string& error, int in_fd, int out_fd) {
     if (left <= 0) break;
     read_input(static_cast<int>(left));
   }
-  caps_.sixel = decoder_->sixel().value_or(false);
+  iterm_by_environment_ = iterm_images_by_environment(environ);
+  std::string warning;
+  learn_graphics(warning);
+  if (!warning.empty()) std::fprintf(stderr, "quillfin: %s\n", warning.c_str());
   meta_escape_set = 0;
   if (decoder_->dec_mode(META_ESCAPE_MODE) == 2) {
     write_out(META_ESCAPE_ON);
@@ -345,9 +355,31 @@ void TerminalFrontEnd::update_size() {
   if (::ioctl(out_, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
     caps_.rows = ws.ws_row;
     caps_.cols = ws.ws_col;
-    caps_.pixel_width = ws.ws_xpixel;
-    caps_.pixel_height = ws.ws_ypixel;
+    window_pixels_ = {ws.ws_xpixel, ws.ws_ypixel};
   }
+  std::string ignored;
+  learn_graphics(ignored);
+}
+
+void TerminalFrontEnd::learn_graphics(std::string& warning) {
+  if (!decoder_) return;
+  caps_.pixels = choose_protocol({decoder_->kitty_graphics().value_or(false),
+                                  decoder_->sixel().value_or(false), iterm_by_environment_},
+                                 std::getenv("QUILLFIN_GRAPHICS"), warning);
+  // A cell's pixels as the terminal says, else from the window's pixel size
+  // (which in xterm includes its border: rounding down takes it off), else
+  // from the sixel area as it was when the terminal answered.
+  std::pair<int, int> cell{0, 0};
+  if (auto answered = decoder_->cell_pixels()) {
+    cell = *answered;
+  } else if (window_pixels_.first > 0 && window_pixels_.second > 0) {
+    cell = {window_pixels_.first / caps_.cols, window_pixels_.second / caps_.rows};
+  } else if (auto area = decoder_->graphics_area()) {
+    if (!area_cell_) area_cell_ = std::pair{area->first / caps_.cols, area->second / caps_.rows};
+    cell = *area_cell_;
+  }
+  caps_.cell_width = cell.first;
+  caps_.cell_height = cell.second;
 }
 
 TextOrigin TerminalFrontEnd::mouse_origin() const {
@@ -371,6 +403,7 @@ void TerminalFrontEnd::present() {
     // The picture covers the text screen: it is drawn afresh when it returns.
     renderer_.invalidate();
   } else {
+    if (showing_graphics_) graphics_view_.leave(frame_);
     showing_graphics_ = false;
     CursorState cursor;
     bios_get_cursor(cursor.row, cursor.col);
@@ -453,7 +486,12 @@ bool TerminalFrontEnd::read_input(int timeout_ms) {
     }
   }
   if (!screen_hidden()) deliver(events, mouse_origin(), got);
-  if (decoder_->sixel()) caps_.sixel = *decoder_->sixel();
+  if (got_answers_ != decoder_->answers()) {
+    // A late answer to the start-up queries.
+    got_answers_ = decoder_->answers();
+    std::string ignored;
+    learn_graphics(ignored);
+  }
   return got;
 }
 

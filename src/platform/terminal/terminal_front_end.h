@@ -7,6 +7,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <string>
 
 #include "platform/pc.h"
@@ -46,6 +48,8 @@ class TerminalFrontEnd : public FrontEnd {
   // Only the message that the terminal is too small shows.
   bool screen_hidden() const;
   TextOrigin mouse_origin() const;  // where the text screen stands, for mouse positions
+  // The protocol and cell size from the terminal's answers so far.
+  void learn_graphics(std::string& warning);
   void write_out(const std::string& bytes);
   [[noreturn]] void end_by_signal(int sig);
 
@@ -57,6 +61,10 @@ class TerminalFrontEnd : public FrontEnd {
   ScreenRenderer renderer_;
   GraphicsView graphics_view_;
   bool showing_graphics_ = false;
+  bool iterm_by_environment_ = false;
+  std::pair<int, int> window_pixels_{0, 0};          // TIOCGWINSZ's, 0 when not told
+  std::optional<std::pair<int, int>> area_cell_;     // a cell's pixels from the sixel area
+  int got_answers_ = 0;
   std::unique_ptr<InputDecoder> decoder_;
   std::string frame_;
   long long last_present_ms_ = 0;

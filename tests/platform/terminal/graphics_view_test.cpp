@@ -599,32 +599,4 @@ TEST(GraphicsView, NothingIsShownOfAnInactiveScreen) {
   EXPECT_EQ(out, "");
 }
 
-TEST(GraphicsView, SixelCarriesThePcPaletteAndIsSentOncePerChange) {
-  GraphicsScreen s = screen(640, 350, 16);
-  fill(s, 0, 0, 639, 10, 14);
-  fill(s, 0, 20, 639, 30, 6);
-  TerminalCaps c = caps(25, 80);
-  c.sixel = true;
-  GraphicsView view;
-  std::string out;
-  view.render(s, c, out);
-  const std::size_t start = out.find("\x1bP");
-  ASSERT_NE(start, std::string::npos);
-  EXPECT_NE(out.find("\x1b\\", start), std::string::npos);
-  // Colour registers in percent: yellow FFFF55 and brown AA5500.
-  EXPECT_NE(out.find("#14;2;100;100;33"), std::string::npos) << out.substr(0, 300);
-  EXPECT_NE(out.find("#6;2;67;33;0"), std::string::npos);
-  // 640 x 350 goes out at 640 x 348: a whole number of six-pixel bands.
-  EXPECT_NE(out.find("\"1;1;640;348"), std::string::npos);
-
-  std::string again;
-  view.render(s, c, again);
-  EXPECT_EQ(again, "");
-  EXPECT_NE(out.find("\x1b[2J"), std::string::npos) << "the first image clears the screen";
-  fill(s, 5, 5, 5, 5, 15);
-  view.render(s, c, again);
-  EXPECT_NE(again.find("\x1bP"), std::string::npos);
-  EXPECT_EQ(again.find("\x1b[2J"), std::string::npos) << "a changed one is drawn over it";
-}
-
 }  // namespace

@@ -249,4 +249,39 @@ TEST(InputDecoder, DeviceAttributesTellWhetherSixelWorks) {
   }
 }
 
+TEST(InputDecoder, PixelAnswersAreReadAndNeverTakenForKeys) {
+  struct Case {
+    std::string answer;
+    std::optional<bool> kitty;
+    std::optional<std::pair<int, int>> cell, area;
+  } cases[] = {
+      // kitty: OK to the graphics query, a cell of 9x20, no sixel area.
+      {"\x1b_Gi=31;OK\x1b\\\x1b[6;20;9t\x1b[?62;c", true, std::pair{9, 20}, std::nullopt},
+      // A terminal that knows the protocol but not the query's format.
+      {"\x1b_Gi=31;ENOTSUPPORTED:no\x1b\\\x1b[?62;c", false, std::nullopt, std::nullopt},
+      // xterm as a VT340: no cell size, the sixel area of 100x40 cells of 6x13.
+      {"\x1b[?2;0;600;520S\x1b[?63;1;2;4c", std::nullopt, std::nullopt, std::pair{600, 520}},
+      // An error to the sixel area query is no area.
+      {"\x1b[?2;3;0S\x1b[?63;4c", std::nullopt, std::nullopt, std::nullopt},
+      // The answer ended with a BEL, and another command not about graphics.
+      {"\x1b_Gi=31;OK\a\x1b_Gi=5;OK\x1b\\\x1b[?62c", true, std::nullopt, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answer.substr(1));
+    InputDecoder d("xterm-256color");
+    // With a key before and after, and the kitty answer cut in two, as a
+    // read may cut it.
+    const std::size_t cut = c.answer.starts_with("\x1b_") ? 4 : 0;
+    d.push("a");
+    d.push(c.answer.substr(0, cut));
+    d.push(c.answer.substr(cut));
+    d.push("b");
+    EXPECT_EQ(describe(d.take()), "[97][98]");
+    EXPECT_EQ(d.kitty_graphics(), c.kitty);
+    EXPECT_EQ(d.cell_pixels(), c.cell);
+    EXPECT_EQ(d.graphics_area(), c.area);
+    EXPECT_TRUE(d.sixel().has_value());
+  }
+}
+
 }  // namespace

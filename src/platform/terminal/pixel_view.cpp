@@ -1,0 +1,420 @@
+// The graphics screen as real pixels. The framebuffer is scaled to the
+// terminal's own pixels here, so every protocol shows it at one pixel per
+// terminal pixel and no line is lost to the terminal's scaling. Images go
+// out on whole cells: sixel and iTerm2 paint cells over what they showed,
+// kitty keeps fixed tiles of the image under their own ids and replaces a
+// tile, so images never pile up.
+#include "platform/terminal/pixel_view.h"
+
+#include <png.h>
+#include <sixel.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "platform/terminal/pc_palette.h"
+#include "platform/terminal/text_overlay.h"
+
+namespace platform::terminal {
+
+namespace {
+
+// kitty tiles: columns of this many cells, each image id KITTY_FIRST_ID + its
+// number.
+constexpr int KITTY_TILE_COLS = 4;
+constexpr int KITTY_FIRST_ID = 7100;
+// A text shown smaller than this many pixels high is written as characters.
+constexpr int LEGIBLE_TEXT_HEIGHT = 8;
+// Images further apart than this many columns go out as two.
+constexpr int STRIP_GAP_COLS = 2;
+// kitty takes image data in chunks of at most 4096 base64 bytes.
+constexpr std::size_t KITTY_CHUNK = 4096;
+
+void append_int(int v, std::string& out) { out += std::to_string(v); }
+
+void move_to(int row, int col, std::string& out) {
+  out += "\x1b[";
+  append_int(row + 1, out);
+  out += ';';
+  append_int(col + 1, out);
+  out += 'H';
+}
+
+void append_base64(const std::uint8_t* data, std::size_t size, std::string& out) {
+  static constexpr char DIGITS[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  out.reserve(out.size() + (size + 2) / 3 * 4);
+  std::size_t i = 0;
+  for (; i + 2 < size; i += 3) {
+    const unsigned v = unsigned(data[i]) << 16 | unsigned(data[i + 1]) << 8 | data[i + 2];
+    out += DIGITS[v >> 18];
+    out += DIGITS[v >> 12 & 63];
+    out += DIGITS[v >> 6 & 63];
+    out += DIGITS[v & 63];
+  }
+  if (i < size) {
+    const unsigned v = unsigned(data[i]) << 16 | (i + 1 < size ? unsigned(data[i + 1]) << 8 : 0u);
+    out += DIGITS[v >> 18];
+    out += DIGITS[v >> 12 & 63];
+    out += i + 1 < size ? DIGITS[v >> 6 & 63] : '=';
+    out += '=';
+  }
+}
+
+int write_to_string(char* data, int size, void* priv) {
+  static_cast<std::string*>(priv)->append(data, static_cast<std::size_t>(size));
+  return 0;
+}
+
+// The strongest colour of a block of shown colours: any over black, then the
+// commonest, the first met on a tie.
+std::uint8_t strongest(const std::vector<std::uint8_t>& shown, int width, int x0, int x1, int y0,
+                       int y1) {
+  if (x1 - x0 == 1 && y1 - y0 == 1) return shown[static_cast<std::size_t>(y0 * width + x0)];
+  std::array<std::uint16_t, 16> count{};
+  std::uint16_t best = 0;
+  std::uint8_t colour = 0;
+  for (int y = y0; y < y1; ++y) {
+    const std::uint8_t* row = shown.data() + static_cast<std::size_t>(y * width);
+    for (int x = x0; x < x1; ++x) {
+      const std::uint8_t c = row[x];
+      if (c != 0 && ++count[c] > best) best = count[c], colour = c;
+    }
+  }
+  return colour;
+}
+
+void shown_colours(const GraphicsScreen& s, std::vector<std::uint8_t>& out) {
+  out.resize(s.pixels.size());
+  for (std::size_t i = 0; i < out.size(); ++i)
+    out[i] = static_cast<std::uint8_t>(shown_colour(s, s.pixels[i]));
+}
+
+bool as_characters(const GraphicsText& t, const PictureFit& fit, const GraphicsScreen& s) {
+  return t.width > 0 && t.height > 0 &&
+         static_cast<long long>(t.height) * fit.picture_height <
+             static_cast<long long>(LEGIBLE_TEXT_HEIGHT) * s.height;
+}
+
+// The screen as the image shows it: its shown colours, and the texts written
+// as characters taken out of the picture, each text's ink replaced by what
+// it stands on (the commonest other colour of its box), so that no
+// unreadable copy of a text peeks out beside its characters. The texts so
+// written are kept in picture.texts.
+void picture_of(const GraphicsScreen& s, const PictureFit& fit, GraphicsScreen& picture) {
+  picture.active = s.active;
+  picture.width = s.width;
+  picture.height = s.height;
+  picture.bios_mode = s.bios_mode;
+  shown_colours(s, picture.pixels);
+  picture.texts.clear();
+  for (const GraphicsText& t : s.texts) {
+    if (!as_characters(t, fit, s)) continue;
+    picture.texts.push_back(t);
+    const int x0 = std::max(t.x, 0), x1 = std::min(t.x + t.width, s.width);
+    const int y0 = std::max(t.y, 0), y1 = std::min(t.y + t.height, s.height);
+    const std::uint8_t ink = static_cast<std::uint8_t>(shown_colour(s, static_cast<std::uint8_t>(t.colour)));
+    std::array<int, 16> count{};
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) ++count[picture.pixels[static_cast<std::size_t>(y * s.width + x)]];
+    count[ink] = 0;
+    const auto ground = static_cast<std::uint8_t>(std::max_element(count.begin(), count.end()) - count.begin());
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) {
+        std::uint8_t& p = picture.pixels[static_cast<std::size_t>(y * s.width + x)];
+        if (p == ink) p = count[ground] ? ground : 0;
+      }
+  }
+}
+
+void scale_shown(const std::vector<std::uint8_t>& shown, int sw, int sh, const PictureFit& fit,
+                 int x0, int x1, std::vector<std::uint8_t>& out) {
+  const int w = x1 - x0, h = fit.height();
+  out.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
+  const int pw = fit.picture_width, ph = fit.picture_height;
+  // Each image column's block of screen columns, and each row's.
+  std::vector<int> bx(static_cast<std::size_t>(w) * 2, -1);
+  for (int x = x0; x < x1; ++x) {
+    const int i = x - fit.picture_x;
+    if (i < 0 || i >= pw) continue;
+    const int s0 = i * sw / pw;
+    bx[static_cast<std::size_t>(x - x0) * 2] = s0;
+    bx[static_cast<std::size_t>(x - x0) * 2 + 1] = std::max(s0 + 1, (i + 1) * sw / pw);
+  }
+  for (int y = 0; y < h; ++y) {
+    const int j = y - fit.picture_y;
+    if (j < 0 || j >= ph) continue;
+    const int t0 = j * sh / ph, t1 = std::max(t0 + 1, (j + 1) * sh / ph);
+    std::uint8_t* row = out.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
+    for (int x = 0; x < w; ++x) {
+      const int s0 = bx[static_cast<std::size_t>(x) * 2];
+      if (s0 >= 0) row[x] = strongest(shown, sw, s0, bx[static_cast<std::size_t>(x) * 2 + 1], t0, t1);
+    }
+  }
+}
+
+}  // namespace
+
+PictureFit fit_picture(const GraphicsScreen& s, const TerminalCaps& caps) {
+  PictureFit f;
+  f.cell_width = caps.cell_width > 0 ? caps.cell_width : DEFAULT_CELL_WIDTH;
+  f.cell_height = caps.cell_height > 0 ? caps.cell_height : DEFAULT_CELL_HEIGHT;
+  // kitty places an image without moving the cursor; the others move it
+  // below the image, which on the last row would scroll the screen.
+  const int rows = caps.pixels == PixelProtocol::Kitty ? caps.rows : caps.rows - 1;
+  if (rows <= 0 || caps.cols <= 0 || s.width <= 0 || s.height <= 0) return f;
+  const long long aw = static_cast<long long>(caps.cols) * f.cell_width;
+  const long long ah = static_cast<long long>(rows) * f.cell_height;
+  const long long pw = std::min(aw, ah * 4 / 3), ph = pw * 3 / 4;
+  if (pw <= 0 || ph <= 0) return f;
+  f.picture_width = static_cast<int>(pw);
+  f.picture_height = static_cast<int>(ph);
+  f.cols = static_cast<int>((pw + f.cell_width - 1) / f.cell_width);
+  f.rows = static_cast<int>((ph + f.cell_height - 1) / f.cell_height);
+  f.left = (caps.cols - f.cols) / 2;
+  f.top = (rows - f.rows) / 2;
+  f.picture_x = (f.width() - f.picture_width) / 2;
+  f.picture_y = (f.height() - f.picture_height) / 2;
+  f.texts_as_characters = f.picture_height < s.height;
+  return f;
+}
+
+void scale_picture(const GraphicsScreen& s, const PictureFit& fit, int x0, int x1,
+                   std::vector<std::uint8_t>& out) {
+  GraphicsScreen picture;
+  picture_of(s, fit, picture);
+  scale_shown(picture.pixels, s.width, s.height, fit, x0, x1, out);
+}
+
+struct PixelView::State {
+  bool valid = false;
+  PixelProtocol protocol = PixelProtocol::None;
+  PictureFit shown_fit;
+  int term_rows = 0, term_cols = 0, term_colours = 0;
+  int screen_width = 0, screen_height = 0;
+  std::vector<std::uint8_t> shown;  // the screen's colours as the image shows them
+  // What is written over the image, cell by cell of the image (glyph 0: none).
+  std::vector<Cell> texts;
+  bool kitty_images = false;        // images of ours the terminal keeps
+
+  GraphicsScreen next;  // the picture of this frame
+  std::vector<std::uint8_t> region;
+  std::vector<unsigned char> png;
+  std::string data;
+
+  void render(const GraphicsScreen& s, const TerminalCaps& caps, std::string& out);
+  void send_region(const std::vector<std::uint8_t>& picture, const PictureFit& fit,
+                   PixelProtocol how, int c0, int c1, const std::vector<Cell>& over,
+                   std::string& out);
+  bool encode_png(int w, int h);
+  void sixel_image(int w, int h, std::string& out);
+  void forget_kitty_images(std::string& out) {
+    if (kitty_images) out += "\x1b_Ga=d,d=A,q=2\x1b\\";
+    kitty_images = false;
+  }
+};
+
+void PixelView::State::render(const GraphicsScreen& s, const TerminalCaps& caps, std::string& out) {
+  const PictureFit now_fit = fit_picture(s, caps);
+  if (now_fit.empty()) return;
+  const PictureFit& fit = now_fit;
+  const std::size_t start = out.size();
+  const bool full = !valid || protocol != caps.pixels || !(now_fit == shown_fit) ||
+                    term_rows != caps.rows || term_cols != caps.cols || term_colours != caps.colours ||
+                    screen_width != s.width || screen_height != s.height;
+  screen_width = s.width;
+  screen_height = s.height;
+  picture_of(s, fit, next);
+  const std::size_t cells = static_cast<std::size_t>(fit.rows) * static_cast<std::size_t>(fit.cols);
+  std::vector<Cell> now(cells, Cell{0, 0, 0});
+  {
+    std::vector<TextCell> placed;
+    place_texts(next, fit.rows, fit.cols, placed);
+    for (const TextCell& t : placed)
+      now[static_cast<std::size_t>(t.row * fit.cols + t.col)] = t.cell;  // a later one over an earlier
+  }
+  if (full) texts.assign(cells, Cell{0, 0, 0});
+
+  // The image's columns of cells that show something else now.
+  std::vector<char> changed(static_cast<std::size_t>(fit.cols), full);
+  if (!full) {
+    std::vector<char> screen_column(static_cast<std::size_t>(s.width), 0);
+    for (std::size_t i = 0; i < next.pixels.size(); ++i)
+      if (next.pixels[i] != shown[i]) screen_column[i % static_cast<std::size_t>(s.width)] = 1;
+    for (int i = 0; i < fit.picture_width; ++i) {
+      const int s0 = i * s.width / fit.picture_width;
+      const int s1 = std::max(s0 + 1, (i + 1) * s.width / fit.picture_width);
+      for (int x = s0; x < s1; ++x)
+        if (screen_column[static_cast<std::size_t>(x)])
+          changed[static_cast<std::size_t>((fit.picture_x + i) / fit.cell_width)] = 1;
+    }
+    // Texts that came, went or changed.
+    for (std::size_t i = 0; i < cells; ++i)
+      if (!(now[i] == texts[i])) changed[i % static_cast<std::size_t>(fit.cols)] = 1;
+  }
+
+  if (full) {
+    forget_kitty_images(out);
+    out += "\x1b[0m";
+    if (caps.pixels != PixelProtocol::Kitty) append_colours(0, 0, caps, out);
+    out += "\x1b[2J";
+  }
+  // Runs of changed columns; kitty sends whole tiles.
+  std::vector<std::pair<int, int>> runs;
+  if (caps.pixels == PixelProtocol::Kitty) {
+    for (int t = 0; t * KITTY_TILE_COLS < fit.cols; ++t) {
+      const int c0 = t * KITTY_TILE_COLS, c1 = std::min(fit.cols, c0 + KITTY_TILE_COLS);
+      if (std::any_of(changed.begin() + c0, changed.begin() + c1, [](char c) { return c; }))
+        runs.emplace_back(c0, c1);
+    }
+  } else {
+    for (int c = 0; c < fit.cols; ++c) {
+      if (!changed[static_cast<std::size_t>(c)]) continue;
+      if (!runs.empty() && c - runs.back().second <= STRIP_GAP_COLS) runs.back().second = c + 1;
+      else runs.emplace_back(c, c + 1);
+    }
+  }
+  for (const auto& [c0, c1] : runs) send_region(next.pixels, fit, caps.pixels, c0, c1, now, out);
+
+  // Texts: those that changed; where sixel or iTerm2 painted over cells,
+  // those too; where kitty's text left a cell, a blank over the image.
+  std::vector<char> painted(static_cast<std::size_t>(fit.cols), 0);
+  if (caps.pixels != PixelProtocol::Kitty)
+    for (const auto& [c0, c1] : runs) std::fill(painted.begin() + c0, painted.begin() + c1, 1);
+  int fg = -1, bg = -1;
+  for (std::size_t i = 0; i < cells; ++i) {
+    const int row = static_cast<int>(i) / fit.cols, col = static_cast<int>(i) % fit.cols;
+    Cell cell = now[i];
+    if (cell.glyph == 0) {
+      if (caps.pixels != PixelProtocol::Kitty || texts[i].glyph == 0) continue;
+      cell = Cell{U' ', 0, 0};
+    } else if (cell == texts[i] && !painted[static_cast<std::size_t>(col)]) {
+      continue;
+    }
+    move_to(fit.top + row, fit.left + col, out);
+    if (cell.fg != fg || cell.bg != bg) append_colours(cell.fg, cell.bg, caps, out);
+    fg = cell.fg, bg = cell.bg;
+    append_utf8(cell.glyph, out);
+  }
+  if (out.size() > start) out += "\x1b[0m";
+
+  shown.swap(next.pixels);
+  texts = std::move(now);
+  shown_fit = now_fit;
+  protocol = caps.pixels;
+  term_rows = caps.rows;
+  term_cols = caps.cols;
+  term_colours = caps.colours;
+  valid = true;
+}
+
+// The image's cell columns c0 .. c1 - 1, all its rows, at their place.
+void PixelView::State::send_region(const std::vector<std::uint8_t>& picture,
+                                   const PictureFit& fit, PixelProtocol how, int c0, int c1,
+                                   const std::vector<Cell>& over, std::string& out) {
+  const int x0 = c0 * fit.cell_width, x1 = c1 * fit.cell_width;
+  const int w = x1 - x0, h = fit.height();
+  scale_shown(picture, screen_width, screen_height, fit, x0, x1, region);
+  // Under a text's character the image shows the text's ground, so that a
+  // terminal drawing the character over the image shows it as intended.
+  for (int row = 0; row < fit.rows; ++row)
+    for (int col = c0; col < c1; ++col) {
+      const Cell& t = over[static_cast<std::size_t>(row * fit.cols + col)];
+      if (t.glyph == 0) continue;
+      for (int y = row * fit.cell_height; y < (row + 1) * fit.cell_height; ++y)
+        std::fill_n(region.begin() + static_cast<std::ptrdiff_t>(y * w + (col - c0) * fit.cell_width),
+                    fit.cell_width, static_cast<std::uint8_t>(t.bg));
+    }
+  move_to(fit.top, fit.left + c0, out);
+  if (how == PixelProtocol::Sixel) {
+    sixel_image(w, h, out);
+    return;
+  }
+  if (!encode_png(w, h)) return;
+  data.clear();
+  append_base64(png.data(), png.size(), data);
+  if (how == PixelProtocol::Iterm) {
+    out += "\x1b]1337;File=inline=1;size=";
+    append_int(static_cast<int>(png.size()), out);
+    out += ";width=";
+    append_int(c1 - c0, out);
+    out += ";height=";
+    append_int(fit.rows, out);
+    out += ";preserveAspectRatio=0:";
+    out += data;
+    out += '\a';
+    return;
+  }
+  // kitty: the tile replaces the one of its id; under text, over the cells.
+  for (std::size_t at = 0; at < data.size() || at == 0; at += KITTY_CHUNK) {
+    const bool more = at + KITTY_CHUNK < data.size();
+    out += "\x1b_G";
+    if (at == 0) {
+      out += "a=T,f=100,t=d,q=2,C=1,z=-1,p=1,i=";
+      append_int(KITTY_FIRST_ID + c0 / KITTY_TILE_COLS, out);
+      out += ",c=";
+      append_int(c1 - c0, out);
+      out += ",r=";
+      append_int(fit.rows, out);
+      out += ',';
+    }
+    out += more ? "m=1;" : "m=0;";
+    out.append(data, at, KITTY_CHUNK);
+    out += "\x1b\\";
+  }
+  kitty_images = true;
+}
+
+bool PixelView::State::encode_png(int w, int h) {
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(w);
+  image.height = static_cast<png_uint_32>(h);
+  image.format = PNG_FORMAT_RGB_COLORMAP;
+  image.colormap_entries = 16;
+  image.flags = PNG_IMAGE_FLAG_FAST;
+  std::array<std::uint8_t, 16 * 3> palette;
+  for (std::size_t i = 0; i < palette.size(); ++i)
+    palette[i] = platform::PC_PALETTE[i / 3][i % 3];
+  png.resize(PNG_IMAGE_PNG_SIZE_MAX(image));
+  png_alloc_size_t size = png.size();
+  const bool ok = png_image_write_to_memory(&image, png.data(), &size, 0, region.data(), w,
+                                            palette.data()) != 0;
+  png_image_free(&image);
+  png.resize(ok ? size : 0);
+  return ok;
+}
+
+void PixelView::State::sixel_image(int w, int h, std::string& out) {
+  std::array<unsigned char, 16 * 3> palette;
+  for (std::size_t i = 0; i < palette.size(); ++i)
+    palette[i] = platform::PC_PALETTE[i / 3][i % 3];
+  sixel_output_t* output = nullptr;
+  sixel_dither_t* dither = nullptr;
+  if (SIXEL_SUCCEEDED(sixel_output_new(&output, write_to_string, &out, nullptr)) &&
+      SIXEL_SUCCEEDED(sixel_dither_new(&dither, 16, nullptr))) {
+    sixel_dither_set_palette(dither, palette.data());
+    sixel_dither_set_pixelformat(dither, SIXEL_PIXELFORMAT_PAL8);
+    sixel_encode(region.data(), w, h, 8, dither, output);
+  }
+  if (dither) sixel_dither_unref(dither);
+  if (output) sixel_output_unref(output);
+}
+
+PixelView::PixelView() : state_(std::make_unique<State>()) {}
+PixelView::~PixelView() = default;
+
+void PixelView::render(const GraphicsScreen& screen, const TerminalCaps& caps, std::string& out) {
+  state_->render(screen, caps, out);
+}
+
+void PixelView::invalidate() { state_->valid = false; }
+
+void PixelView::leave(std::string& out) {
+  state_->forget_kitty_images(out);
+  state_->valid = false;
+}
+
+}  // namespace platform::terminal

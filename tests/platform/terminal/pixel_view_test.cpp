@@ -1,0 +1,256 @@
+// The picture in real pixels: where it goes on the terminal, how it is
+// scaled, and what each protocol sends, decoded as a terminal would and
+// compared pixel for pixel with the framebuffer through that scaling.
+#include "platform/terminal/pixel_view.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "bgi/graphics.h"
+#include "pixel_terminal.h"
+#include "platform/terminal/graphics_view.h"
+
+using platform::GraphicsScreen;
+using platform::terminal::fit_picture;
+using platform::terminal::GraphicsView;
+using platform::terminal::PictureFit;
+using platform::terminal::PixelProtocol;
+using platform::terminal::scale_picture;
+using platform::terminal::TerminalCaps;
+
+namespace {
+
+TerminalCaps caps(int rows, int cols, int cw, int ch, PixelProtocol p) {
+  TerminalCaps c;
+  c.rows = rows;
+  c.cols = cols;
+  c.cell_width = cw;
+  c.cell_height = ch;
+  c.pixels = p;
+  return c;
+}
+
+// A black screen of the PC's.
+GraphicsScreen blank(int width, int height, int bios_mode) {
+  platform::graphics_open(width, height, bios_mode);
+  return platform::graphics();
+}
+
+// A chart's kinds of drawing on the VGA screen: frame, one-pixel rules and
+// ticks, bands with black times cut out, 8x8 texts and a curve.
+void draw_chart_like() {
+  platform::reset_machine();
+  bgi::reset_library();
+  bgi::registerfarbgidriver(&bgi::EGAVGA_DRIVER_IMAGE);
+  platform::set_adapter(platform::Adapter::Vga);
+  int driver = bgi::DETECT, mode = 0;
+  bgi::initgraph(driver, mode, "");
+  bgi::setcolor(bgi::WHITE);
+  bgi::settextjustify(bgi::CENTER_TEXT, bgi::TOP_TEXT);
+  bgi::outtextxy(320, 0, "Chart of Pierre Predictions { 1994 }");
+  bgi::rectangle(0, 10, 639, 479);
+  bgi::setcolor(bgi::YELLOW);
+  bgi::line(1, 79, 638, 79);
+  for (int x = 1; x < 639; ++x) {
+    if (x % 20 == 0) bgi::line(x, 80, x, x % 40 == 0 ? 89 : 84);
+    if ((x / 120) % 2 == 0) bgi::line(x, 448, x, 457);
+  }
+  bgi::setcolor(bgi::BLACK);
+  bgi::outtextxy(60, 449, " 6:30");
+  bgi::setcolor(bgi::LIGHTGREEN);
+  bgi::settextjustify(bgi::LEFT_TEXT, bgi::TOP_TEXT);
+  for (int i = 0; i < 8; ++i) bgi::outtextxy(3, 100 + 46 * i, "100.0");
+  bgi::setcolor(bgi::WHITE);
+  bgi::moveto(1, 446);
+  for (int x = 1; x < 639; ++x) bgi::lineto(x, 446 - (x * 7919 % 300) / 3 - 150);
+  bgi::setwritemode(bgi::XOR_PUT);
+  bgi::line(638, 79, 638, 446);  // the cursor
+}
+
+// The cursor one column to the left, and its read-out.
+void cursor_step() {
+  bgi::setwritemode(bgi::XOR_PUT);
+  bgi::setcolor(bgi::WHITE);
+  bgi::line(638, 79, 638, 446);
+  bgi::line(637, 79, 637, 446);
+  bgi::setwritemode(bgi::COPY_PUT);
+  bgi::settextjustify(bgi::CENTER_TEXT, bgi::TOP_TEXT);
+  bgi::outtextxy(605, 18, "7:36");
+}
+
+// Pixels of the terminal that differ from the framebuffer mapped through
+// the scaling at its place, black around it; cells under characters are
+// not looked at.
+int differences(const e2e::PixelTerminal& t, const GraphicsScreen& s, const TerminalCaps& c,
+                std::string& first) {
+  const PictureFit f = fit_picture(s, c);
+  std::vector<std::uint8_t> image;
+  scale_picture(s, f, 0, f.width(), image);
+  int n = 0;
+  for (int y = 0; y < t.height(); ++y)
+    for (int x = 0; x < t.width(); ++x) {
+      const int shown = t.pixel(x, y);
+      if (shown < 0) continue;
+      const int ix = x - f.left * f.cell_width, iy = y - f.top * f.cell_height;
+      const int want = ix >= 0 && iy >= 0 && ix < f.width() && iy < f.height()
+                           ? image[static_cast<std::size_t>(iy * f.width() + ix)]
+                           : 0;
+      if (shown != want && n++ == 0)
+        first = "at " + std::to_string(x) + "," + std::to_string(y) + ": " + std::to_string(shown) +
+                " instead of " + std::to_string(want);
+    }
+  return n;
+}
+
+int characters(const e2e::PixelTerminal& t, const TerminalCaps& c) {
+  int n = 0;
+  for (int r = 0; r < c.rows; ++r)
+    for (int col = 0; col < c.cols; ++col) n += t.character(r, col) > U' ';
+  return n;
+}
+
+TEST(PixelView, PictureLiesOnWholeCellsInsideTheTerminalInItsShape) {
+  struct Case {
+    int width, height, rows, cols, cw, ch;
+    PixelProtocol p;
+    bool texts_as_characters;
+  };
+  const Case cases[] = {
+      {640, 480, 25, 80, 6, 13, PixelProtocol::Sixel, true},    // xterm's font, 80x25
+      {640, 480, 40, 100, 6, 13, PixelProtocol::Sixel, true},   // taller than wide
+      {640, 480, 50, 160, 6, 13, PixelProtocol::Sixel, false},  // wider than tall
+      {640, 350, 25, 80, 10, 20, PixelProtocol::Kitty, false},  // EGA shown at 4:3
+      {640, 200, 60, 200, 9, 18, PixelProtocol::Iterm, false},  // CGA too
+      {640, 480, 100, 300, 6, 13, PixelProtocol::Kitty, false},
+      {640, 480, 25, 80, 0, 0, PixelProtocol::Sixel, true},     // cells unknown: 8x16
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::to_string(k.cols) + "x" + std::to_string(k.rows) + " height " +
+                 std::to_string(k.height));
+    const GraphicsScreen s = blank(k.width, k.height, k.height == 200 ? 6 : 18);
+    const TerminalCaps c = caps(k.rows, k.cols, k.cw, k.ch, k.p);
+    const PictureFit f = fit_picture(s, c);
+    const int usable = k.p == PixelProtocol::Kitty ? k.rows : k.rows - 1;  // an image at the bottom scrolls
+    EXPECT_EQ(f.cell_width, k.cw ? k.cw : 8);
+    EXPECT_EQ(f.cell_height, k.ch ? k.ch : 16);
+    EXPECT_GE(f.left, 0);
+    EXPECT_GE(f.top, 0);
+    EXPECT_LE(f.left + f.cols, k.cols);
+    EXPECT_LE(f.top + f.rows, usable);
+    EXPECT_LE(std::abs(2 * f.left + f.cols - k.cols), 1) << "centred";
+    EXPECT_LE(std::abs(2 * f.top + f.rows - usable), 1) << "centred";
+    EXPECT_LE(std::abs(f.picture_width * 3 - f.picture_height * 4), 4) << "4:3";
+    // It fills the terminal in one direction, short of less than a cell.
+    EXPECT_TRUE(f.cols >= k.cols - 1 || f.rows >= usable - 1);
+    EXPECT_GE(f.picture_x, 0);
+    EXPECT_GE(f.picture_y, 0);
+    EXPECT_LE(f.picture_x + f.picture_width, f.width());
+    EXPECT_LE(f.picture_y + f.picture_height, f.height());
+    EXPECT_LT(f.width() - f.picture_width, f.cell_width);
+    EXPECT_LT(f.height() - f.picture_height, f.cell_height);
+    EXPECT_EQ(f.texts_as_characters, k.texts_as_characters);
+  }
+}
+
+// Runs of lit pixels along one image row (or column).
+int lit_runs(const std::vector<std::uint8_t>& image, int start, int step, int count) {
+  int runs = 0;
+  bool lit = false;
+  for (int i = 0; i < count; ++i) {
+    const bool now = image[static_cast<std::size_t>(start + i * step)] != 0;
+    runs += now && !lit;
+    lit = now;
+  }
+  return runs;
+}
+
+TEST(PixelView, ScalingLosesNoOnePixelLine) {
+  // One-pixel lines, vertical every 5 pixels and horizontal every 7: reduced
+  // or enlarged, each still shows, apart from its neighbours.
+  for (const auto& [rows, cols, cw, ch] :
+       {std::array{25, 80, 6, 13}, std::array{40, 120, 6, 13}, std::array{33, 90, 5, 11}}) {
+    for (int height : {480, 350, 200}) {
+      SCOPED_TRACE(std::to_string(cols) + "x" + std::to_string(rows) + " height " + std::to_string(height));
+      GraphicsScreen s = blank(640, height, height == 200 ? 6 : 18);
+      for (int y = 0; y < height; ++y)
+        for (int x = 0; x < 640; ++x)
+          if (x % 5 == 2 || y % 7 == 3) s.pixels[static_cast<std::size_t>(y * 640 + x)] = 15;
+      const PictureFit f = fit_picture(s, caps(rows, cols, cw, ch, PixelProtocol::Kitty));
+      std::vector<std::uint8_t> image;
+      scale_picture(s, f, 0, f.width(), image);
+      const int w = f.width();
+      // Along an image row that stands for screen rows between two
+      // horizontal lines (from row 4 on), and a column between two vertical
+      // ones (from column 3 on).
+      const int row = f.picture_y + (4 * f.picture_height + height - 1) / height;
+      EXPECT_EQ(lit_runs(image, row * w + f.picture_x, 1, f.picture_width), 128);
+      const int col = f.picture_x + (3 * f.picture_width + 639) / 640;
+      EXPECT_EQ(lit_runs(image, f.picture_y * w + col, w, f.picture_height), (height + 3) / 7);
+    }
+  }
+}
+
+TEST(PixelView, EveryProtocolShowsTheFramebufferAndSendsOnlyTheChangedCells) {
+  struct Case {
+    PixelProtocol p;
+    int rows, cols, cw, ch;
+  };
+  const Case cases[] = {
+      {PixelProtocol::Sixel, 25, 80, 6, 13},  {PixelProtocol::Sixel, 40, 120, 8, 16},
+      {PixelProtocol::Kitty, 25, 80, 10, 20}, {PixelProtocol::Kitty, 60, 200, 6, 13},
+      {PixelProtocol::Iterm, 25, 80, 7, 15},  {PixelProtocol::Iterm, 50, 160, 9, 18},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::string(platform::terminal::protocol_name(k.p)) + " " + std::to_string(k.cols) +
+                 "x" + std::to_string(k.rows));
+    draw_chart_like();
+    const GraphicsScreen& s = platform::graphics();
+    const TerminalCaps c = caps(k.rows, k.cols, k.cw, k.ch, k.p);
+    const bool texts = fit_picture(s, c).texts_as_characters;
+    GraphicsView view;
+    e2e::PixelTerminal t(k.rows, k.cols, k.cw, k.ch);
+    std::string out, first;
+    view.render(s, c, out);
+    t.feed(out);
+    EXPECT_EQ(t.problems(), std::vector<std::string>{});
+    EXPECT_EQ(differences(t, s, c, first), 0) << first;
+    EXPECT_EQ(characters(t, c) > 0, texts);
+    const int held = t.kitty_images_held();
+
+    std::string again;
+    view.render(s, c, again);
+    EXPECT_EQ(again, "") << "nothing changed";
+
+    cursor_step();
+    std::string step;
+    view.render(s, c, step);
+    t.feed(step);
+    EXPECT_EQ(t.problems(), std::vector<std::string>{});
+    EXPECT_EQ(differences(t, s, c, first), 0) << first;
+    EXPECT_LT(step.size() * 4, out.size()) << "a step sends a part of the picture";
+    EXPECT_EQ(t.kitty_images_held(), held) << "a tile replaces its old self";
+    if (k.p == PixelProtocol::Kitty) {
+      // Leaving the picture takes the images away.
+      std::string leave;
+      view.leave(leave);
+      t.feed(leave);
+      EXPECT_EQ(t.kitty_images_held(), 0);
+    }
+  }
+}
+
+TEST(PixelView, SixelCarriesThePcPalette) {
+  GraphicsScreen s = blank(640, 350, 16);
+  for (int x = 0; x < 640; ++x) s.pixels[static_cast<std::size_t>(5 * 640 + x)] = 14;
+  std::string out;
+  GraphicsView view;
+  view.render(s, caps(25, 80, 8, 16, PixelProtocol::Sixel), out);
+  // Colour registers in percent: yellow FFFF55 and brown AA5500.
+  EXPECT_NE(out.find("#14;2;100;100;33"), std::string::npos) << out.substr(0, 300);
+  EXPECT_NE(out.find("#6;2;67;33;0"), std::string::npos);
+}
+
+}  // namespace
