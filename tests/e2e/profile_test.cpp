@@ -84,7 +84,7 @@ TEST(Profile, SpecialPlaceSurvivesAQuit) {
 }
 
 TEST(Profile, SpecialPlaceSurvivesTheProgramBeingEnded) {
-  for (int sig : {SIGTERM, SIGHUP}) {
+  for (int sig : {SIGTERM, SIGHUP, SIGQUIT, SIGUSR1}) {
     SCOPED_TRACE(sig);
     TempDir dir;
     {

@@ -2,6 +2,11 @@
 // terminal, with nothing of the real program above them. It paints a frame,
 // every character and every colour, and shows each input it receives, so the
 // end-to-end tests can check the terminal front end on its own.
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <string>
@@ -122,6 +127,30 @@ int probe() {
       case 'x':
         std::raise(SIGSEGV);
         break;
+      case 'w': {
+        // Writes that fail: to a pipe nobody reads, and past the file size
+        // limit. Each raises a signal in the writer, which must not end it.
+        int fds[2];
+        std::string shown = "pipe ";
+        if (::pipe(fds) == 0) {
+          ::close(fds[0]);
+          shown += ::write(fds[1], "x", 1) < 0 && errno == EPIPE ? "EPIPE" : "?";
+          ::close(fds[1]);
+        }
+        rlimit limit{};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        rlimit small = limit;
+        small.rlim_cur = 1;
+        shown += " fsize ";
+        int fd = ::open("big", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd >= 0 && ::setrlimit(RLIMIT_FSIZE, &small) == 0) {
+          shown += ::write(fd, "xy", 2) == 1 && ::write(fd, "z", 1) < 0 && errno == EFBIG ? "EFBIG" : "?";
+          ::setrlimit(RLIMIT_FSIZE, &limit);
+        }
+        if (fd >= 0) ::close(fd);
+        show(shown);
+        break;
+      }
       default:
         break;
     }

@@ -159,8 +159,11 @@ TEST(Terminal, RedirectedOutputStillShowsTheScreenOnTheTerminal) {
   EXPECT_EQ(text, "printed while running\nprobe done\n");
 }
 
+// Every signal that would end the program ends it the same way: hooks run
+// (the profile saved), the terminal given back.
 TEST(Terminal, EndedFromOutsideRunsHooksAndGivesTheTerminalBack) {
-  for (int sig : {SIGTERM, SIGHUP, SIGINT}) {
+  for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE, SIGVTALRM, SIGXCPU,
+                  SIGXFSZ, SIGPROF, SIGPOLL, SIGPWR, SIGSTKFLT}) {
     SCOPED_TRACE(strsignal(sig));
     TempDir dir;
     PtyProgram p(probe_options(dir));
@@ -200,6 +203,7 @@ TEST(Terminal, StoppedAndContinuedTheScreenComesBack) {
   EXPECT_EQ(text.find("printed while running", first + 1), std::string::npos) << text;
 }
 
+// A broken program saves nothing: the hooks do not run.
 TEST(Terminal, CrashGivesTheTerminalBack) {
   TempDir dir;
   PtyProgram p(probe_options(dir));
@@ -207,6 +211,21 @@ TEST(Terminal, CrashGivesTheTerminalBack) {
   p.type("x");
   EXPECT_EQ(p.wait_exit(), 128 + SIGSEGV);
   EXPECT_TRUE(restored(p.screen())) << p.screen().screen_text();
+  EXPECT_FALSE(std::filesystem::exists(dir.file("shutdown-hook-ran")));
+}
+
+// The signal a write to a closed pipe or past the size limit raises in the
+// writer is not a request to end: the write fails and the program goes on.
+TEST(Terminal, FailedWritesDoNotEndTheProgram) {
+  TempDir dir;
+  PtyProgram p(probe_options(dir));
+  ASSERT_TRUE(p.wait_for(framed));
+  p.type("w");
+  EXPECT_TRUE(p.wait_for([](const VirtualTerminal& t) { return last_event(t) == "#2 pipe EPIPE fsize EFBIG"; }))
+      << p.screen().screen_text();
+  p.key(VTERM_KEY_ESCAPE);
+  EXPECT_EQ(p.wait_exit(), 3);
+  EXPECT_FALSE(std::filesystem::exists(dir.file("shutdown-hook-ran")));
 }
 
 TEST(Terminal, TooSmallTerminalGetsAMessageUntilResized) {

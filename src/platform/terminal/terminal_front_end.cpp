@@ -46,8 +46,14 @@ constexpr int ATTRIBUTES_WAIT_MS = 150;
 // A computation that polls without waiting still gets its screen shown this often.
 constexpr int PROGRESS_PRESENT_MS = 100;
 
-constexpr int SHUTDOWN_SIGNALS[] = {SIGTERM, SIGHUP, SIGINT};
-constexpr int CRASH_SIGNALS[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT};
+// Every signal whose default action ends the program, but for the crashes:
+// the program ends as asked, with the shutdown hooks run (the profile saved)
+// and the terminal given back.
+constexpr int SHUTDOWN_SIGNALS[] = {SIGTERM, SIGHUP,    SIGINT,  SIGQUIT, SIGUSR1, SIGUSR2,
+                                    SIGALRM, SIGPIPE,   SIGVTALRM, SIGXCPU, SIGXFSZ, SIGPROF,
+                                    SIGPOLL, SIGPWR,    SIGSTKFLT};
+// A broken program: the terminal is given back, nothing is saved.
+constexpr int CRASH_SIGNALS[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGSYS};
 constexpr int OTHER_SIGNALS[] = {SIGWINCH, SIGCONT, SIGTSTP};
 
 // State the signal handlers use: plain values written before the handlers
@@ -145,6 +151,14 @@ void on_shutdown_signal(int sig) {
   wake_up();
 }
 
+void on_shutdown_signal_info(int sig, siginfo_t* info, void*) {
+  // A write to a closed pipe or past the file size limit raises these in
+  // the writer itself: the write fails instead, and the program says so.
+  if ((sig == SIGPIPE || sig == SIGXFSZ) && info && info->si_code == SI_USER && info->si_pid == ::getpid())
+    return;
+  on_shutdown_signal(sig);
+}
+
 void on_crash_signal(int sig) {
   restore_terminal_now();
   ::signal(sig, SIG_DFL);
@@ -179,6 +193,14 @@ void install(int sig, void (*handler)(int), int flags) {
   sa.sa_handler = handler;
   sigemptyset(&sa.sa_mask);
   sa.sa_flags = flags;
+  ::sigaction(sig, &sa, &old_actions[sig]);
+}
+
+void install_with_info(int sig, void (*handler)(int, siginfo_t*, void*)) {
+  struct sigaction sa {};
+  sa.sa_sigaction = handler;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_SIGINFO;
   ::sigaction(sig, &sa, &old_actions[sig]);
 }
 
@@ -283,7 +305,7 @@ bool TerminalFrontEnd::open(std::string& error, int in_fd, int out_fd) {
   pending_signal = 0;
   resized = 0;
   continued = 0;
-  for (int sig : SHUTDOWN_SIGNALS) install(sig, on_shutdown_signal, 0);
+  for (int sig : SHUTDOWN_SIGNALS) install_with_info(sig, on_shutdown_signal_info);
   stack_t ss{};
   ss.ss_sp = crash_stack;
   ss.ss_size = sizeof crash_stack;
