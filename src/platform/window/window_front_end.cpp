@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 
 #include "platform/cp437.h"
@@ -17,6 +18,11 @@ namespace {
 constexpr int PROGRESS_PRESENT_MS = 100;
 // The mouse driver's virtual screen of the text mode: 8 pixels a cell.
 constexpr int VIRTUAL_WIDTH = TEXT_COLS * 8, VIRTUAL_TEXT_HEIGHT = TEXT_ROWS * 8;
+
+std::string env_or_empty(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? v : "";
+}
 
 long long now_ms() {
   using namespace std::chrono;
@@ -65,11 +71,9 @@ void first_size(int& w, int& h) {
 }  // namespace
 
 bool display_available(std::string& error) {
-  const auto set = [](const char* name) {
-    const char* v = std::getenv(name);
-    return v && *v;
-  };
-  if (set("DISPLAY") || set("WAYLAND_DISPLAY") || set("SDL_VIDEODRIVER")) return true;
+  if (!env_or_empty("DISPLAY").empty() || !env_or_empty("WAYLAND_DISPLAY").empty() ||
+      !env_or_empty("SDL_VIDEODRIVER").empty())
+    return true;
   error = "there is no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
   return false;
 }
@@ -80,8 +84,24 @@ WindowFrontEnd::~WindowFrontEnd() { close(); }
 
 bool WindowFrontEnd::open(std::string& error) {
   if (window_) return true;
+  // The picture is scaled here, row by row, and copied to the window 1:1.
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  // Only the display the environment names is tried: SDL would go on to the
+  // others (whose libraries complain on standard error) and at last to a
+  // window nobody sees. A video driver asked for by name is SDL's to choose
+  // (the tests ask for the offscreen one).
+  const std::string x11 = env_or_empty("DISPLAY"), wayland = env_or_empty("WAYLAND_DISPLAY");
+  const bool asked = !env_or_empty("SDL_VIDEODRIVER").empty();
+  if (!asked && (x11.empty() != wayland.empty())) SDL_SetHint(SDL_HINT_VIDEODRIVER, x11.empty() ? "wayland" : "x11");
+  const std::string where = x11.empty() ? wayland : x11;
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    error = std::string("cannot open a window: ") + SDL_GetError();
+    error = "cannot open a window on the display " + where + " (" + SDL_GetError() + ")";
+    return false;
+  }
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!asked && driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+    error = "cannot open a window on the display " + where;
+    SDL_Quit();
     return false;
   }
   int w = 0, h = 0;
@@ -321,8 +341,11 @@ void WindowFrontEnd::poll(int timeout_ms) {
   for (;;) {
     if (pump(0)) return;
     if (on_idle) {
+      // Each call is one step of a test's script; what it did is looked at
+      // before the next.
       on_idle();
-      if (pump(0) || input_queued()) return;
+      if (input_queued()) return;
+      continue;
     }
     const long long now = now_ms();
     // Woken for the next blink, and for the end of a tone (to let the audio

@@ -48,6 +48,7 @@ class WindowFrontEnd : public FrontEnd {
   Rect picture() const { return picture_; }
   const IndexImage& source() const { return source_; }
   void toggle_full_screen();
+  SDL_Window* sdl_window() const { return window_; }
 
   // Called when the program waits for input and none is there, before the
   // window sleeps (tests drive the program from here).

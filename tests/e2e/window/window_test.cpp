@@ -1,0 +1,313 @@
+// The program in a window, under SDL's offscreen video driver: keys pushed
+// as SDL events, the rendered frame read back and compared pixel for pixel
+// with the text screen drawn from video memory and the 8x16 font, and with
+// the graphics screen mapped through the window's scaling; closing the
+// window writes the profile.
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/palette.h"
+#include "platform/pc.h"
+#include "platform/text_font.h"
+#include "platform/window/window_front_end.h"
+#include "shell/program.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::window::WindowFrontEnd;
+
+std::uint32_t argb(int colour) {
+  const platform::Rgb& c = platform::PC_PALETTE[static_cast<std::size_t>(colour & 15)];
+  return 0xFF000000u | static_cast<std::uint32_t>(c[0]) << 16 | static_cast<std::uint32_t>(c[1]) << 8 | c[2];
+}
+
+struct Picture {
+  int x, y, w, h;
+};
+
+// Where the window shows a picture source_width wide: the largest 4:3
+// rectangle, a whole multiple of the source width where it fits, centred.
+Picture picture_in(int window_w, int window_h, int source_width) {
+  int w = std::min(window_w, window_h * 4 / 3);
+  if (w >= source_width) w -= w % source_width;
+  const int h = w * 3 / 4;
+  return {(window_w - w) / 2, (window_h - h) / 2, w, h};
+}
+
+// The frame a window of this size shows, from a function giving the
+// colour of each pixel of a source width x height.
+std::vector<std::uint32_t> expected_frame(int window_w, int window_h, int width, int height,
+                                          const std::function<int(int, int)>& colour_at) {
+  const Picture p = picture_in(window_w, window_h, width);
+  std::vector<std::uint32_t> frame(static_cast<std::size_t>(window_w) * window_h, 0xFF000000u);
+  for (int y = p.y; y < p.y + p.h; ++y)
+    for (int x = p.x; x < p.x + p.w; ++x)
+      frame[static_cast<std::size_t>(y) * window_w + x] =
+          argb(colour_at((x - p.x) * width / p.w, (y - p.y) * height / p.h));
+  return frame;
+}
+
+// A VGA's text screen: 9x16 cells, the ninth column blank but for the
+// line-drawing characters, blinking cells showing their background in the
+// off phase, the cursor (its CGA scan lines doubled) in the cell's colour.
+int text_pixel(int x, int y, bool blink_on, bool cursor_on) {
+  const int row = y / 16, col = x / 9, line = y % 16, dot = x % 9;
+  const std::uint8_t ch = platform::video_memory()[row * 160 + col * 2];
+  const std::uint8_t attr = platform::video_memory()[row * 160 + col * 2 + 1];
+  int cursor_row = 0, cursor_col = 0, start = 0, end = 0;
+  platform::bios_get_cursor(cursor_row, cursor_col);
+  platform::bios_get_cursor_shape(start, end);
+  if (end < 8) start = start * 2 + 1, end = end * 2;
+  if (cursor_on && platform::cursor_visible() && row == cursor_row && col == cursor_col && line >= start &&
+      line <= end)
+    return attr & 15;
+  const int bg = attr >> 4 & 7;
+  const int fg = (attr & 0x80) && !blink_on ? bg : attr & 15;
+  const std::uint8_t bits = platform::FONT_8X16[ch][static_cast<std::size_t>(line)];
+  const bool ink = dot < 8 ? bits & (0x80 >> dot) : ch >= 0xC0 && ch <= 0xDF && (bits & 1);
+  return ink ? fg : bg;
+}
+
+void push_key(SDL_Keycode sym, const char* text = nullptr) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.state = SDL_PRESSED;
+  e.key.keysym.sym = sym;
+  e.key.keysym.mod = KMOD_NONE;
+  SDL_PushEvent(&e);
+  if (text) {
+    SDL_Event t{};
+    t.type = SDL_TEXTINPUT;
+    std::snprintf(t.text.text, sizeof t.text.text, "%s", text);
+    SDL_PushEvent(&t);
+  }
+}
+
+class WindowProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("quillfin-window-" + std::to_string(::getpid()));
+    fs::create_directories(dir_);
+    options_.profile_path = (dir_ / "userpro.fil").string();
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // The offscreen driver's OpenGL surface keeps its first size; its
+    // software frame buffer follows the window's.
+    ::setenv("SDL_RENDER_DRIVER", "software", 1);
+    platform::reset_machine();
+    std::string error;
+    ASSERT_TRUE(window_.open(error)) << error;
+    platform::set_front_end(&window_);
+  }
+  void TearDown() override {
+    window_.close();
+    fs::remove_all(dir_);
+  }
+
+  // The frame as shown now, and whether it is the text screen in any phase
+  // of its blinking and of its cursor.
+  void expect_text_screen(const char* what) {
+    std::vector<std::uint32_t> frame;
+    int w = 0, h = 0;
+    ASSERT_TRUE(window_.read_frame(frame, w, h)) << what;
+    for (bool blink : {true, false})
+      for (bool cursor : {true, false})
+        if (frame == expected_frame(w, h, 720, 400, [&](int x, int y) { return text_pixel(x, y, blink, cursor); }))
+          return;
+    ADD_FAILURE() << what << ": the " << w << "x" << h << " frame is not the text screen";
+  }
+
+  void expect_graphics_screen(const char* what) {
+    std::vector<std::uint32_t> frame;
+    int w = 0, h = 0;
+    ASSERT_TRUE(window_.read_frame(frame, w, h)) << what;
+    const platform::GraphicsScreen& g = platform::graphics();
+    ASSERT_TRUE(g.active) << what;
+    const auto expected = expected_frame(w, h, g.width, g.height, [&](int x, int y) {
+      return g.pixels[static_cast<std::size_t>(y) * g.width + x];
+    });
+    int wrong = 0;
+    for (std::size_t i = 0; i < frame.size(); ++i) wrong += frame[i] != expected[i];
+    const platform::window::Rect p = window_.picture();
+    EXPECT_EQ(wrong, 0) << what << ": pixels of the " << w << "x" << h
+                        << " frame differ from the framebuffer; the picture stands at " << p.x << "," << p.y
+                        << " " << p.w << "x" << p.h;
+  }
+
+  // Runs the program, calling the steps one by one each time it waits.
+  void run(const std::vector<std::function<void()>>& steps) {
+    std::size_t at = 0;
+    window_.on_idle = [&] {
+      if (at == steps.size()) throw std::runtime_error("the program waits after the last step");
+      steps[at++]();
+    };
+    shell::program_run(options_);
+    EXPECT_EQ(at, steps.size()) << "the program ended before the last step";
+  }
+
+  fs::path dir_;
+  shell::ProgramOptions options_;
+  WindowFrontEnd window_;
+};
+
+TEST_F(WindowProgram, MainMenuAndADialogAreTheTextScreenInTheVgaFont) {
+  run({
+      [&] {
+        expect_text_screen("the main menu");
+        push_key(SDLK_DOWN);
+      },
+      [&] {
+        expect_text_screen("the main menu after a move");
+        push_key(SDLK_RETURN);
+      },
+      [&] {
+        // The name search asks for a name: a dialog with the cursor on.
+        ASSERT_TRUE(platform::cursor_visible());
+        expect_text_screen("the name search dialog");
+        push_key(SDLK_ESCAPE);
+      },
+      [&] { push_key(SDLK_ESCAPE); },  // the main menu's Esc quits
+  });
+}
+
+TEST_F(WindowProgram, TheChartIsTheFramebufferInRealPixelsAtEveryWindowSize) {
+  run({
+      [&] { push_key(SDLK_c, "c"); },
+      [&] {
+        expect_graphics_screen("the chart");
+        push_key(SDLK_RIGHT);
+      },
+      [&] {
+        expect_graphics_screen("the chart after a cursor step");
+        // Twice the size: every pixel shown as 2x2.
+        SDL_SetWindowSize(window_.sdl_window(), 1280, 960);
+      },
+      [&] {
+        expect_graphics_screen("the chart in a window of 1280x960");
+        // A window of another shape: the picture keeps 4:3, centred on black.
+        SDL_SetWindowSize(window_.sdl_window(), 1000, 500);
+      },
+      [&] {
+        expect_graphics_screen("the chart in a window of 1000x500");
+        push_key(SDLK_ESCAPE);
+      },
+      [&] {
+        expect_text_screen("the main menu after the chart, in a window of 1000x500");
+        push_key(SDLK_ESCAPE);
+      },
+  });
+}
+
+struct WindowClosed {};
+
+TEST_F(WindowProgram, ClosingTheWindowWritesTheProfile) {
+  window_.on_close = [] { throw WindowClosed{}; };
+  window_.on_idle = [&] {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_CLOSE;
+    e.window.windowID = SDL_GetWindowID(window_.sdl_window());
+    SDL_PushEvent(&e);
+  };
+  EXPECT_THROW(shell::program_run(options_), WindowClosed);
+  std::ifstream in(dir_ / "userpro.fil");
+  std::string settings, header;
+  std::getline(in, settings);
+  std::getline(in, header);
+  EXPECT_FALSE(settings.empty()) << "the profile's settings line";
+  EXPECT_NE(header.find("NAME"), std::string::npos) << "the profile's header line";
+}
+
+// The program itself, started with --window.
+struct Finished {
+  int status = -1;
+  std::string err;
+};
+
+Finished run_quillfin(const std::vector<std::string>& env_changes, const fs::path& dir,
+                 const std::function<void(pid_t)>& meanwhile = nullptr) {
+  const fs::path err_path = dir / "stderr.txt";
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    ::chdir(dir.c_str());
+    for (const std::string& change : env_changes) {
+      const auto eq = change.find('=');
+      if (eq == std::string::npos)
+        ::unsetenv(change.c_str());
+      else
+        ::setenv(change.substr(0, eq).c_str(), change.substr(eq + 1).c_str(), 1);
+    }
+    std::freopen(err_path.c_str(), "w", stderr);
+    std::freopen("/dev/null", "r", stdin);
+    std::freopen("/dev/null", "w", stdout);
+    ::execl(QUILLFIN_BINARY, "quillfin", "--window", static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  if (meanwhile) meanwhile(pid);
+  Finished r;
+  int ws = 0;
+  ::waitpid(pid, &ws, 0);
+  r.status = WIFEXITED(ws) ? WEXITSTATUS(ws) : 128 + WTERMSIG(ws);
+  std::ifstream in(err_path);
+  std::stringstream s;
+  s << in.rdbuf();
+  r.err = s.str();
+  return r;
+}
+
+class WindowBinary : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("quillfin-window-bin-" + std::to_string(::getpid()));
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  fs::path dir_;
+};
+
+TEST_F(WindowBinary, WithoutADisplayOneLineAndStatus2) {
+  for (const auto& env : std::vector<std::vector<std::string>>{
+           {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"},
+           // A display named but not there: SDL cannot open it.
+           {"DISPLAY=:12345", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}}) {
+    const Finished r = run_quillfin(env, dir_);
+    EXPECT_EQ(r.status, 2) << env[0];
+    EXPECT_EQ(r.err.rfind("quillfin: ", 0), 0u) << r.err;
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
+    EXPECT_FALSE(fs::exists(dir_ / "userpro.fil")) << "nothing was started";
+  }
+}
+
+TEST_F(WindowBinary, EndedFromOutsideItWritesTheProfileAndExits) {
+  const Finished r = run_quillfin({"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "SDL_RENDER_DRIVER=software"}, dir_, [&](pid_t pid) {
+    // The profile file is created once the window is open and the program
+    // started; then a SIGTERM reaches it as SDL's quit, as a close does.
+    for (int i = 0; i < 500 && !fs::exists(dir_ / "userpro.fil"); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ::kill(pid, SIGTERM);
+  });
+  EXPECT_EQ(r.status, 0) << r.err;
+  std::ifstream in(dir_ / "userpro.fil");
+  std::string settings;
+  std::getline(in, settings);
+  EXPECT_FALSE(settings.empty()) << "the profile was written";
+}
+
+}  // namespace
