@@ -1,6 +1,7 @@
-// The graphics screen in Unicode symbols over the whole terminal: libchafa
-// picks the symbols, and the texts the graphics library drew are laid over
-// them as characters. Frames are sent as the cells that changed.
+// The graphics screen in Unicode symbols over the whole terminal: each cell's
+// pixels as the dots of one symbol, filled areas as cell colours, and the
+// texts the graphics library drew laid over them as characters. Frames are
+// sent as the cells that changed.
 #pragma once
 
 #include <memory>
