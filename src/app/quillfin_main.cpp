@@ -1,9 +1,10 @@
 // The interactive program: the shell runs from start-up to quit with the
 // user's terminal, or a window of its own (--window, or started without a
-// terminal on a desktop), as the PC's screen, keyboard and mouse. Its one
-// message goes to standard output once the terminal is the user's again or
-// the window is closed. The command line is read first: --help, --version and
-// a bad option never touch the terminal.
+// terminal on a desktop), as the PC's screen, keyboard and mouse. Its
+// messages are printed once the terminal is the user's again or the window
+// is closed: a profile that cannot be written on standard error, the
+// graphics failure on standard output. The command line is read first:
+// --help, --version and a bad option never touch the terminal.
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -51,19 +52,21 @@ int main(int argc, char** argv) {
   if (!window && !platform::terminal::terminal_available() && platform::window::display_available(no_display))
     window = true;
 
-  std::string message;
+  shell::ProgramEnd end;
+  std::string fatal_message;
   const auto run = window ? platform::window::run_in_window : platform::terminal::run_in_terminal;
-  const int status = run([&message, &options] {
+  const int status = run([&end, &fatal_message, &options] {
     try {
-      message = shell::program_run(options);
-      return 0;
+      end = shell::program_run(options);
+      return end.status;
     } catch (const chart::GraphicsFatal& fatal) {
       // Graphics could not be had: the one fatal error, told once the
       // terminal is back.
-      message = fatal.message;
+      fatal_message = fatal.message;
       return 1;
     }
   });
-  if (!message.empty()) std::fputs(message.c_str(), stdout);
+  if (!fatal_message.empty()) std::fputs(fatal_message.c_str(), stdout);
+  if (!end.message.empty()) std::fputs(end.message.c_str(), stderr);
   return status;
 }

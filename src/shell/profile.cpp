@@ -8,11 +8,11 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <string>
 
 #include "places/location_menus.h"
 #include "places/places_db.h"
+#include "platform/file_replace.h"
 #include "platform/pc.h"
 #include "print/printer_choice.h"
 #include "screen/text.h"
@@ -155,55 +155,105 @@ void validate_location() {
   }
 }
 
-bool write_all(int fd, const char* data, std::size_t size) {
-  while (size > 0) {
-    ssize_t n = ::write(fd, data, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += n;
-    size -= static_cast<std::size_t>(n);
+// The file's text in pieces of any size, handed on line by line: LF, CR LF
+// and CR each end a line (DOS, Unix and old Mac editors); a byte-order mark
+// before the first line and a Ctrl-Z with all after it are no text. A line
+// is cut at PROFILE_LINE_MAX bytes, so one huge line costs no memory and
+// hides none of the lines after it.
+class ProfileReader {
+ public:
+  ProfileReader() {
+    selection::Selection& s = shell::selection;
+    s.region = s.area = s.place = 0;
+    printer_choice = selection::PrinterChoice{};
+    places::special_places_clear();
   }
-  return true;
-}
+
+  // False once nothing more is wanted: the text ended, or every slot is taken.
+  bool feed(std::string_view piece) {
+    for (char c : piece) {
+      if (!wanted()) return false;
+      if (c == '\x1a') {
+        if (pending_) finish_line();
+        ended_ = true;
+      } else if (c == '\n' && after_cr_) {
+        after_cr_ = false;  // the LF of a CR LF
+      } else if (c == '\n' || c == '\r') {
+        finish_line();
+        after_cr_ = c == '\r';
+      } else {
+        after_cr_ = false;
+        pending_ = true;
+        if (line_.size() < PROFILE_LINE_MAX) line_.push_back(c);
+      }
+    }
+    return wanted();
+  }
+
+  // The end of the text: a last line without its line end counts too, then
+  // the location is brought into range and the selection derived from it.
+  void finish() {
+    if (pending_ && wanted()) finish_line();
+    validate_location();
+    places::apply_place_selection(shell::selection);
+  }
+
+ private:
+  bool wanted() const { return !ended_ && places::special_place_count < places::MAX_SPECIAL_PLACES; }
+
+  void finish_line() {
+    std::string_view line = line_;
+    if (line_number_ == 0) {
+      if (line.starts_with(BYTE_ORDER_MARK)) line.remove_prefix(BYTE_ORDER_MARK.size());
+      parse_settings(line);
+    } else if (line_number_ > 1) {  // line 1 is the column header
+      parse_place(line);
+    }
+    ++line_number_;
+    line_.clear();
+    pending_ = false;
+  }
+
+  static constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
+  std::string line_;
+  int line_number_ = 0;
+  bool pending_ = false, after_cr_ = false, ended_ = false;
+};
+
+// The profile's file as the writer treats it: a link is followed to the
+// file it names, which is replaced (the link stays); anything but a
+// regular file is refused; a new profile is 0644 less the umask.
+constexpr platform::ReplaceRules PROFILE_RULES{
+    .follow_links = true, .write_special = false, .new_mode = 0644};
+
+std::string quoted(const char* path) { return std::string("\"") + path + "\""; }
 
 }  // namespace
 
 void profile_parse(std::string_view text) {
-  selection::Selection& s = shell::selection;
-  s.region = s.area = s.place = 0;
-  printer_choice = selection::PrinterChoice{};
-  places::special_places_clear();
-
-  // A DOS text file may end with Ctrl-Z.
-  text = text.substr(0, text.find('\x1a'));
-  int line_number = 0;
-  while (!text.empty() && places::special_place_count < places::MAX_SPECIAL_PLACES) {
-    std::size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (line_number == 0) {
-      parse_settings(line);
-    } else if (line_number > 1) {  // line 1 is the column header
-      parse_place(line);
-    }
-    ++line_number;
-  }
-  validate_location();
-  places::apply_place_selection(s);
+  ProfileReader reader;
+  reader.feed(text);
+  reader.finish();
 }
 
 void profile_read(const char* path) {
-  std::string text;
-  std::ifstream in(path, std::ios::binary);
-  if (in) {
-    text.resize(PROFILE_READ_LIMIT);
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(in.gcount()));
+  ProfileReader reader;
+  // Only a regular file is read: a named pipe or a device would hold the
+  // program in open() or read() before the screen is up.
+  struct stat st {};
+  const int fd = ::stat(path, &st) == 0 && S_ISREG(st.st_mode)
+                     ? ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)
+                     : -1;
+  if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    char piece[4096];
+    for (;;) {
+      const ssize_t n = ::read(fd, piece, sizeof piece);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0 || !reader.feed(std::string_view(piece, static_cast<std::size_t>(n)))) break;
+    }
   }
-  profile_parse(text);
+  if (fd >= 0) ::close(fd);
+  reader.finish();
 }
 
 std::size_t profile_format(std::span<char> buffer) {
@@ -238,9 +288,27 @@ void write_on_shutdown() { profile_write(shutdown_path); }
 
 }  // namespace
 
-bool profile_open_for_write(const char* path) {
-  int fd = ::open(path, O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
+bool profile_open_for_write(const char* path, std::string* reason) {
+  std::string target, error;
+  if (!platform::replace_check(path, PROFILE_RULES, target, error)) {
+    if (reason) *reason = quoted(path) + " " + error;
+    return false;
+  }
+  // A missing profile is made now, empty, so that a quit can be sure to
+  // write it; an existing one is only tried for writing, never emptied.
+  int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0 && errno == EEXIST)
+    fd = ::open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  struct stat st {};
+  if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+    ::close(fd);
+    fd = -1;
+    errno = EINVAL;
+  }
+  if (fd < 0) {
+    if (reason) *reason = quoted(path) + " cannot be written: " + std::strerror(errno);
+    return false;
+  }
   ::close(fd);
   // A closed terminal or a kill writes the profile too, as a quit does.
   if (std::strlen(path) < sizeof shutdown_path) {
@@ -250,32 +318,13 @@ bool profile_open_for_write(const char* path) {
   return true;
 }
 
-bool profile_write(const char* path) {
+bool profile_write(const char* path, std::string* reason) {
   char text[PROFILE_TEXT_MAX];
-  std::size_t size = profile_format(text);
-
-  // The new text goes into a temporary file beside the old one and replaces
-  // it in one rename, so the old profile stays whole until the new one is.
-  char temp[PATH_MAX];
-  int n = std::snprintf(temp, sizeof temp, "%s.%ld.tmp", path, static_cast<long>(::getpid()));
-  int fd = n > 0 && static_cast<std::size_t>(n) < sizeof temp
-               ? ::open(temp, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)
-               : -1;
-  if (fd >= 0) {
-    struct stat old {};
-    if (::stat(path, &old) == 0) ::fchmod(fd, old.st_mode & 07777);
-    bool ok = write_all(fd, text, size) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (ok && ::rename(temp, path) == 0) return true;
-    ::unlink(temp);
-    return false;
-  }
-  // No temporary file possible (a directory we may not write to): write the
-  // file in place, which is what we can still do.
-  fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
-  bool ok = write_all(fd, text, size);
-  return ::close(fd) == 0 && ok;
+  const std::size_t size = profile_format(text);
+  std::string error;
+  if (platform::replace_file(path, std::string_view(text, size), PROFILE_RULES, error)) return true;
+  if (reason) *reason = quoted(path) + " " + error;
+  return false;
 }
 
 }  // namespace shell

@@ -9,44 +9,50 @@
 // Start-up: profile_read(), then profile_open_for_write() (false: the
 // program shows its "couldn't create" message at quit instead of running).
 // Quit: profile_write(). The file is never emptied while the program runs:
-// the writer puts the new text into a temporary file of the same directory
-// and renames it over the old one, so a crash or a kill keeps the last file.
+// the writer puts the new text into a new file of the same directory and
+// renames it over the old one (platform/file_replace.h), so a crash, a kill
+// or a full disk keeps the last file. A profile that is a link has the file
+// it leads to replaced; one that is not a regular file (a directory, a
+// named pipe, a device, a link to nothing) is neither read nor written.
 #pragma once
 
 #include <cstddef>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace shell {
 
 constexpr const char* PROFILE_FILE_NAME = "userpro.fil";
 constexpr const char* PROFILE_HEADER_LINE = "........NAME........ ##,## ###,## ##";
-// The writer's text never exceeds this; the reader looks at no more than
-// PROFILE_READ_LIMIT bytes of a file.
+// The writer's text never exceeds this; the reader keeps no more than
+// PROFILE_LINE_MAX bytes of a line (the lines it writes have 44).
 constexpr std::size_t PROFILE_TEXT_MAX = 2048;
-constexpr std::size_t PROFILE_READ_LIMIT = 64 * 1024;
+constexpr std::size_t PROFILE_LINE_MAX = 1024;
 
 // Reads the profile into the selection's region, area and place, the
 // special places, and the printer choice, then derives the rest of the
-// selection (apply_place_selection). A missing or unreadable file gives the
-// defaults: location 0/0/0, printer 46, port "LPT1", no special places.
-// Bad values are replaced silently; bad place lines are dropped.
+// selection (apply_place_selection). A missing or unreadable file, or one
+// that is not a regular file, gives the defaults: location 0/0/0, printer
+// 46, port "LPT1", no special places. Bad values are replaced silently; bad
+// place lines are dropped. Lines may end in LF, CR LF or CR.
 void profile_read(const char* path = PROFILE_FILE_NAME);
 
-// The same from a text already in memory (LF or CR LF line ends).
+// The same from a text already in memory.
 void profile_parse(std::string_view text);
 
 // The start-up check that the profile can be written at quit: creates the
-// file when it is missing, never empties it. False when it cannot. When it
-// can, the profile is also written when the program is ended from outside
-// (its terminal closed, SIGTERM, SIGHUP), through the platform's shutdown
-// hooks.
-bool profile_open_for_write(const char* path = PROFILE_FILE_NAME);
+// file when it is missing, never empties it. False when it cannot, with the
+// reason as a line about path in reason ("\"userpro.fil\" is a named pipe,
+// not a regular file"). When it can, the profile is also written when the
+// program is ended from outside (its terminal closed, SIGTERM, SIGHUP),
+// through the platform's shutdown hooks.
+bool profile_open_for_write(const char* path = PROFILE_FILE_NAME, std::string* reason = nullptr);
 
-// Writes the current selection, printer choice and special places. Uses
-// fixed buffers only, so it may run while the program is being shut down by
-// a signal. False when the file could not be written.
-bool profile_write(const char* path = PROFILE_FILE_NAME);
+// Writes the current selection, printer choice and special places. False
+// when the file could not be written (the old file is then as it was), with
+// the reason as a line about path in reason.
+bool profile_write(const char* path = PROFILE_FILE_NAME, std::string* reason = nullptr);
 
 // The text profile_write puts into the file; returns its length (it is cut
 // to fit buffer, NUL-terminated when there is room).

@@ -24,8 +24,8 @@ std::array<std::uint8_t, platform::VIDEO_BYTES> startup_screen;
 int startup_cursor = 0;
 
 // Start-up; false when the profile file cannot be written (the main menu
-// loop is then skipped).
-bool program_start(const ProgramOptions& options) {
+// loop is then skipped), with the reason in why.
+bool program_start(const ProgramOptions& options, std::string& why) {
   startup_cursor = screen::cursor_save();
   screen::cursor_hide();
   screen::rect_save(0, 0, 24, 79, startup_screen);
@@ -37,13 +37,13 @@ bool program_start(const ProgramOptions& options) {
   profile_read(options.profile_path.c_str());
   printer_line_draw();
   main_menu_open();
-  const bool writable = profile_open_for_write(options.profile_path.c_str());
+  const bool writable = profile_open_for_write(options.profile_path.c_str(), &why);
   date_from_clock();
   status_lines_draw();
   return writable;
 }
 
-std::string program_quit(const ProgramOptions& options, bool writable) {
+ProgramEnd program_quit(const ProgramOptions& options, bool writable, const std::string& why) {
   screen::mouse_setup(0);
   screen::mouse_ratio(8, 16);
   main_menu_close();
@@ -54,18 +54,22 @@ std::string program_quit(const ProgramOptions& options, bool writable) {
     // The program's own name for its own file; any other is named as given.
     const std::string shown =
         options.profile_path == PROFILE_FILE_NAME ? "USERPRO.FIL" : options.profile_path;
-    return "Sorry, couldn't create a file named \"" + shown + "\"!\n";
+    return {1, "Sorry, couldn't create a file named \"" + shown + "\"!\n" + why + "\n"};
   }
-  profile_write(options.profile_path.c_str());
+  // A full disk, say: what this run chose is lost, and the user is told.
+  std::string reason;
+  if (!profile_write(options.profile_path.c_str(), &reason))
+    return {1, reason + ". What was chosen in this run is not saved; the file keeps what it held before.\n"};
   return {};
 }
 
 }  // namespace
 
-std::string program_run(const ProgramOptions& options) {
-  const bool writable = program_start(options);
+ProgramEnd program_run(const ProgramOptions& options) {
+  std::string why;
+  const bool writable = program_start(options, why);
   if (writable) main_menu_loop();
-  return program_quit(options, writable);
+  return program_quit(options, writable, why);
 }
 
 }  // namespace shell

@@ -14,9 +14,15 @@ struct ProgramOptions {
   std::string profile_path = PROFILE_FILE_NAME;  // read at start-up, written at quit
 };
 
-// Start-up, the main menu loop and the quit sequence. Returns the message for
-// standard output, to be printed once the terminal is the user's again (empty
-// when there is none).
-std::string program_run(const ProgramOptions& options = {});
+// How the program ended: status 1 when the profile could not be written at
+// start-up or at quit, with the message for standard error, to be printed
+// once the terminal is the user's again (empty when there is none).
+struct ProgramEnd {
+  int status = 0;
+  std::string message;
+};
+
+// Start-up, the main menu loop and the quit sequence.
+ProgramEnd program_run(const ProgramOptions& options = {});
 
 }  // namespace shell

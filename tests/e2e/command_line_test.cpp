@@ -91,7 +91,7 @@ TEST(CommandLine, AProfileThatCannotBeMadeIsNamedAsGiven) {
   PtyProgram::Options o = e2e::quillfin_in(dir);
   o.args = {"--profile", "no-such-folder/fishing.fil"};
   PtyProgram p(o);
-  ASSERT_EQ(p.wait_exit(), 0);
+  ASSERT_EQ(p.wait_exit(), 1);
   EXPECT_NE(p.output().find("Sorry, couldn't create a file named \"no-such-folder/fishing.fil\"!"),
             std::string::npos)
       << p.output();

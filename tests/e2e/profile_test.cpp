@@ -2,9 +2,12 @@
 // there in the next, after a quit and after the program was ended from
 // outside; a file with DOS line ends reads the same.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -173,13 +176,86 @@ TEST(Profile, LocationPickedInTheMenusAndTheSearchIsKept) {
   EXPECT_EQ(again.wait_exit(), 0);
 }
 
+// quillfin with its standard error going to a file of the test's directory.
+PtyProgram::Options with_stderr_in_file(const TempDir& dir) {
+  PtyProgram::Options o = program_in(dir);
+  o.args = {"-c", "exec \"$0\" 2>stderr.txt", o.binary};
+  o.binary = "/bin/sh";
+  return o;
+}
+
+// A profile that cannot be written ends the program at once with its
+// message on standard error and exit status 1; a named pipe does not hold
+// it. Root may write any file, so the read-only case runs as nobody there.
 TEST(Profile, AProfileThatCannotBeWrittenEndsTheProgramWithItsMessage) {
+  struct Case {
+    const char* what;
+    void (*make)(const TempDir&);
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"a directory", [](const TempDir& d) { ASSERT_EQ(::mkdir(d.file("userpro.fil").c_str(), 0755), 0); },
+       "\"userpro.fil\" is a directory"},
+      {"a named pipe", [](const TempDir& d) { ASSERT_EQ(::mkfifo(d.file("userpro.fil").c_str(), 0600), 0); },
+       "\"userpro.fil\" is a named pipe, not a regular file"},
+      {"a read-only file",
+       [](const TempDir& d) {
+         std::ofstream(d.file("userpro.fil")) << "A B C  46 LPT1        LAT    LON  TimeZone \n";
+         ASSERT_EQ(::chmod(d.file("userpro.fil").c_str(), 0444), 0);
+       },
+       "\"userpro.fil\" cannot be written: Permission denied"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    c.make(dir);
+    PtyProgram::Options o = with_stderr_in_file(dir);
+    if (::geteuid() == 0) {
+      ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
+      o.args.insert(o.args.begin(), {"--reuid=65534", "--regid=65534", "--clear-groups", o.binary});
+      o.binary = "/usr/bin/setpriv";
+    }
+    PtyProgram p(o);
+    ASSERT_EQ(p.wait_exit(10000), 1);
+    EXPECT_EQ(read_file(dir.file("stderr.txt")),
+              std::string("Sorry, couldn't create a file named \"USERPRO.FIL\"!\n") + c.reason + "\n");
+    EXPECT_EQ(p.output().find("Sorry"), std::string::npos) << "nothing of it on standard output";
+  }
+}
+
+// A full disk at quit (here a limit on the size of the files the program
+// may write): the old file stays whole, and once the terminal is the
+// user's again the program says so and ends with status 1.
+TEST(Profile, AFullDiskAtQuitIsToldOnceTheTerminalIsBack) {
   TempDir dir;
-  ASSERT_EQ(::mkdir(dir.file("userpro.fil").c_str(), 0755), 0);  // a directory in its place
-  PtyProgram p(program_in(dir));
-  ASSERT_EQ(p.wait_exit(), 0);
-  EXPECT_NE(p.output().find("Sorry, couldn't create a file named \"USERPRO.FIL\"!"),
-            std::string::npos);
+  std::string text = "A U A  46 LPT1        LAT    LON  TimeZone \n........NAME........ ##,## ###,## ##\n";
+  for (int i = 0; i < 15; ++i) text += "Spot " + std::to_string(i + 10) + "              44,21 100,05  7\n";
+  ASSERT_GT(text.size(), 600u);
+  std::ofstream(dir.file("userpro.fil")) << text;
+
+  rlimit old_limit{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old_limit), 0);
+  const rlimit small{512, old_limit.rlim_max};
+  struct sigaction ignore {}, old_action {};
+  ignore.sa_handler = SIG_IGN;
+  ::sigaction(SIGXFSZ, &ignore, &old_action);
+  ::setrlimit(RLIMIT_FSIZE, &small);
+  PtyProgram p(program_in(dir));  // the program inherits the limit
+  ::setrlimit(RLIMIT_FSIZE, &old_limit);
+  ::sigaction(SIGXFSZ, &old_action, nullptr);
+
+  ASSERT_TRUE(p.wait_for(menu_shown)) << p.screen().screen_text();
+  p.key(VTERM_KEY_ESCAPE);
+  ASSERT_EQ(p.wait_exit(), 1);
+  const std::string message =
+      "\"userpro.fil\" cannot be written: File too large. What was chosen in this run is not saved; "
+      "the file keeps what it held before.";
+  const std::size_t told = p.output().find(message);
+  ASSERT_NE(told, std::string::npos) << p.output().substr(p.output().size() > 400 ? p.output().size() - 400 : 0);
+  EXPECT_GT(told, p.output().rfind("\x1b[?1049l")) << "after the alternate screen is left";
+  EXPECT_FALSE(p.screen().alt_screen());
+  EXPECT_EQ(read_file(dir.file("userpro.fil")), text);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
 
 }  // namespace

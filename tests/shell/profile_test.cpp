@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <sstream>
 #include <string>
@@ -322,6 +324,125 @@ TEST_F(ProfileTest, WriteReplacesTheFileAndKeepsItsPermissions) {
   struct stat st {};
   ASSERT_EQ(::stat(path_.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+// What an editor or another system may make of the file: every line end,
+// a byte-order mark, a line far longer than any the program writes; the
+// places after such a line are still read.
+TEST_F(ProfileTest, LinesEndInLfCrLfOrCrAndAreCutNotLost) {
+  const std::string unix_text = settings("A U B", 60, "COM2") + HEADER +
+                                place_line("North Pond", 4421, 10005, 7) +
+                                place_line("Deep Hole", 4310, 9700, 6);
+  auto ends = [](const std::string& text, const std::string& end) {
+    std::string out;
+    for (char c : text) out += c == '\n' ? end : std::string(1, c);
+    return out;
+  };
+  auto with_ends = [&](const std::string& end) { return ends(unix_text, end); };
+  const std::string bom = "\xEF\xBB\xBF";
+  const std::string huge(100 * 1024, 'x');
+  const std::string places = place_line("North Pond", 4421, 10005, 7) + place_line("Deep Hole", 4310, 9700, 6);
+  struct Case {
+    const char* what;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"CR only", with_ends("\r")},
+      {"CR LF", with_ends("\r\n")},
+      {"a byte-order mark", bom + unix_text},
+      {"a byte-order mark and CR LF", bom + with_ends("\r\n")},
+      {"no line end after the last place", unix_text.substr(0, unix_text.size() - 1)},
+      {"a huge line before the places", settings("A U B", 60, "COM2") + HEADER + huge + "\n" + places},
+      {"a huge line with CR ends", ends(settings("A U B", 60, "COM2") + HEADER + huge + "\n" + places, "\r")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    write_file(c.text);
+    profile_read(path_.c_str());
+    EXPECT_EQ(shell::selection.area, 20);
+    EXPECT_EQ(shell::selection.place, 1);
+    EXPECT_EQ(shell::printer_choice.printer, 60);
+    EXPECT_EQ(shell::printer_choice.port, "COM2");
+    ASSERT_EQ(special_place_count, 2);
+    EXPECT_STREQ(special_places[0].name, "North Pond");
+    EXPECT_STREQ(special_places[1].name, "Deep Hole");
+    EXPECT_EQ(special_places[1].latitude, 4310);
+  }
+}
+
+// The temporary file is the program's own: one planted at a name it could
+// guess (its process number) is neither written through nor renamed.
+TEST_F(ProfileTest, APlantedLinkAtATemporaryNameIsNotFollowed) {
+  const std::string victim = (dir_ / "victim").string();
+  std::ofstream(victim) << "someone else's file";
+  fs::create_symlink(victim, path_ + "." + std::to_string(::getpid()) + ".tmp");
+  write_file(SETTINGS);
+  ASSERT_TRUE(profile_write(path_.c_str()));
+  std::ifstream in(victim);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "someone else's file");
+  EXPECT_FALSE(fs::is_symlink(path_));
+  EXPECT_EQ(read_file().substr(0, 7), "D A A  ");
+}
+
+// A profile that is a link (kept elsewhere and shared, say) is read and
+// replaced through it: the link stays and its file gets the new text. The
+// permissions stay, but never a set-id bit; a new profile is 0644 less the
+// umask. A link to nothing is refused and creates nothing.
+TEST_F(ProfileTest, ALinkedProfileIsReplacedThroughItsLink) {
+  fs::create_directory(dir_ / "shared");
+  const std::string shared = (dir_ / "shared" / "profile").string();
+  std::ofstream(shared) << settings("B M H", 60, "LPT2");
+  ::chmod(shared.c_str(), 04640);
+  fs::create_symlink("shared/profile", path_);
+  profile_read(path_.c_str());
+  EXPECT_EQ(shell::printer_choice.printer, 60);
+  ASSERT_TRUE(profile_open_for_write(path_.c_str()));
+  shell::printer_choice.printer = 12;
+  std::string reason;
+  ASSERT_TRUE(profile_write(path_.c_str(), &reason)) << reason;
+  EXPECT_TRUE(fs::is_symlink(path_));
+  std::ifstream in(shared);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}).substr(0, 10), "B M H  12 ");
+  struct stat st {};
+  ASSERT_EQ(::stat(shared.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "shared"), fs::directory_iterator()), 1);
+
+  fs::remove(path_);
+  fs::create_symlink("shared/missing", path_);
+  EXPECT_FALSE(profile_open_for_write(path_.c_str(), &reason));
+  EXPECT_EQ(reason, "\"" + path_ + "\" is a symbolic link to \"" + (dir_ / "shared/missing").string() +
+                        "\", which does not exist");
+  EXPECT_FALSE(profile_write(path_.c_str()));
+  EXPECT_FALSE(fs::exists(dir_ / "shared" / "missing"));
+
+  fs::remove(path_);
+  const mode_t old_umask = ::umask(027);
+  EXPECT_TRUE(profile_open_for_write(path_.c_str()));
+  EXPECT_TRUE(profile_write(path_.c_str()));
+  ::umask(old_umask);
+  ASSERT_EQ(::stat(path_.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+// A named pipe as the profile gives the defaults at once: the reader never
+// opens what is not a regular file (an open would wait for a writer).
+TEST_F(ProfileTest, ANamedPipeIsNotRead) {
+  ASSERT_EQ(::mkfifo(path_.c_str(), 0600), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::alarm(5);
+    profile_read(path_.c_str());
+    const bool defaults = shell::printer_choice.printer == 46 && special_place_count == 0;
+    ::_exit(defaults && !profile_open_for_write(path_.c_str()) ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      << (WIFSIGNALED(status) ? "still waiting in open() after 5 s" : "read or taken for writing");
+  EXPECT_TRUE(fs::is_fifo(path_));
 }
 
 // Whatever the file holds, the reader stays inside its tables and leaves a

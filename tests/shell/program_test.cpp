@@ -1,6 +1,7 @@
 #include "shell/program.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -61,7 +62,7 @@ TEST_F(Program, StartUpScreen) {
     EXPECT_FALSE(platform::cursor_visible());
     hl::key(27);
   });
-  EXPECT_EQ(shell::program_run(), "");
+  EXPECT_EQ(shell::program_run().message, "");
   EXPECT_TRUE(script_done());
 }
 
@@ -92,7 +93,7 @@ TEST_F(Program, MonochromeScreensShowOnlyMonochromeAttributes) {
   });
   then([] { hl::key(27); });
   then([] { hl::key(27); });
-  EXPECT_EQ(shell::program_run(), "");
+  EXPECT_EQ(shell::program_run().message, "");
   EXPECT_TRUE(script_done());
 }
 
@@ -105,7 +106,7 @@ TEST_F(Program, QuitGivesTheScreenBack) {
   then([] { hl::key(27); });                  // Esc in the day field
   then([] { hl::key(27); });                  // Esc in the month menu
   then([] { hl::mouse_release(1, 12, 40); });  // the right button quits
-  EXPECT_EQ(shell::program_run(), "");
+  EXPECT_EQ(shell::program_run().message, "");
   EXPECT_TRUE(script_done());
   EXPECT_EQ(hl::screen_text(), before);
   std::string attrs_after;
@@ -132,19 +133,46 @@ TEST_F(Program, EveryQuitWritesTheProfile) {
     SCOPED_TRACE(c.what);
     std::filesystem::remove("userpro.fil");
     then([&c] { c.input(); });
-    EXPECT_EQ(shell::program_run(), "");
+    EXPECT_EQ(shell::program_run().message, "");
     EXPECT_TRUE(script_done());
     EXPECT_EQ(profile_text().substr(0, 15), "A A A  46 LPT1 ");
   }
 }
 
+// A profile that is not a regular file is neither read nor replaced: the
+// menu is skipped, and the message (on standard error, exit status 1) says
+// why. Nothing is created anywhere, and nothing waits on a pipe.
 TEST_F(Program, UnwritableProfileSkipsTheMenu) {
-  user_screen();
-  std::filesystem::create_directory("userpro.fil");  // no file can be created under this name
-  const std::string before = hl::screen_text();
-  // No step is scripted: waiting for a key would fail the test.
-  EXPECT_EQ(shell::program_run(), "Sorry, couldn't create a file named \"USERPRO.FIL\"!\n");
-  EXPECT_EQ(hl::screen_text(), before);
+  struct Case {
+    const char* what;
+    void (*make)();
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"a directory", [] { std::filesystem::create_directory("userpro.fil"); },
+       "\"userpro.fil\" is a directory\n"},
+      {"a named pipe", [] { ASSERT_EQ(::mkfifo("userpro.fil", 0600), 0); },
+       "\"userpro.fil\" is a named pipe, not a regular file\n"},
+      {"a link to nothing", [] { std::filesystem::create_symlink("elsewhere/userpro.fil", "userpro.fil"); },
+       "\"userpro.fil\" is a symbolic link to \"elsewhere/userpro.fil\", which does not exist\n"},
+      {"a link to a device", [] { std::filesystem::create_symlink("/dev/zero", "userpro.fil"); },
+       "\"userpro.fil\" is a device, not a regular file\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all("userpro.fil");
+    std::filesystem::create_directory("elsewhere");
+    c.make();
+    user_screen();
+    const std::string before = hl::screen_text();
+    // No step is scripted: waiting for a key would fail the test.
+    const shell::ProgramEnd end = shell::program_run();
+    EXPECT_EQ(end.status, 1);
+    EXPECT_EQ(end.message, std::string("Sorry, couldn't create a file named \"USERPRO.FIL\"!\n") + c.reason);
+    EXPECT_EQ(hl::screen_text(), before);
+    EXPECT_TRUE(std::filesystem::is_empty("elsewhere"));
+    std::filesystem::remove_all("elsewhere");
+  }
 }
 
 }  // namespace
