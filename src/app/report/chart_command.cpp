@@ -16,7 +16,7 @@ Result run_chart(const ChartOptions& options, const std::string& png) {
   auto drawn = std::make_unique<chart::Chart>();
   if (!draw_chart(options, *drawn, error)) return bad_input(error);
   if (!chart::write_screen_png(png, platform::graphics(), error))
-    return bad_input("\"" + png + "\" " + error);
+    return job_failed("\"" + png + "\" " + error);
   return {0, {}, {}};
 }
 
@@ -28,7 +28,7 @@ void register_chart_command(CLI::App& app, Result& result) {
   auto png = std::make_shared<std::string>();
   add_chart_options(*command, *options, false);
   command->add_flag("--no-species", options->no_species, "draw the chart without the species table");
-  command->add_option("--png", *png, "the image file to write")->required()->type_name("FILE");
+  command->add_option("--png", *png, "the image file to write")->required()->check(NOT_EMPTY)->type_name("FILE");
   command->callback([options, png, &result] { result = run_chart(*options, *png); });
 }
 

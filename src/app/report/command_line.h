@@ -21,6 +21,11 @@ struct Result {
 
 inline Result bad_input(std::string message) { return {EXIT_BAD_INPUT, {}, std::move(message)}; }
 
+// A job that was started but failed (a file that cannot be written): one
+// line on stderr, exit status 1.
+constexpr int EXIT_JOB_FAILED = 1;
+inline Result job_failed(std::string message) { return {EXIT_JOB_FAILED, {}, std::move(message)}; }
+
 // Parses the command line, which runs the chosen command's callback, and
 // writes its result. Returns the exit status.
 int run(CLI::App& app, int argc, char** argv, Result& result);

@@ -12,16 +12,24 @@ namespace report {
 
 PlaceLookup place_lookup = nullptr;
 
-namespace {
-
-bool parse_int(std::string_view text, int& value) {
-  if (text.empty()) return false;
+bool parse_number(std::string_view text, bool sign_allowed, int& value) {
   const char* first = text.data();
   const char* last = text.data() + text.size();
-  if (*first == '+') ++first;
-  auto [ptr, ec] = std::from_chars(first, last, value);
-  return ec == std::errc() && ptr == last && first != last;
+  if (sign_allowed && first != last && (*first == '+' || *first == '-')) ++first;
+  if (first == last) return false;
+  for (const char* c = first; c != last; ++c)
+    if (*c < '0' || *c > '9') return false;
+  int v = 0;
+  auto [ptr, ec] = std::from_chars(first, last, v);
+  if (ec != std::errc() || ptr != last) return false;  // too large
+  value = text[0] == '-' ? -v : v;
+  return true;
 }
+
+const CLI::Validator NOT_EMPTY{
+    [](std::string& value) { return value.empty() ? std::string("an empty value") : std::string(); }, ""};
+
+namespace {
 
 // The search for local noon finds the right civil day for clocks from 9.6
 // hours ahead of Greenwich to 14.4 behind. Daylight time, which the program
@@ -34,17 +42,22 @@ constexpr int MAX_ZONE = 14;
 
 void add_place_date_options(CLI::App& command, PlaceDateOptions& options, bool with_format) {
   command.add_option("--place", options.place, "a place of the database or a special place")
+      ->check(NOT_EMPTY)
       ->type_name("NAME[,AREA]");
   command.add_option("--lat", options.latitude, "latitude, degrees*100+minutes, north positive")
+      ->check(NOT_EMPTY)
       ->type_name("DDMM");
   command.add_option("--lon", options.longitude, "longitude, degrees*100+minutes, west positive")
+      ->check(NOT_EMPTY)
       ->type_name("DDDMM");
   command.add_option("--tz", options.time_zone, "time zone, whole hours behind Greenwich")
+      ->check(NOT_EMPTY)
       ->type_name("HOURS");
   command.add_option("--profile", options.profile, "the profile file whose special places --place may name")
       ->check(CLI::ExistingFile)
       ->type_name("FILE");
   command.add_option("--date", options.date, "the selected date (default: today in 1994)")
+      ->check(NOT_EMPTY)
       ->type_name("YYYY-MM-DD");
   if (!with_format) return;
   command.add_option("--format", options.format, "output format")
@@ -54,7 +67,7 @@ void add_place_date_options(CLI::App& command, PlaceDateOptions& options, bool w
 bool parse_coordinate(std::string_view text, int max_degrees, const char* what, int& value,
                       std::string& error) {
   int v = 0;
-  if (!parse_int(text, v)) {
+  if (!parse_number(text, true, v)) {
     error = std::string(what) + " must be whole degrees*100+minutes, not \"" + std::string(text) +
             "\"";
     return false;
@@ -84,9 +97,9 @@ bool parse_date(std::string_view text, int& year, int& month, int& day, std::str
   for (std::size_t i : {0u, 1u, 2u, 3u, 5u, 6u, 8u, 9u})
     if (text[i] < '0' || text[i] > '9') return bad();
   int y = 0, m = 0, d = 0;
-  parse_int(text.substr(0, 4), y);
-  parse_int(text.substr(5, 2), m);
-  parse_int(text.substr(8, 2), d);
+  parse_number(text.substr(0, 4), false, y);
+  parse_number(text.substr(5, 2), false, m);
+  parse_number(text.substr(8, 2), false, d);
   if (y < FIRST_YEAR || y > LAST_YEAR || m < 1 || m > 12 || d < 1 || d > astro::days_in_month(y, m))
     return bad();
   year = y;
@@ -122,7 +135,7 @@ bool resolve_place_date(const PlaceDateOptions& options, PlaceDate& resolved, st
     if (!parse_coordinate(options.latitude, 90, "the latitude", place.latitude, error)) return false;
     if (!parse_coordinate(options.longitude, 180, "the longitude", place.longitude, error))
       return false;
-    if (!parse_int(options.time_zone, place.time_zone) || place.time_zone < MIN_ZONE ||
+    if (!parse_number(options.time_zone, true, place.time_zone) || place.time_zone < MIN_ZONE ||
         place.time_zone > MAX_ZONE) {
       error = "the time zone must be whole hours behind Greenwich from " +
               std::to_string(MIN_ZONE) + " to " + std::to_string(MAX_ZONE) + ", not \"" +

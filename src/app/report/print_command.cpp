@@ -20,19 +20,17 @@
 namespace report {
 namespace {
 
-// A job that was started but failed.
-constexpr int EXIT_JOB_FAILED = 1;
-
 struct PrintOptions {
   ChartOptions chart;
-  int printer = -1;
+  std::string printer;
   std::string output;
 };
 
 Result run_print(const PrintOptions& o) {
-  if (o.printer < 0 || o.printer >= print::PRINTER_COUNT)
+  int printer = -1;
+  if (!parse_number(o.printer, false, printer) || printer >= print::PRINTER_COUNT)
     return bad_input("--printer must be a list position from 0 to " +
-                     std::to_string(print::PRINTER_COUNT - 1) + ", not " + std::to_string(o.printer));
+                     std::to_string(print::PRINTER_COUNT - 1) + ", not \"" + o.printer + "\"");
   if (platform::port_kind(o.output) == platform::PortKind::Invalid)
     return bad_input("--output must be LPT1..LPT3, COM1..COM4 or a file name in the current "
                      "directory, not \"" + o.output + "\"");
@@ -45,15 +43,14 @@ Result run_print(const PrintOptions& o) {
   auto drawn = std::make_unique<chart::Chart>();
   if (!draw_chart(o.chart, *drawn, error)) return bad_input(error);
 
-  const selection::PrinterChoice choice{o.printer, o.output};
+  const selection::PrinterChoice choice{printer, o.output};
   const int ok =
       print::print_chart_screen(choice, print::framebuffer_picture(), print::framebuffer_mode());
   chart::leave_graphics_mode();
-  const std::string model(print::printer_name_trimmed(o.printer));
+  const std::string model(print::printer_name_trimmed(printer));
   if (!ok)
-    return {EXIT_JOB_FAILED, {},
-            "the job for " + model + " failed with error " + std::to_string(print::raster_error) +
-                ": " + print::raster_error_text(print::raster_error)};
+    return job_failed("the job for " + model + " failed with error " + std::to_string(print::raster_error) +
+                      ": " + print::raster_error_text(print::raster_error));
   return {0, "printed the chart for " + model + " to " + o.output + "\n", {}};
 }
 
@@ -71,6 +68,7 @@ void register_print_command(CLI::App& app, Result& result) {
   command->add_option("--output", options->output,
                       "LPT1..LPT3, COM1..COM4 or a file name in the current directory")
       ->required()
+      ->check(NOT_EMPTY)
       ->type_name("FILE");
   command->callback([options, &result] { result = run_print(*options); });
 }

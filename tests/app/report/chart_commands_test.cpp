@@ -134,7 +134,7 @@ TEST(ChartCommand, AFailedWriteRemovesNothing) {
   const std::string old_png = (dir / "old.png").string();
   std::ofstream(old_png, std::ios::binary) << std::string(2000, 'o');
   const Outcome full = report(pierre("chart", {"--png", old_png}), 1024);
-  EXPECT_NE(full.status, 0);
+  EXPECT_EQ(full.status, 1);  // a failed job, as a print job that fails
   EXPECT_NE(full.err.find("\"" + old_png + "\" cannot be written: File too large"),
             std::string::npos)
       << full.err;
@@ -148,11 +148,18 @@ TEST(ChartCommand, AFailedWriteRemovesNothing) {
   const auto link = dir / "full.png";
   std::filesystem::create_symlink("/dev/full", link);
   const Outcome device = report(pierre("chart", {"--png", link.string()}));
-  EXPECT_NE(device.status, 0);
+  EXPECT_EQ(device.status, 1);
   EXPECT_NE(device.err.find("No space left on device"), std::string::npos) << device.err;
   EXPECT_TRUE(std::filesystem::is_symlink(link));
   EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
   std::filesystem::remove_all(dir);
+}
+
+TEST(ChartCommand, AnImageThatCannotBeWrittenIsAFailedJob) {
+  const Outcome r = report(pierre("chart", {"--png", "/nonexistent-dir/chart.png"}));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_NE(r.err.find("\"/nonexistent-dir/chart.png\""), std::string::npos) << r.err;
 }
 
 TEST(ChartCommands, BadInputIsRefused) {
@@ -160,8 +167,8 @@ TEST(ChartCommands, BadInputIsRefused) {
       pierre("curve", {"--adapter", "hercules"}),
       pierre("curve", {"--date", "1995-01-02"}),  // charts are of the prediction year
       pierre("chart", {}),                         // no --png
-      pierre("chart", {"--png", "/nonexistent-dir/chart.png"}),
       pierre("chart", {"--png"}),
+      pierre("chart", {"--png", ""}),
       {"chart", "--lat", "4422", "--png", "x.png"},
       pierre("chart", {"--png", "x.png", "--format", "json"}),  // a picture has no text format
   };

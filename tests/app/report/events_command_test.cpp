@@ -90,6 +90,17 @@ TEST(EventsCommand, BadInputIsRefused) {
       {"events", "--lat", "3541", "--lon", "-13946", "--tz", "-9", "--date", "1994-07-02"},
       {"events", "--lat", "4422", "--lon", "10021", "--tz", "15"},
       {"events", "--lat", "9100", "--lon", "10021", "--tz", "6"},
+      // Every number option takes decimal digits and a sign only, and an
+      // empty value is no value.
+      {"events", "--lat", " 4422", "--lon", "10021", "--tz", "6"},
+      {"events", "--lat", "4422", "--lon", "10021 ", "--tz", "6"},
+      {"events", "--lat", "4422", "--lon", "10021", "--tz", " 6"},
+      {"events", "--lat", "4422", "--lon", "10021", "--tz", "0x6"},
+      {"events", "--lat", "+-4422", "--lon", "10021", "--tz", "6"},
+      {"events", "--lat", "", "--lon", "10021", "--tz", "6"},
+      {"events", "--lat", "4422", "--lon", "10021", "--tz", ""},
+      pierre({"--date", ""}),
+      {"events", "--place", "", "--lat", "4422", "--lon", "10021", "--tz", "6"},
       pierre({"--date", "1994-02-29"}),
       pierre({"--date", "1994-13-01"}),
       pierre({"--date", "1899-12-31"}),
