@@ -28,14 +28,20 @@ bool is_port(std::string_view name, std::string_view prefix, char last) {
   return name[3] >= '1' && name[3] <= last;
 }
 
-// A serial line is opened without waiting for its carrier (a printer on a
-// serial cable need not raise it, and the open would wait for ever), made
-// raw and told to ignore the modem lines; then writes wait again.
+// A port is a character device: anything else at its path (a named pipe,
+// which would hold the program in open(), or a plain file) is passed over.
+// It is opened without waiting (a serial line need not raise its carrier,
+// and a printer on a serial cable does not), a serial line is made raw and
+// told to ignore the modem lines; then writes wait again.
 int open_device(std::string_view name) {
-  const bool serial = port_kind(name) == PortKind::Serial;
   for (const std::string& path : port_device_paths(name)) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | (serial ? O_NONBLOCK : 0));
+    int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) continue;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode)) {
+      ::close(fd);
+      continue;
+    }
     if (::isatty(fd)) {
       termios t{};
       if (::tcgetattr(fd, &t) == 0) {
@@ -44,10 +50,8 @@ int open_device(std::string_view name) {
         ::tcsetattr(fd, TCSANOW, &t);
       }
     }
-    if (serial) {
-      const int flags = ::fcntl(fd, F_GETFL);
-      if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     return fd;
   }
   return -1;

@@ -30,8 +30,9 @@ std::vector<std::string> port_device_paths(std::string_view name);
 // Tests point the device folder ("/dev" normally) at a folder of their own.
 void set_device_root(std::string root);
 
-// Opens the output: a port's device is opened for writing, never created (a
-// serial line is switched to raw mode so no byte is translated). A file is
+// Opens the output: a port's device is opened for writing, never created,
+// and only when it is a character device (a serial line is switched to raw
+// mode so no byte is translated). A file is
 // written beside the old one and takes its place only when the job is
 // finished; a link, a pipe or a device at the file's name is refused. Returns
 // a handle, or -1.

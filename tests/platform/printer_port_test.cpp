@@ -145,5 +145,24 @@ TEST_F(PrintFile, ALinkAPipeOrADirectoryIsRefused) {
   EXPECT_TRUE(std::filesystem::is_fifo("FIFO.PRN"));
 }
 
+// A port's device path that holds no device (a named pipe there would
+// hold the program in open() until a reader comes) is not written.
+TEST_F(PrintFile, APortIsOnlyEverADevice) {
+  ASSERT_EQ(::mkfifo(at("lp0").c_str(), 0600), 0);
+  const int reader = ::open(at("lp0").c_str(), O_RDONLY | O_NONBLOCK);  // so that no open waits
+  ASSERT_GE(reader, 0);
+  put(at("ttyS0"), "");
+  set_device_root(dir_.string());
+  for (const char* port : {"LPT1", "COM1"}) {
+    SCOPED_TRACE(port);
+    const int fd = output_open(port);
+    EXPECT_EQ(fd, -1);
+    output_close(fd);
+  }
+  set_device_root("/dev");
+  ::close(reader);
+  EXPECT_EQ(get(at("ttyS0")), "");
+}
+
 }  // namespace
 }  // namespace platform
