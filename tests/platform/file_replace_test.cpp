@@ -125,5 +125,28 @@ TEST_F(FileReplace, AFailedWriteKeepsTheOldFile) {
   EXPECT_EQ(entries(), 1u);
 }
 
+// A directory that takes no new file around a file that may be written:
+// the file is written in place, all that can still be done there. Root may
+// make files anywhere, so the writer runs as nobody then.
+TEST_F(FileReplace, ALockedDirectoryGetsItsFileWrittenInPlace) {
+  const std::string path = at("profile");
+  put(path, "an old content, longer than the new");
+  ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
+  ASSERT_EQ(::chmod(dir_.c_str(), 0555), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(2);
+    std::string error;
+    ::_exit(replace_file(path, "new", {}, error) ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ::chmod(dir_.c_str(), 0700);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(get(path), "new");
+  EXPECT_EQ(entries(), 1u);
+}
+
 }  // namespace
 }  // namespace platform
