@@ -15,7 +15,8 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
 files=(bin/quillfin bin/quillfin-report share/man/man1/quillfin.1.gz share/man/man1/quillfin-report.1.gz
-  share/bash-completion/completions/quillfin-report share/doc/quillfin/README.md share/doc/quillfin/LICENSE)
+  share/bash-completion/completions/quillfin-report share/doc/quillfin/README.md share/doc/quillfin/LICENSE
+  share/applications/quillfin.desktop share/icons/hicolor/scalable/apps/quillfin.svg)
 
 # --- make install: what it runs, into a scratch DESTDIR.
 DESTDIR="$scratch/dest" cmake --install "$build_dir" --prefix /usr/local >"$scratch/install.log" 2>&1 ||
@@ -23,6 +24,9 @@ DESTDIR="$scratch/dest" cmake --install "$build_dir" --prefix /usr/local >"$scra
 for f in "${files[@]}"; do
   [[ -f $scratch/dest/usr/local/$f ]] || fail "make install left out $f"
 done
+desktop=$scratch/dest/usr/local/share/applications/quillfin.desktop
+grep -qx 'Exec=quillfin --window' "$desktop" && grep -qx 'Icon=quillfin' "$desktop" ||
+  fail "the desktop entry does not start quillfin --window with its icon"
 [[ -z $(find "$scratch/dest" -path '*/bin/*' ! -name quillfin ! -name quillfin-report -print -o -name '*.a' -print) ]] ||
   fail "make install installs more than the programs: $(find "$scratch/dest" -type f)"
 
