@@ -22,6 +22,7 @@
 #include "screen/menu.h"
 #include "screen/video.h"
 #include "screen/windows.h"
+#include "menu_screen.h"
 #include "ratio_reporter.h"
 
 namespace {
@@ -29,24 +30,6 @@ namespace {
 using platform::terminal::ColourDepth;
 using platform::terminal::CursorState;
 using platform::terminal::ScreenRenderer;
-
-// The main menu's kind of screen: the blue framed background and a framed
-// menu of 12 items, 35 characters wide.
-int menu_screen() {
-  platform::headless::reset();
-  screen::toolkit_reset();
-  screen::text_attr(0x1E);
-  screen::screen_clear(0x1E);
-  screen::box_draw(0, 0, 24, 79, 3);
-  screen::menu_colors(0x70, 0x6E, 0x4E);
-  std::vector<std::string> items;
-  for (int i = 0; i < 12; ++i) {
-    std::string text = "Menu entry number " + std::to_string(i);
-    text.resize(35, '.');
-    items.push_back(text);
-  }
-  return screen::menu_open(6, 20, "Main Menu", items, 3);
-}
 
 CursorState bios_cursor() {
   CursorState c;
@@ -57,7 +40,7 @@ CursorState bios_cursor() {
 }
 
 void BM_Baseline_WholeScreen(benchmark::State& state) {
-  menu_screen();
+  bench::menu_screen();
   ScreenRenderer r(ColourDepth::Colours256);
   std::string out;
   for (auto _ : state) {
@@ -72,7 +55,7 @@ BENCHMARK(BM_Baseline_WholeScreen);
 
 // The highlight moving one item down, drawn on a terminal of each colour depth.
 void BM_MenuMoveBytes(benchmark::State& state) {
-  const int m = menu_screen();
+  const int m = bench::menu_screen();
   ScreenRenderer r(static_cast<ColourDepth>(state.range(0)));
   std::string out;
   r.render(platform::video_memory(), bios_cursor(), 25, 80, out);
@@ -99,7 +82,7 @@ BENCHMARK(BM_MenuMoveBytes)
 // A Down key as the terminal sends it: decoded, read by the toolkit, the menu
 // moved, the screen drawn into memory.
 void BM_KeyToScreen_Memory(benchmark::State& state) {
-  const int m = menu_screen();
+  const int m = bench::menu_screen();
   platform::terminal::InputDecoder decoder("xterm-256color");
   ScreenRenderer r(ColourDepth::Colours256);
   std::string out;
@@ -137,7 +120,7 @@ void BM_KeyToScreen_Pty(benchmark::State& state) {
   fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
   setenv("TERM", "xterm-256color", 1);
   {
-    const int m = menu_screen();
+    const int m = bench::menu_screen();
     platform::terminal::TerminalFrontEnd front;
     std::string error;
     if (!front.open(error, slave, slave)) {

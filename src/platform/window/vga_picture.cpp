@@ -28,37 +28,89 @@ bool cursor_lines(int start, int end, int& first, int& last) {
   return first <= last;
 }
 
-void render_text_screen(const std::uint8_t* video, const TextCursor& cursor, bool blink_on, bool cursor_on,
-                        IndexImage& out) {
+namespace {
+
+void render_cell(const TextScreen& screen, int cursor_first, int cursor_last, int row, int col, IndexImage& out) {
+  const std::uint8_t ch = screen.video[row * 160 + col * 2];
+  const std::uint8_t attr = screen.video[row * 160 + col * 2 + 1];
+  const std::uint8_t bg = (attr >> 4) & 7;
+  const std::uint8_t fg = (attr & 0x80) && !screen.blink_on ? bg : attr & 15;
+  const Glyph<16>& glyph = FONT_8X16[ch];
+  const bool ninth = repeats_ninth_column(ch);
+  const bool has_cursor = row == screen.cursor.row && col == screen.cursor.col;
+  std::uint8_t* cell = &out.pixels[static_cast<std::size_t>(row) * TEXT_CELL_HEIGHT * TEXT_WIDTH +
+                                   static_cast<std::size_t>(col) * TEXT_CELL_WIDTH];
+  for (int line = 0; line < TEXT_CELL_HEIGHT; ++line) {
+    std::uint8_t* p = cell + line * TEXT_WIDTH;
+    if (has_cursor && line >= cursor_first && line <= cursor_last) {
+      // The cursor is drawn in the cell's foreground colour.
+      std::memset(p, attr & 15, TEXT_CELL_WIDTH);
+      continue;
+    }
+    const unsigned bits = glyph[static_cast<std::size_t>(line)];
+    for (int x = 0; x < 8; ++x) p[x] = bits & (0x80u >> x) ? fg : bg;
+    p[8] = ninth && (bits & 1) ? fg : bg;
+  }
+}
+
+// The cursor's lines as shown now (none: first above last).
+void shown_cursor_lines(const TextScreen& screen, int& first, int& last) {
+  first = 0;
+  last = -1;
+  if (screen.cursor.visible && screen.cursor_on) cursor_lines(screen.cursor.start, screen.cursor.end, first, last);
+}
+
+void size_text_picture(IndexImage& out) {
   out.width = TEXT_WIDTH;
   out.height = TEXT_HEIGHT;
   out.pixels.resize(static_cast<std::size_t>(TEXT_WIDTH) * TEXT_HEIGHT);
-  int cursor_first = 0, cursor_last = -1;
-  if (cursor.visible && cursor_on) cursor_lines(cursor.start, cursor.end, cursor_first, cursor_last);
+}
+
+}  // namespace
+
+void render_text_screen(const TextScreen& screen, IndexImage& out) {
+  size_text_picture(out);
+  int first = 0, last = -1;
+  shown_cursor_lines(screen, first, last);
+  for (int row = 0; row < TEXT_ROWS; ++row)
+    for (int col = 0; col < TEXT_COLS; ++col) render_cell(screen, first, last, row, col, out);
+}
+
+bool update_text_screen(const TextScreen& screen, ShownText& shown, IndexImage& out, int& first, int& last) {
+  const bool all = !shown.valid || out.width != TEXT_WIDTH || out.height != TEXT_HEIGHT;
+  size_text_picture(out);
+  int cursor_first = 0, cursor_last = -1, was_first = 0, was_last = -1;
+  shown_cursor_lines(screen, cursor_first, cursor_last);
+  TextScreen before = screen;
+  before.cursor = shown.cursor;
+  before.cursor_on = shown.cursor_on;
+  shown_cursor_lines(before, was_first, was_last);
+  const bool cursor_same = cursor_first == was_first && cursor_last == was_last &&
+                           screen.cursor.row == shown.cursor.row && screen.cursor.col == shown.cursor.col;
+  const bool blink_same = screen.blink_on == shown.blink_on;
+  int first_row = TEXT_ROWS, last_row = -1;
   for (int row = 0; row < TEXT_ROWS; ++row) {
     for (int col = 0; col < TEXT_COLS; ++col) {
-      const std::uint8_t ch = video[row * 160 + col * 2];
-      const std::uint8_t attr = video[row * 160 + col * 2 + 1];
-      const std::uint8_t bg = (attr >> 4) & 7;
-      const std::uint8_t fg = (attr & 0x80) && !blink_on ? bg : attr & 15;
-      const Glyph<16>& glyph = FONT_8X16[ch];
-      const bool ninth = repeats_ninth_column(ch);
-      const bool has_cursor = row == cursor.row && col == cursor.col;
-      std::uint8_t* cell = &out.pixels[static_cast<std::size_t>(row) * TEXT_CELL_HEIGHT * TEXT_WIDTH +
-                                       static_cast<std::size_t>(col) * TEXT_CELL_WIDTH];
-      for (int line = 0; line < TEXT_CELL_HEIGHT; ++line) {
-        std::uint8_t* p = cell + line * TEXT_WIDTH;
-        if (has_cursor && line >= cursor_first && line <= cursor_last) {
-          // The cursor is drawn in the cell's foreground colour.
-          std::memset(p, attr & 15, TEXT_CELL_WIDTH);
-          continue;
-        }
-        const unsigned bits = glyph[static_cast<std::size_t>(line)];
-        for (int x = 0; x < 8; ++x) p[x] = bits & (0x80u >> x) ? fg : bg;
-        p[8] = ninth && (bits & 1) ? fg : bg;
-      }
+      const int at = row * 160 + col * 2;
+      const bool is_cursor = (row == screen.cursor.row && col == screen.cursor.col) ||
+                             (row == shown.cursor.row && col == shown.cursor.col);
+      const bool redraw = all || screen.video[at] != shown.video[at] || screen.video[at + 1] != shown.video[at + 1] ||
+                          (!blink_same && (screen.video[at + 1] & 0x80)) || (!cursor_same && is_cursor);
+      if (!redraw) continue;
+      render_cell(screen, cursor_first, cursor_last, row, col, out);
+      first_row = std::min(first_row, row);
+      last_row = std::max(last_row, row);
     }
   }
+  std::copy(screen.video, screen.video + VIDEO_BYTES, shown.video.begin());
+  shown.cursor = screen.cursor;
+  shown.blink_on = screen.blink_on;
+  shown.cursor_on = screen.cursor_on;
+  shown.valid = true;
+  if (last_row < 0) return false;
+  first = first_row * TEXT_CELL_HEIGHT;
+  last = last_row * TEXT_CELL_HEIGHT + TEXT_CELL_HEIGHT - 1;
+  return true;
 }
 
 bool has_blinking_cells(const std::uint8_t* video) {

@@ -4,6 +4,7 @@
 // it as it stands.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -39,9 +40,25 @@ bool cursor_lines(int start, int end, int& first, int& last);
 
 // The text screen from video memory (attribute bit 7 blinks: blinking cells
 // show their background in the off phase; the cursor blinks too).
-void render_text_screen(const std::uint8_t* video, const TextCursor& cursor, bool blink_on, bool cursor_on,
-                        IndexImage& out);
+struct TextScreen {
+  const std::uint8_t* video = nullptr;
+  TextCursor cursor;
+  bool blink_on = true, cursor_on = true;
+};
+void render_text_screen(const TextScreen& screen, IndexImage& out);
 bool has_blinking_cells(const std::uint8_t* video);
+
+// What a text picture shows, to draw again only the cells that change.
+struct ShownText {
+  bool valid = false;
+  std::array<std::uint8_t, VIDEO_BYTES> video{};
+  TextCursor cursor;
+  bool blink_on = true, cursor_on = true;
+};
+// Brings out (a picture of the text screen that shown describes) up to date,
+// drawing only the cells that differ; false when none does, otherwise the
+// first and last picture rows drawn.
+bool update_text_screen(const TextScreen& screen, ShownText& shown, IndexImage& out, int& first, int& last);
 
 // The graphics screen's pixels as shown (the CGA mode's foreground white).
 void render_graphics_screen(const GraphicsScreen& screen, IndexImage& out);

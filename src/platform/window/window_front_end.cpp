@@ -141,21 +141,30 @@ void WindowFrontEnd::close() {
   if (was_open) SDL_Quit();
 }
 
-void WindowFrontEnd::build_source(long long now) {
-  if (graphics().active) {
-    render_graphics_screen(graphics(), source_);
+bool WindowFrontEnd::build_source(long long now, int& first, int& last) {
+  const bool graphics_now = graphics().active;
+  if (graphics_now != showing_graphics_) full_redraw_ = true;
+  showing_graphics_ = graphics_now;
+  if (graphics_now) {
     blinking_ = cursor_blinking_ = false;
-    return;
+    shown_text_.valid = false;
+    render_graphics_screen(graphics(), source_);
+    const bool changed = changed_rows(source_, shown_graphics_, first, last);
+    if (changed) shown_graphics_ = source_;
+    return changed;
   }
-  TextCursor cursor;
-  cursor.visible = cursor_visible();
-  bios_get_cursor(cursor.row, cursor.col);
-  bios_get_cursor_shape(cursor.start, cursor.end);
-  int first = 0, last = 0;
-  cursor_blinking_ = cursor.visible && cursor_lines(cursor.start, cursor.end, first, last);
-  blinking_ = has_blinking_cells(video_memory());
+  TextScreen text;
+  text.video = video_memory();
+  text.cursor.visible = cursor_visible();
+  bios_get_cursor(text.cursor.row, text.cursor.col);
+  bios_get_cursor_shape(text.cursor.start, text.cursor.end);
+  int lines_first = 0, lines_last = 0;
+  cursor_blinking_ = text.cursor.visible && cursor_lines(text.cursor.start, text.cursor.end, lines_first, lines_last);
+  blinking_ = has_blinking_cells(text.video);
   const auto phase = static_cast<long long>(static_cast<double>(now - started_ms_) / CURSOR_HALF_PERIOD_MS);
-  render_text_screen(video_memory(), cursor, phase / 2 % 2 == 0, phase % 2 == 0, source_);
+  text.blink_on = phase / 2 % 2 == 0;
+  text.cursor_on = phase % 2 == 0;
+  return update_text_screen(text, shown_text_, source_, first, last);
 }
 
 int WindowFrontEnd::next_blink_wait(long long now) const {
@@ -170,7 +179,8 @@ void WindowFrontEnd::present() {
   if (!window_) return;
   const long long now = now_ms();
   last_present_ms_ = now;
-  build_source(now);
+  int first = 0, last = 0;
+  const bool source_changed = build_source(now, first, last);
   int dw = 0, dh = 0;
   SDL_GetRendererOutputSize(renderer_, &dw, &dh);
   const Rect r = picture_rect(dw, dh, source_.width);
@@ -185,9 +195,11 @@ void WindowFrontEnd::present() {
     picture_pixels_.assign(static_cast<std::size_t>(r.w) * r.h, 0xFF000000u);
     full_redraw_ = true;
   }
-  int first = 0, last = source_.height - 1;
-  const bool changed = full_redraw_ || changed_rows(source_, shown_, first, last);
-  if (changed) {
+  if (full_redraw_) {
+    first = 0;
+    last = source_.height - 1;
+  }
+  if (full_redraw_ || source_changed) {
     scale_rows(source_, first, last, r.w, r.h, picture_pixels_.data(), r.w);
     // The picture rows that show source rows first..last.
     const auto ceil_div = [](long long a, long long b) { return static_cast<int>((a + b - 1) / b); };
@@ -197,7 +209,6 @@ void WindowFrontEnd::present() {
     if (rows.h > 0)
       SDL_UpdateTexture(texture_, &rows, &picture_pixels_[static_cast<std::size_t>(y0) * r.w],
                         r.w * static_cast<int>(sizeof(std::uint32_t)));
-    shown_ = source_;
     full_redraw_ = false;
   }
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);

@@ -48,6 +48,7 @@ class WindowFrontEnd : public FrontEnd {
   Rect picture() const { return picture_; }
   const IndexImage& source() const { return source_; }
   void toggle_full_screen();
+  void invalidate() { full_redraw_ = true; }  // the next present draws the whole picture
   SDL_Window* sdl_window() const { return window_; }
 
   // Called when the program waits for input and none is there, before the
@@ -61,7 +62,9 @@ class WindowFrontEnd : public FrontEnd {
   bool handle(const SDL_Event& e);  // true when input reached the machine
   bool pump(int wait_ms);           // waits up to wait_ms (-1 for ever) for an event
   void window_closed();
-  void build_source(long long now);
+  // Brings the source picture up to date; false when nothing changed,
+  // otherwise the first and last source rows that did.
+  bool build_source(long long now, int& first, int& last);
   int next_blink_wait(long long now) const;
   void push_mouse_motion(int xrel, int yrel);
 
@@ -70,7 +73,10 @@ class WindowFrontEnd : public FrontEnd {
   SDL_Texture* texture_ = nullptr;
   int texture_w_ = 0, texture_h_ = 0;
   Speaker speaker_;
-  IndexImage source_, shown_;
+  IndexImage source_;
+  IndexImage shown_graphics_;  // the graphics screen as last shown
+  ShownText shown_text_;
+  bool showing_graphics_ = false;
   std::vector<std::uint32_t> picture_pixels_;
   Rect picture_;
   bool full_redraw_ = true;
