@@ -42,6 +42,13 @@ int main(int argc, char** argv) {
   command_line.add_option("--profile", options.profile_path, "the profile file to read at start and write at quit")
       ->type_name("FILE")
       ->check([](const std::string& path) { return path.empty() ? "the profile file name is empty" : ""; });
+  command_line
+      .add_option("--year", options.year,
+                  "the year of the predictions, " + std::to_string(selection::FIRST_YEAR) + " to " +
+                      std::to_string(selection::LAST_YEAR) + " (default " +
+                      std::to_string(selection::PREDICTION_YEAR) + ")")
+      ->type_name("YYYY")
+      ->check(CLI::Range(selection::FIRST_YEAR, selection::LAST_YEAR));
   bool window = false;
   command_line.add_flag("--window", window, "open a window of its own instead of using the terminal");
   command_line.footer(std::string(KEYS_HELP) + "\n\n" + profile_help());

@@ -77,11 +77,15 @@ void move_cursor(const Chart& chart, int d) {
   }
 }
 
-KeyLoopEnd chart_key_loop(const Chart& chart) {
+void cursor_start() {
   bgi::setwritemode(bgi::XOR_PUT);
   bgi::setcolor(CURSOR_COLOUR);
   cursor_column = CURSOR_START;
   cursor_line();
+}
+
+KeyLoopEnd chart_key_loop(const Chart& chart) {
+  cursor_start();
   screen::mouse_motion();  // motion gathered so far does not count
 
   for (;;) {

@@ -18,6 +18,10 @@ enum class KeyLoopEnd { Leave, Redraw };
 // the chart again and runs the loop anew).
 KeyLoopEnd chart_key_loop(const Chart& chart);
 
+// The cursor line at its start column, as the key loop draws it when it
+// begins (and as 'P' then prints it).
+void cursor_start();
+
 // Moves the cursor line by d columns and shows the new column's time.
 void move_cursor(const Chart& chart, int d);
 

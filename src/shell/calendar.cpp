@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "astro/calendar.h"
 #include "platform/clock.h"
 #include "screen/text.h"
 #include "screen/video.h"
@@ -29,22 +30,11 @@ std::string day_text(int day) {
   return text;
 }
 
-bool is_leap_year(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
-void month_days_setup() { month_days[1] = is_leap_year(selection::PREDICTION_YEAR) ? 29 : 28; }
+void month_days_setup() { month_days[1] = astro::days_in_month(selection.year, 2); }
 
 void first_weekday_compute() {
-  // Monday 1 January 1990 is weekday 1.
-  static constexpr std::array<int, 12> days_before = {0,   31,  59,  90,  120, 151,
-                                                      181, 212, 243, 273, 304, 334};
-  long days = 1;
-  for (int year = 1990; year < selection::PREDICTION_YEAR; ++year) {
-    days += is_leap_year(year) ? 366 : 365;
-  }
-  int month = selection.month;
-  days += days_before[static_cast<std::size_t>(month)];
-  if (month >= 2 && is_leap_year(selection::PREDICTION_YEAR)) days += 1;
-  selection.first_weekday = static_cast<int>(days % 7);
+  selection.first_weekday =
+      astro::weekday_of_days(astro::days_from_civil(selection.year, selection.month + 1, 1));
 }
 
 void date_from_clock() {

@@ -9,11 +9,10 @@
 
 namespace shell {
 
-bool is_leap_year(int year);  // Gregorian rule
-// February gets its length for PREDICTION_YEAR.
+// February gets its length for selection.year.
 void month_days_setup();
 
-// selection.first_weekday for selection.month of PREDICTION_YEAR.
+// selection.first_weekday for selection.month of selection.year.
 void first_weekday_compute();
 // selection.month and .day become today's date, then the weekday of the 1st.
 void date_from_clock();
@@ -30,7 +29,7 @@ struct MonthDay {
   int month;  // 0 = January
   int day;
 };
-// Where one step of the arrows takes (month, day) in PREDICTION_YEAR; the
+// Where one step of the arrows takes (month, day) in selection.year; the
 // year's first and last days are the ends of the road.
 MonthDay calendar_step(MonthDay from, int direction);
 

@@ -107,7 +107,7 @@ chart::ChartRequest chart_request_of_selection() {
   r.latitude = selection.latitude;
   r.longitude = selection.longitude;
   r.time_zone = selection.time_zone;
-  r.year = selection::PREDICTION_YEAR;
+  r.year = selection.year;
   r.month = selection.month;
   r.day = selection.day;
   r.printer = printer_choice;

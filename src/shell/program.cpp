@@ -33,6 +33,7 @@ bool program_start(const ProgramOptions& options, std::string& why) {
   screen::text_attr(selection::SCREEN_ATTR);
   screen::screen_clear(selection::SCREEN_ATTR);
   screen::box_draw(0, 0, 24, 79, 3);
+  selection.year = options.year;
   month_days_setup();
   profile_read(options.profile_path.c_str());
   printer_line_draw();

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "selection/selection.h"
 #include "shell/profile.h"
 
 namespace shell {
@@ -12,6 +13,7 @@ namespace shell {
 // What the command line chose.
 struct ProgramOptions {
   std::string profile_path = PROFILE_FILE_NAME;  // read at start-up, written at quit
+  int year = selection::PREDICTION_YEAR;          // of the predictions
 };
 
 // How the program ended: status 1 when the profile could not be written at

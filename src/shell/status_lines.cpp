@@ -61,7 +61,7 @@ void status_line(std::string_view text, int row) {
 std::string status_date_text() {
   return format("\x20\x10 Predictions for %s on %s %d, %d \x11\x20", selected_place_shown().c_str(),
                 selection::month_names[static_cast<std::size_t>(selection.month)], selection.day,
-                selection::PREDICTION_YEAR);
+                selection.year);
 }
 
 std::string status_area_text() {

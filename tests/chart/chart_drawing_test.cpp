@@ -7,6 +7,7 @@
 #include "chart/chart_layout.h"
 #include "chart/chart_png.h"
 #include "chart/prediction_model.h"
+#include "chart/chart_keys.h"
 #include "chart_fixture.h"
 
 namespace {
@@ -21,7 +22,8 @@ struct GoldenCase {
   Adapter adapter;
 };
 
-// Written by quillfin-report chart; `make golden` (scripts/regen-golden.sh)
+// Written by quillfin-report chart: the chart as 'P' prints it, with the
+// cursor line at its start column. `make golden` (scripts/regen-golden.sh)
 // regenerates them on purpose.
 const GoldenCase GOLDEN[] = {
     {"pierre_1994-01-02_vga.png", PIERRE, 0, 2, Adapter::Vga},
@@ -33,6 +35,7 @@ const GoldenCase GOLDEN[] = {
 TEST(ChartGolden, WholeChartMatchesItsImagePixelForPixel) {
   for (const auto& c : GOLDEN) {
     const auto& g = draw(c.place, c.month, c.day, c.adapter);
+    chart::cursor_start();
     const std::string path = std::string(QUILLFIN_SOURCE_DIR) + "/tests/chart/golden/" + c.file;
     int w = 0, h = 0;
     std::vector<std::uint8_t> expected;
@@ -129,6 +132,64 @@ TEST(ChartDrawing, TimeAxisMarksAndTheThirdMidnightWithoutLabel) {
   for (const auto& t : platform::graphics().texts)
     if (t.y == l.status_bottom) labels.push_back(t.text);
   EXPECT_EQ(labels, (std::vector<std::string>{"am Sun Jan 02 pm", "am Mon Jan 03 pm"}));
+}
+
+// Charts of other years: the title and day labels of that year, the four
+// days across 31 December into the next year, 29 February in a leap year,
+// and the clock of the US daylight-time rule of that year (2026: 8 March and
+// 1 November), which moves the midnights the labels stand at.
+TEST(ChartDrawing, ChartsOfOtherYears) {
+  struct Case {
+    int year, month, day;
+    std::vector<std::pair<std::string, int>> labels;  // text, x
+    int column;                                        // a column whose read-out
+    const char* before;                                // the column before shows
+    const char* at;                                    // and it shows
+  };
+  const Case cases[] = {
+      {2026, 11, 30, {{"am Wed Dec 30 pm", 116}, {"am Thu Dec 31 pm", 356}}, 561, "23:54", "0:00"},
+      {2026, 11, 31, {{"am Thu Dec 31 pm", 116}, {"am Fri Jan 01 pm", 356}}, 561, "23:54", "0:00"},
+      {2024, 1, 29, {{"am Thu Feb 29 pm", 116}, {"am Fri Mar 01 pm", 356}}, 321, "23:54", "0:00"},
+      {2026, 2, 8, {{"am Sun Mar 08 pm", 116}, {"am Mon Mar 09 pm", 346}}, 101, "1:54", "3:00"},
+      {2026, 10, 1, {{"am Sun Nov 01 pm", 106}, {"am Mon Nov 02 pm", 356}}, 91, "1:54", "1:00"},
+  };
+  const auto& l = vga();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.year) + "-" + std::to_string(c.month + 1) + "-" + std::to_string(c.day));
+    chart_test::chart = chart::Chart{request(PIERRE, c.month, c.day, c.year)};
+    enter(platform::Adapter::Vga);
+    chart::draw_prediction_chart(chart_test::chart);
+    std::vector<std::pair<std::string, int>> labels;
+    bool title = false;
+    for (const auto& t : platform::graphics().texts) {
+      if (t.y == l.status_bottom) labels.emplace_back(t.text, t.x);
+      title |= t.text == "Chart of Pierre Predictions { " + std::to_string(c.year) + " }";
+    }
+    EXPECT_TRUE(title);
+    EXPECT_EQ(labels, c.labels);
+    EXPECT_EQ(chart_test::chart.column_time_labels[c.column - 2], c.before);
+    EXPECT_EQ(chart_test::chart.column_time_labels[c.column - 1], c.at);
+  }
+}
+
+// The last two days of the chart of 31 December 2026 are the first two of
+// the chart of 2 January 2027.
+TEST(ChartDrawing, TheFourDaysRunIntoTheNextYear) {
+  const chart::ChartDays december =
+      chart::compute_chart_days(chart::event_request_of(request(PIERRE, 11, 31, 2026)));
+  const chart::ChartDays january =
+      chart::compute_chart_days(chart::event_request_of(request(PIERRE, 0, 2, 2027)));
+  for (int k : {2, 3}) {
+    SCOPED_TRACE(k);
+    const chart::ChartDay& a = december[k];
+    const chart::ChartDay& b = january[k - 2];
+    EXPECT_NEAR(a.sunrise, b.sunrise, 1e-6);
+    EXPECT_NEAR(a.sunset, b.sunset, 1e-6);
+    EXPECT_NEAR(a.moonrise, b.moonrise, 1e-6);
+    EXPECT_NEAR(a.moonset, b.moonset, 1e-6);
+    EXPECT_NEAR(a.illumination, b.illumination, 1e-3);
+  }
+  EXPECT_GT(december[3].sunrise, 7.0);  // a winter morning in standard time
 }
 
 }  // namespace

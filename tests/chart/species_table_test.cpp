@@ -65,6 +65,9 @@ TEST(SpeciesDayNumber, FromTheLastColumnsClockPlusTwo) {
     EXPECT_EQ(chart::species_day_number(chart::chart_start_stamp(1994, c.month, c.day)), c.d)
         << c.month << "/" << c.day;
   }
+  // The day of the chart's own year: 2 March is day 61 in a leap year.
+  EXPECT_EQ(chart::species_day_number(chart::chart_start_stamp(2024, 1, 29)), 63);
+  EXPECT_EQ(chart::species_day_number(chart::chart_start_stamp(1994, 1, 28)), 62);
 }
 
 }  // namespace

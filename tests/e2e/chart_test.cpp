@@ -63,6 +63,35 @@ TEST(Chart, OpensFromTheMenuReadsTheCursorTogglesTheTableAndReturns) {
   EXPECT_EQ(p.wait_exit(), 0);
 }
 
+// quillfin --year 2026: the status line, the calendar and the chart are of
+// 2026, which has no 29 February.
+TEST(Chart, AnotherYearFromTheCommandLine) {
+  TempDir dir;
+  PtyProgram::Options o = program_in(dir);
+  o.args = {"--year", "2026"};
+  PtyProgram p(o);
+  ASSERT_TRUE(p.wait_for(menu_shown)) << p.screen().screen_text();
+  EXPECT_NE(p.screen().text(2).find(", 2026 ◄"), std::string::npos) << p.screen().text(2);
+  ASSERT_TRUE(e2e::choose_date(p, "b", "       February       ", "29")) << p.screen().screen_text();
+  // 1 February 2026 is a Sunday; the 29th is refused, the 28th taken.
+  ASSERT_TRUE(p.wait_for_text("Out of Range, Rekey")) << p.screen().screen_text();
+  EXPECT_TRUE(p.screen().contains("  1  2  3  4  5  6  7 ")) << p.screen().screen_text();
+  EXPECT_FALSE(p.screen().contains(" 29 ")) << p.screen().screen_text();
+  p.type("28");
+  p.key(VTERM_KEY_ENTER);
+  ASSERT_TRUE(p.wait_for_text("on February 28, 2026 ◄")) << p.screen().screen_text();
+  p.type("c");
+  ASSERT_TRUE(p.wait_for([](const VirtualTerminal& t) {
+    return e2e::chart_done_in(t, 2026) && species_names(t) >= 4;
+  })) << p.screen().screen_text();
+  EXPECT_TRUE(p.screen().contains("Sat Feb 28")) << p.screen().screen_text();
+  EXPECT_TRUE(p.screen().contains("Sun Mar 01")) << p.screen().screen_text();
+  p.key(VTERM_KEY_ESCAPE);
+  ASSERT_TRUE(p.wait_for(menu_shown)) << p.screen().screen_text();
+  p.key(VTERM_KEY_ESCAPE);
+  EXPECT_EQ(p.wait_exit(), 0);
+}
+
 // The chart of 10 March in symbols at 80x25, read back cell by cell: each
 // band is a row of its own colour with its rise and set times in it as
 // black characters, and nothing else is a solid cell.

@@ -23,12 +23,13 @@ inline bool menu_shown(const VirtualTerminal& t) {
          t.text(23, 2, 12) == "South Dakota" && t.text(24, 78, 2) == "═╝";
 }
 
-// The chart is up and its computation done: the status band is cleared at
-// the end.
-inline bool chart_done(const VirtualTerminal& t) {
-  return t.contains("Predictions { 1994 }") && t.contains("Best") && !t.contains("Smoothing") &&
-         !t.contains("Calculating") && !t.contains("Performing");
+// The chart of a year is up and its computation done: the status band is
+// cleared at the end.
+inline bool chart_done_in(const VirtualTerminal& t, int year) {
+  return t.contains("Predictions { " + std::to_string(year) + " }") && t.contains("Best") &&
+         !t.contains("Smoothing") && !t.contains("Calculating") && !t.contains("Performing");
 }
+inline bool chart_done(const VirtualTerminal& t) { return chart_done_in(t, 1994); }
 
 // Through the date dialog: Esc in the day field opens the month menu, the
 // month's key chooses it (its name then heads the calendar), the day is

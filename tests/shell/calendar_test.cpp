@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "astro/calendar.h"
 #include "shell/selection.h"
 #include "shell_fixture.h"
 
@@ -22,6 +23,18 @@ TEST(FirstWeekday, EveryMonthOf1994) {
   }
 }
 
+TEST(FirstWeekday, EveryMonthOfAnotherYear) {
+  const std::array<int, 12> expected_2026 = {4, 0, 0, 3, 5, 1, 3, 6, 2, 4, 0, 2};
+  shell::selection.year = 2026;
+  for (int month = 0; month < 12; ++month) {
+    shell::selection.month = month;
+    shell::first_weekday_compute();
+    EXPECT_EQ(shell::selection.first_weekday, expected_2026[static_cast<std::size_t>(month)])
+        << selection::month_names[static_cast<std::size_t>(month)];
+  }
+  shell::selection.year = selection::PREDICTION_YEAR;
+}
+
 TEST(LeapYear, GregorianRule) {
   struct Case {
     int year;
@@ -29,10 +42,15 @@ TEST(LeapYear, GregorianRule) {
   };
   for (Case c : {Case{1994, false}, Case{1996, true}, Case{1900, false}, Case{2000, true},
                  Case{2100, false}})
-    EXPECT_EQ(shell::is_leap_year(c.year), c.leap) << c.year;
+    EXPECT_EQ(astro::is_leap_year(c.year), c.leap) << c.year;
   shell::month_days[1] = 29;
   shell::month_days_setup();
   EXPECT_EQ(shell::month_days[1], 28);  // 1994 has no 29 February
+  shell::selection.year = 2024;
+  shell::month_days_setup();
+  EXPECT_EQ(shell::month_days[1], 29);
+  shell::selection.year = selection::PREDICTION_YEAR;
+  shell::month_days_setup();
 }
 
 TEST(CalendarStep, ArrowsAcrossMonthEnds) {

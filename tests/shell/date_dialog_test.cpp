@@ -99,6 +99,36 @@ TEST_F(DateDialog, KeysInTheDayFieldAndTheMonthMenu) {
   }
 }
 
+// The year of the predictions: 29 February is a day of 2024 and not of 2026,
+// and the calendar shows that year's weekdays.
+TEST_F(DateDialog, TwentyNinthOfFebruaryOnlyInALeapYear) {
+  struct Case {
+    int year;
+    std::vector<int> keys;
+    int end_day;
+    const char* first_week;  // the calendar's first row of days
+  };
+  const Case cases[] = {
+      {2024, {'2', '9', ENTER}, 29, "              1  2  3 "},
+      {2026, {'2', '9', ENTER, '2', '8', ENTER}, 28, "  1  2  3  4  5  6  7 "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.year);
+    fresh_machine();
+    shell::selection.year = c.year;
+    shell::month_days_setup();
+    start_on(1, 10);
+    const std::vector<int> keys = c.keys;
+    then([keys, &c] {
+      EXPECT_EQ(hl::row_text(14, 49, 22), c.first_week);
+      send(keys);
+    });
+    shell::date_dialog();
+    EXPECT_TRUE(script_done());
+    EXPECT_EQ(shell::selection.day, c.end_day);
+  }
+}
+
 TEST_F(DateDialog, OpensInTheDayFieldWithTheDayMarked) {
   start_on(5, 15);  // June 1994 starts on a Wednesday
   then([] {

@@ -17,6 +17,7 @@
 #include "platform/headless/headless.h"
 #include "screen/keyboard.h"
 #include "screen/video.h"
+#include "shell/calendar.h"
 #include "shell/selection.h"
 
 namespace shell_test {
@@ -39,6 +40,7 @@ class ShellTest : public ::testing::Test {
     shell::selection.latitude = 4422;
     shell::selection.longitude = 10021;
     shell::selection.time_zone = 6;
+    shell::month_days_setup();  // February of the default year
   }
   void TearDown() override {
     hl::machine().on_wait = nullptr;

@@ -43,6 +43,14 @@ TEST_F(StatusLines, Texts) {
   EXPECT_EQ(shell::status_area_text(), " Hughes, South Dakota ");
 }
 
+TEST_F(StatusLines, TheYearOfThePredictions) {
+  set_place_name("Pierre");
+  shell::selection.year = 2027;
+  shell::selection.month = 5;
+  shell::selection.day = 15;
+  EXPECT_EQ(shell::status_date_text(), " \x10 Predictions for Pierre on June 15, 2027 \x11 ");
+}
+
 TEST_F(StatusLines, UndottingShowsTheNameWithoutItsDotAndKeepsTheStoredName) {
   set_place_name("....Pond");
   for (int redraw = 0; redraw < 3; ++redraw)

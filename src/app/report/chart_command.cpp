@@ -27,7 +27,7 @@ void register_chart_command(CLI::App& app, Result& result) {
   auto options = std::make_shared<ChartOptions>();
   auto png = std::make_shared<std::string>();
   add_chart_options(*command, *options, false);
-  command->add_flag("--no-species", options->no_species, "draw the chart without the species table");
+  add_picture_options(*command, *options);
   command->add_option("--png", *png, "the image file to write")->required()->check(NOT_EMPTY)->type_name("FILE");
   command->callback([options, png, &result] { result = run_chart(*options, *png); });
 }

@@ -1,6 +1,7 @@
 #include "chart_run.h"
 
 #include "chart/chart_drawing.h"
+#include "chart/chart_keys.h"
 #include "chart/graphics_mode.h"
 #include "platform/pc.h"
 #include "selection/selection.h"
@@ -14,14 +15,15 @@ void add_chart_options(CLI::App& command, ChartOptions& options, bool with_forma
       ->type_name("vga|ega|cga");
 }
 
+void add_picture_options(CLI::App& command, ChartOptions& options) {
+  command.add_flag("--no-species", options.no_species, "draw the chart without the species table");
+  command.add_flag("--no-cursor", options.no_cursor,
+                   "leave out the cursor line the interactive chart starts with");
+}
+
 bool chart_request_of(const ChartOptions& options, chart::ChartRequest& r, std::string& error) {
   PlaceDate pd;
   if (!resolve_place_date(options.place_date, pd, error)) return false;
-  if (pd.request.year != selection::PREDICTION_YEAR) {
-    error = "the chart is drawn for " + std::to_string(selection::PREDICTION_YEAR) +
-            "; give a --date in that year";
-    return false;
-  }
   // The title names the place; one given by coordinates is named by them.
   r.place_name = pd.place.name.empty() ? std::to_string(pd.place.latitude) + " N " +
                                              std::to_string(pd.place.longitude) + " W"
@@ -50,6 +52,7 @@ bool draw_chart(const ChartOptions& options, chart::Chart& chart, std::string& e
   }
   chart = chart::Chart{request};
   chart::draw_prediction_chart(chart);
+  if (!options.no_cursor) chart::cursor_start();
   return true;
 }
 

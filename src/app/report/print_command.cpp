@@ -62,6 +62,7 @@ void register_print_command(CLI::App& app, Result& result) {
                                       std::to_string(print::PRINTER_COUNT) + " printer models");
   auto options = std::make_shared<PrintOptions>();
   add_chart_options(*command, options->chart, false);
+  add_picture_options(*command, options->chart);
   command->add_option("--printer", options->printer, "the model's position in the printer list")
       ->required()
       ->type_name("POS");

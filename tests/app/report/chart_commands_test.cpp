@@ -121,6 +121,25 @@ TEST(ChartCommand, WritesTheChartsFramebuffer) {
   ASSERT_EQ(report(pierre("chart", {"--no-species", "--png", bare})).status, 0);
   EXPECT_EQ(name_pixels(bare), 0);
   EXPECT_GT(name_pixels((dir / "vga.png").string()), 100);
+
+  // The cursor line stands at column 638 from the plot's top rule to the
+  // curve's base line, as the key loop starts it; --no-cursor leaves it out.
+  const std::string no_cursor = (dir / "no_cursor.png").string();
+  ASSERT_EQ(report(pierre("chart", {"--no-cursor", "--png", no_cursor})).status, 0);
+  int w = 0, h = 0;
+  std::vector<std::uint8_t> with, without;
+  std::string error;
+  ASSERT_TRUE(chart::read_screen_png((dir / "vga.png").string(), 18, w, h, with, error)) << error;
+  ASSERT_TRUE(chart::read_screen_png(no_cursor, 18, w, h, without, error)) << error;
+  int differ = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if (with[y * w + x] != without[y * w + x]) {
+        ++differ;
+        EXPECT_EQ(x, 638) << "y " << y;
+        EXPECT_TRUE(y >= 79 && y <= 446) << y;
+      }
+  EXPECT_EQ(differ, 446 - 79 + 1);
   std::filesystem::remove_all(dir);
 }
 
@@ -162,10 +181,33 @@ TEST(ChartCommand, AnImageThatCannotBeWrittenIsAFailedJob) {
   EXPECT_NE(r.err.find("\"/nonexistent-dir/chart.png\""), std::string::npos) << r.err;
 }
 
+// Any year from 1900 to 2100, by the same code path as the interactive chart
+// (whose tests check the titles and labels); 29 February only in a leap year.
+TEST(ChartCommands, ChartsOfOtherYears) {
+  const auto dir = std::filesystem::temp_directory_path() /
+                   ("quillfin-chart-years-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  for (const char* date : {"2024-02-29", "2026-12-30", "1900-01-01", "2100-12-31"}) {
+    SCOPED_TRACE(date);
+    const std::string png = (dir / (std::string(date) + ".png")).string();
+    const Outcome chart = report({"chart", "--place", "Pierre", "--date", date, "--png", png});
+    EXPECT_EQ(chart.status, 0) << chart.err;
+    EXPECT_TRUE(std::filesystem::exists(png));
+    const Outcome curve = report({"curve", "--place", "Pierre", "--date", date});
+    EXPECT_EQ(curve.status, 0) << curve.err;
+  }
+  // Another year gives another curve.
+  EXPECT_NE(report({"curve", "--place", "Pierre", "--date", "2026-01-02"}).out,
+            report({"curve", "--place", "Pierre", "--date", "1994-01-02"}).out);
+  std::filesystem::remove_all(dir);
+}
+
 TEST(ChartCommands, BadInputIsRefused) {
   const std::vector<std::vector<std::string>> cases = {
       pierre("curve", {"--adapter", "hercules"}),
-      pierre("curve", {"--date", "1995-01-02"}),  // charts are of the prediction year
+      {"curve", "--place", "Pierre", "--date", "2026-02-29"},  // not a leap year
+      {"curve", "--place", "Pierre", "--date", "1899-12-31"},
+      {"chart", "--place", "Pierre", "--date", "2101-01-01", "--png", "x.png"},
       pierre("chart", {}),                         // no --png
       pierre("chart", {"--png"}),
       pierre("chart", {"--png", ""}),

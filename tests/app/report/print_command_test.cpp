@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "chart/chart_fixture.h"
+#include "chart/chart_keys.h"
 #include "chart/graphics_mode.h"
 #include "print/print_fixture.h"
 #include "report_runner.h"
@@ -25,9 +26,11 @@ std::vector<std::string> pierre(std::vector<std::string> more) {
   return args;
 }
 
-// The chart of Pierre, 2 January 1994, as the main menu's entry draws it.
+// The chart of Pierre, 2 January 1994, as 'P' prints it from the main
+// menu's chart: with the cursor line at its start column.
 print_test::Picture pierre_chart(platform::Adapter adapter) {
   const platform::GraphicsScreen& g = chart_test::draw(chart_test::PIERRE, 0, 2, adapter);
+  chart::cursor_start();
   print_test::Picture p{g.width, g.height, g.pixels};
   chart::leave_graphics_mode();
   return p;
@@ -85,8 +88,8 @@ TEST_F(PrintCommand, BadInputIsOneLineAndWritesNothing) {
        "--output may have at most 39 characters"},
       {pierre({"--printer", "56", "--output", "OUT.PRN", "--adapter", "hercules"}), "--adapter"},
       {pierre({"--printer", "56", "--output", "OUT.PRN", "--format", "json"}), "--format"},
-      {{"print", "--place", "Pierre", "--date", "1995-01-02", "--printer", "56", "--output", "OUT.PRN"},
-       "the chart is drawn for 1994"},
+      {{"print", "--place", "Pierre", "--date", "2026-02-29", "--printer", "56", "--output", "OUT.PRN"},
+       "a real day from 1900 to 2100"},
       {{"print", "--printer", "56", "--output", "OUT.PRN"}, "give the place"},
   };
   for (const Case& c : cases) {
