@@ -1,6 +1,5 @@
 #include "platform/window/speaker.h"
 
-#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -60,27 +59,29 @@ int Speaker::ms_left(long long now_ms) {
   return -1;
 }
 
-void Speaker::fill(void* userdata, Uint8* stream, int length) {
-  auto* self = static_cast<Speaker*>(userdata);
-  auto* out = reinterpret_cast<std::int16_t*>(stream);
-  const int count = length / static_cast<int>(sizeof *out);
-  const int frequency = self->frequency_.load();
-  long left = self->samples_left_.load();
-  const double step = self->rate_ > 0 ? static_cast<double>(frequency) / self->rate_ : 0;
+void speaker_samples(std::int16_t* out, int count, int frequency, int rate, long& phase, long& samples_left) {
   for (int i = 0; i < count; ++i) {
-    if (left <= 0) {
+    if (samples_left <= 0) {
       out[i] = 0;
       continue;
     }
-    --left;
+    --samples_left;
     if (frequency > HIGHEST_AUDIBLE_HZ) {
       out[i] = AMPLITUDE;
       continue;
     }
-    out[i] = self->phase_ < 0.5 ? AMPLITUDE : static_cast<std::int16_t>(-AMPLITUDE);
-    self->phase_ += step;
-    if (self->phase_ >= 1) self->phase_ -= std::floor(self->phase_);
+    // Counted in whole numbers, so that the wave never drifts.
+    out[i] = 2 * phase < rate ? AMPLITUDE : static_cast<std::int16_t>(-AMPLITUDE);
+    phase += frequency;
+    if (rate > 0) phase %= rate;
   }
+}
+
+void Speaker::fill(void* userdata, Uint8* stream, int length) {
+  auto* self = static_cast<Speaker*>(userdata);
+  long left = self->samples_left_.load();
+  speaker_samples(reinterpret_cast<std::int16_t*>(stream), length / static_cast<int>(sizeof(std::int16_t)),
+                  self->frequency_.load(), self->rate_, self->phase_, left);
   self->samples_left_.store(left);
 }
 

@@ -7,8 +7,16 @@
 #include <SDL.h>
 
 #include <atomic>
+#include <cstdint>
 
 namespace platform::window {
+
+// Fills out with the speaker's samples at rate: a square wave of frequency
+// while samples_left lasts (counted down), then silence. A tone above what
+// ears hear is the one push of the cone it is on a PC: a level step, a click
+// at its start and its end. phase (where in the period the wave is, in
+// 1/rate periods per frequency) carries on between calls.
+void speaker_samples(std::int16_t* out, int count, int frequency, int rate, long& phase, long& samples_left);
 
 class Speaker {
  public:
@@ -35,7 +43,7 @@ class Speaker {
   bool no_device_ = false;  // one failed try is enough
   std::atomic<int> frequency_{0};
   std::atomic<long> samples_left_{0};
-  double phase_ = 0;  // in periods; touched by the audio thread only
+  long phase_ = 0;  // touched by the audio thread only
 };
 
 }  // namespace platform::window

@@ -100,6 +100,24 @@ void push_key(SDL_Keycode sym, const char* text = nullptr) {
   }
 }
 
+void push_mouse_motion(int xrel, int yrel) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEMOTION;
+  e.motion.xrel = xrel;
+  e.motion.yrel = yrel;
+  SDL_PushEvent(&e);
+}
+
+void push_click(Uint8 button) {
+  for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = button;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    SDL_PushEvent(&e);
+  }
+}
+
 class WindowProgram : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -215,6 +233,24 @@ TEST_F(WindowProgram, TheChartIsTheFramebufferInRealPixelsAtEveryWindowSize) {
   });
 }
 
+TEST_F(WindowProgram, TheMouseMovesAsArrowsAndItsButtonsAreEnterAndEsc) {
+  run({
+      // A tenth of the 540-pixel window down: 20 of the driver's 200 text
+      // pixels, 120 mickeys at the program's ratio, past its 30 for a Down.
+      [&] { push_mouse_motion(0, 54); },
+      // The highlight on D: the left button chooses the name search.
+      [&] { push_click(SDL_BUTTON_LEFT); },
+      [&] {
+        EXPECT_TRUE(platform::cursor_visible()) << "the name search asks for a name";
+        push_click(SDL_BUTTON_RIGHT);
+      },
+      [&] {
+        EXPECT_FALSE(platform::cursor_visible()) << "the right button left the name search";
+        push_click(SDL_BUTTON_RIGHT);  // and the main menu: the program quits
+      },
+  });
+}
+
 struct WindowClosed {};
 
 TEST_F(WindowProgram, ClosingTheWindowWritesTheProfile) {
@@ -242,11 +278,12 @@ struct Finished {
 };
 
 Finished run_quillfin(const std::vector<std::string>& env_changes, const fs::path& dir,
-                 const std::function<void(pid_t)>& meanwhile = nullptr) {
+                      const std::function<void(pid_t)>& meanwhile = nullptr, const char* option = "--window") {
   const fs::path err_path = dir / "stderr.txt";
   pid_t pid = ::fork();
   if (pid == 0) {
-    ::chdir(dir.c_str());
+    ::setsid();  // no controlling terminal
+    if (::chdir(dir.c_str()) != 0) ::_exit(126);
     for (const std::string& change : env_changes) {
       const auto eq = change.find('=');
       if (eq == std::string::npos)
@@ -257,7 +294,7 @@ Finished run_quillfin(const std::vector<std::string>& env_changes, const fs::pat
     std::freopen(err_path.c_str(), "w", stderr);
     std::freopen("/dev/null", "r", stdin);
     std::freopen("/dev/null", "w", stdout);
-    ::execl(QUILLFIN_BINARY, "quillfin", "--window", static_cast<char*>(nullptr));
+    ::execl(QUILLFIN_BINARY, "quillfin", option, static_cast<char*>(nullptr));
     ::_exit(127);
   }
   if (meanwhile) meanwhile(pid);
@@ -295,19 +332,32 @@ TEST_F(WindowBinary, WithoutADisplayOneLineAndStatus2) {
   }
 }
 
-TEST_F(WindowBinary, EndedFromOutsideItWritesTheProfileAndExits) {
-  const Finished r = run_quillfin({"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "SDL_RENDER_DRIVER=software"}, dir_, [&](pid_t pid) {
-    // The profile file is created once the window is open and the program
-    // started; then a SIGTERM reaches it as SDL's quit, as a close does.
-    for (int i = 0; i < 500 && !fs::exists(dir_ / "userpro.fil"); ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    ::kill(pid, SIGTERM);
-  });
-  EXPECT_EQ(r.status, 0) << r.err;
-  std::ifstream in(dir_ / "userpro.fil");
-  std::string settings;
-  std::getline(in, settings);
-  EXPECT_FALSE(settings.empty()) << "the profile was written";
+// Started with --window, or with neither --window nor a terminal (as from
+// a desktop menu): the window opens, and the program ended from outside
+// writes its profile and exits.
+TEST_F(WindowBinary, WithoutATerminalOrWithWindowItRunsInAWindowAndKeepsTheProfile) {
+  for (const char* option : {"--window", "--profile=userpro.fil"}) {
+    SCOPED_TRACE(option);
+    fs::remove(dir_ / "userpro.fil");
+    const Finished r = run_quillfin(
+        {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy",
+         "SDL_RENDER_DRIVER=software"},
+        dir_,
+        [&](pid_t pid) {
+          // The profile file is created once the window is open and the
+          // program started; then a SIGTERM reaches it as SDL's quit, as a
+          // close does.
+          for (int i = 0; i < 500 && !fs::exists(dir_ / "userpro.fil"); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+          ::kill(pid, SIGTERM);
+        },
+        option);
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::ifstream in(dir_ / "userpro.fil");
+    std::string settings;
+    std::getline(in, settings);
+    EXPECT_FALSE(settings.empty()) << "the profile was written";
+  }
 }
 
 }  // namespace
