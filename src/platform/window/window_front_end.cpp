@@ -1,5 +1,7 @@
 #include "platform/window/window_front_end.h"
 
+#include <signal.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -121,6 +123,13 @@ bool WindowFrontEnd::open(std::string& error) {
   }
   // The design never shows a pointer: the mouse only moves and clicks.
   SDL_ShowCursor(SDL_DISABLE);
+  // SDL turns SIGINT and SIGTERM into its quit, which ends the program as
+  // closing the window does; a hang-up (the terminal it was started from
+  // closed) is made one of them, or it would end it with nothing saved.
+  struct sigaction hang_up {};
+  hang_up.sa_handler = [](int) { ::raise(SIGTERM); };
+  sigemptyset(&hang_up.sa_mask);
+  hang_up_set_ = ::sigaction(SIGHUP, &hang_up, &old_hang_up_) == 0;
   SDL_StartTextInput();
   started_ms_ = last_present_ms_ = now_ms();
   full_redraw_ = true;
@@ -129,6 +138,8 @@ bool WindowFrontEnd::open(std::string& error) {
 
 void WindowFrontEnd::close() {
   speaker_.close();
+  if (hang_up_set_) ::sigaction(SIGHUP, &old_hang_up_, nullptr);
+  hang_up_set_ = false;
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);

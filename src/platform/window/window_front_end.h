@@ -6,6 +6,7 @@
 #pragma once
 
 #include <SDL.h>
+#include <signal.h>
 
 #include <cstdint>
 #include <functional>
@@ -90,6 +91,8 @@ class WindowFrontEnd : public FrontEnd {
   int mouse_x_ = 0, mouse_y_ = 0;
   double mouse_rest_x_ = 0, mouse_rest_y_ = 0;
   std::uint16_t buttons_ = 0;
+  struct sigaction old_hang_up_ {};
+  bool hang_up_set_ = false;
 };
 
 // Runs the program in a window; without one, says why on standard error and

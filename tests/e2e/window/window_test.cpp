@@ -334,10 +334,12 @@ TEST_F(WindowBinary, WithoutADisplayOneLineAndStatus2) {
 
 // Started with --window, or with neither --window nor a terminal (as from
 // a desktop menu): the window opens, and the program ended from outside
-// writes its profile and exits.
+// (or by the hang-up of the terminal it was started from) writes its
+// profile and exits.
 TEST_F(WindowBinary, WithoutATerminalOrWithWindowItRunsInAWindowAndKeepsTheProfile) {
-  for (const char* option : {"--window", "--profile=userpro.fil"}) {
-    SCOPED_TRACE(option);
+  for (const auto& [option, signal] : std::vector<std::pair<const char*, int>>{
+           {"--window", SIGTERM}, {"--window", SIGHUP}, {"--profile=userpro.fil", SIGTERM}}) {
+    SCOPED_TRACE(std::string(option) + " " + std::to_string(signal));
     fs::remove(dir_ / "userpro.fil");
     const Finished r = run_quillfin(
         {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy",
@@ -349,7 +351,7 @@ TEST_F(WindowBinary, WithoutATerminalOrWithWindowItRunsInAWindowAndKeepsTheProfi
           // close does.
           for (int i = 0; i < 500 && !fs::exists(dir_ / "userpro.fil"); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
-          ::kill(pid, SIGTERM);
+          ::kill(pid, signal);
         },
         option);
     EXPECT_EQ(r.status, 0) << r.err;
