@@ -75,8 +75,64 @@ TEST(Chart, AnotherYearFromTheCommandLine) {
   ASSERT_TRUE(e2e::choose_date(p, "b", "       February       ", "29")) << p.screen().screen_text();
   // 1 February 2026 is a Sunday; the 29th is refused, the 28th taken.
   ASSERT_TRUE(p.wait_for_text("Out of Range, Rekey")) << p.screen().screen_text();
-  EXPECT_TRUE(p.screen().contains("  1  2  3  4  5  6  7 ")) << p.screen().screen_text();
-  EXPECT_FALSE(p.screen().contains(" 29 ")) << p.screen().screen_text();
+  // Today's date is in the status line, the day field and the calendar's mark.
+  const e2e::ExpectedScreen refused{
+      {
+          "╔══════════════════════════════════════════════════════════════════════════════╗",
+          "║ (today's date)                                                               ║",
+          "║                                                                              ║",
+          "║                                                                              ║",
+          "║                           ╒══════════════════════╕                           ║",
+          "║       ╓────╢ Month ? ╟─────╖Aurora, South Dakota │                           ║",
+          "║       ║ A. January         ║═════════════════════╛                           ║",
+          "║       ║ B. February        ║uillfin Predictions ╠════════╗                   ║",
+          "║       ║ C. March           ║location for predictions     ║                   ║",
+          "║       ║ D. April           ║ date for the predictions    ║                   ║",
+          "║       ║ E. May             ║ally display the predictions ║                   ║",
+          "║       ║ F.╒═══════════════════════════════╕Spe┌──────────────────────┐       ║",
+          "║       ║ G.│  Enter the beginning day:  dd │l s│       February       │       ║",
+          "║       ║ H.╘═════ Out of Range, Rekey ═════╛utp│ Su Mo Tu We Th Fr Sa │       ║",
+          "║       ║ I. September       ║formation about th│  1  2  3  4  5  6  7 │       ║",
+          "║       ║ J. October         ║Exit/End/Abort/Sto│  8  9 10 11 12 13 14 │       ║",
+          "║       ║ K. November        ║══════════════════│ 15 16 17 18 19 20 21 │       ║",
+          "║       ║ L. December        ║                  │ 22 23 24 25 26 27 28 │       ║",
+          "║       ╙────────────────────╜══════════════════│                      │       ║",
+          "║             │ ► Printer output styled for Epso│                      │       ║",
+          "║             ╘═════════════════════════════════└──────────────────────┘       ║",
+          "║                 ╒═════════════════════════════════════════╕                  ║",
+          "║ Version:        │ Located 43°32' N, 98°35' W; Time Zone 6 │         Release: ║",
+          "║ South Dakota    ╘═════════════════════════════════════════╛           'H'    ║",
+          "╚══════════════════════════════════════════════════════════════════════════════╝",
+      },
+      {
+          "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb",
+          "b??????????????????????????????????????????????????????????????????????????????b",
+          "b??????????????????????????????????????????????????????????????????????????????b",
+          "b??????????????????????????????????????????????????????????????????????????????b",
+          "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb",
+          "bbbbbbbbffffffffffffffffffffffeeeeeeeeeeeeeeeeeeeeebbbbbbbbbbbbbbbbbbbbbbbbbbbbb",
+          "bbbbbbbbfmmmmmmmmmmmmmmmmmmmmfssbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb",
+          "bbbbbbbbfhhhhhhhhhhhhhhhhhhhhfssffffffffffffffffffffffffffffbbbbbbbbbbbbbbbbbbbb",
+          "bbbbbbbbfmmmmmmmmmmmmmmmmmmmmfssmmmmmmmmmmmmmmmmmmmmmmmmmmmfssbbbbbbbbbbbbbbbbbb",
+          "bbbbbbbbfmmmmmmmmmmmmmmmmmmmmfsshhhhhhhhhhhhhhhhhhhhhhhhhhhfssbbbbbbbbbbbbbbbbbb",
+          "bbbbbbbbfmmmmmmmmmmmmmmmmmmmmfssmmmmmmmmmmmmmmmmmmmmmmmmmmmfssbbbbbbbbbbbbbbbbbb",
+          "bbbbbbbbfmmmfffffffffffffffffffffffffffffffffmmmffffffffffffffffffffffffbbbbbbbb",
+          "bbbbbbbbfmmmfmmmmmmmmmmmmmmmmmmmmmmmmmmmm??mfssmfmmmmmmmmmmmmmmmmmmmmmmfssbbbbbb",
+          "bbbbbbbbfmmmfffffffffffffffffffffffffffffffffssmfmmmmmmmmmmmmmmmmmmmmmmfssbbbbbb",
+          "bbbbbbbbfmmmmmsssssssssssssssssssssssssssssssssmfm********************mfssbbbbbb",
+          "bbbbbbbbfmmmmmmmmmmmmmmmmmmmmfssmmmmmmmmmmmmmmmmfm********************mfssbbbbbb",
+          "bbbbbbbbfmmmmmmmmmmmmmmmmmmmmfssfffffffffffffffffm********************mfssbbbbbb",
+          "bbbbbbbbfmmmmmmmmmmmmmmmmmmmmfssssssssssssssssssfm********************mfssbbbbbb",
+          "bbbbbbbbffffffffffffffffffffffssbbbbbbbbbbbbbbbbfm********************mfssbbbbbb",
+          "bbbbbbbbbbsssssssssssssssssssssseeeeeeeeeeeeeeeefmmmmmmmmmmmmmmmmmmmmmmfssbbbbbb",
+          "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbffffffffffffffffffffffffssbbbbbb",
+          "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbssssssssssssssssssssssssbbbbbb",
+          "bbbbbbbbbbbbbbbbbbbeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeebbbbbbbbbbbbbbbbbbbb",
+          "bbwwwwwwwwwwwwbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbwwwbbbbb",
+          "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb",
+      },
+      e2e::QUILLFIN_COLOURS};
+  EXPECT_TRUE(e2e::screen_is(p.screen(), refused));
   p.type("28");
   p.key(VTERM_KEY_ENTER);
   ASSERT_TRUE(p.wait_for_text("on February 28, 2026 ◄")) << p.screen().screen_text();

@@ -66,7 +66,7 @@ testing::AssertionResult screen_is(const VirtualTerminal& t, const ExpectedScree
       const bool differs = shown_text(t, r, c) != want[c];
       text_marks += differs ? '^' : ' ';
       text_differs |= differs;
-      if (letters.empty()) continue;
+      if (letters.empty() || letter == ANY_COLOUR) continue;
       const auto it = e.legend.find(letter);
       const int want_attr = it == e.legend.end() ? -2 : it->second;
       const int got = t.cell(r, c).attr();

@@ -18,12 +18,15 @@ namespace e2e {
 // The cell mask: a cell whose attribute letter is this is not compared at
 // all (text or colours), for what changes from run to run (today's date).
 constexpr char ANY_CELL = '?';
+// A cell whose text is compared and whose colours are not (a mark that
+// stands on today's day).
+constexpr char ANY_COLOUR = '*';
 
 struct ExpectedScreen {
   // One row of UTF-8 text a line, as many cells as the terminal has columns.
   std::vector<std::string_view> text;
   // One letter a cell, the legend's key for its PC attribute byte (or
-  // ANY_CELL). Empty: the colours are not compared.
+  // ANY_CELL, ANY_COLOUR). Empty: the colours are not compared.
   std::vector<std::string_view> attributes;
   std::map<char, int> legend;
 };
