@@ -158,8 +158,10 @@ class WindowProgram : public ::testing::Test {
     ASSERT_TRUE(window_.read_frame(frame, w, h)) << what;
     const platform::GraphicsScreen& g = platform::graphics();
     ASSERT_TRUE(g.active) << what;
+    const bool cga = g.bios_mode == 6;
     const auto expected = expected_frame(w, h, g.width, g.height, [&](int x, int y) {
-      return g.pixels[static_cast<std::size_t>(y) * g.width + x];
+      const std::uint8_t p = g.pixels[static_cast<std::size_t>(y) * g.width + x];
+      return cga ? (p ? 15 : 0) : p;
     });
     int wrong = 0;
     for (std::size_t i = 0; i < frame.size(); ++i) wrong += frame[i] != expected[i];
@@ -231,6 +233,23 @@ TEST_F(WindowProgram, TheChartIsTheFramebufferInRealPixelsAtEveryWindowSize) {
         push_key(SDLK_ESCAPE);
       },
   });
+}
+
+// EGA's 640x350 and CGA's 640x200 stretched to 4:3 (rows shown once or
+// more as the scaling falls), CGA's foreground white.
+TEST_F(WindowProgram, TheEgaAndCgaChartsKeepTheMonitorsShape) {
+  for (platform::Adapter adapter : {platform::Adapter::Ega, platform::Adapter::Cga}) {
+    platform::set_adapter(adapter);
+    run({
+        [&] { push_key(SDLK_c, "c"); },
+        [&] {
+          EXPECT_EQ(platform::graphics().height, adapter == platform::Adapter::Ega ? 350 : 200);
+          expect_graphics_screen("the chart");
+          push_key(SDLK_ESCAPE);
+        },
+        [&] { push_key(SDLK_ESCAPE); },
+    });
+  }
 }
 
 TEST_F(WindowProgram, TheMouseMovesAsArrowsAndItsButtonsAreEnterAndEsc) {
