@@ -240,6 +240,9 @@ TEST(InputDecoder, DeviceAttributesTellWhetherSixelWorks) {
       {"\x1b[?63;1;2;4;6;9;15;16;22;28c", true},  // xterm as a VT340
       {"\x1b[?1;2c", false},                      // tmux
       {"\x1b[?62;14c", false},                    // 14 is not 4
+      // More parameters than the decoder keeps, some of them empty: read up
+      // to its limit, nothing past it (the 4 at the end is not seen).
+      {"\x1b[?64;;;;;;;;;;;;;;;;;;;;;;76;4c", false},
   };
   for (const auto& c : cases) {
     InputDecoder d("xterm-256color");
