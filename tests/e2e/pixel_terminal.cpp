@@ -57,7 +57,7 @@ int number(const std::map<std::string, std::string>& keys, const char* key, int 
 int pc_colour_of(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
   for (int c = 0; c < 16; ++c)
     if (platform::PC_PALETTE[static_cast<std::size_t>(c)] == platform::Rgb{r, g, b}) return c;
-  return -1;
+  return OUTSIDE_PALETTE;
 }
 
 bool decode_png(std::string_view png, int& width, int& height, std::vector<int>& pixels) {
@@ -85,7 +85,7 @@ PixelTerminal::PixelTerminal(int rows, int cols, int cell_width, int cell_height
       chars_(static_cast<std::size_t>(rows * cols), 0) {}
 
 int PixelTerminal::pixel(int x, int y) const {
-  if (character(y / cell_height_, x / cell_width_) != 0) return -1;
+  if (character(y / cell_height_, x / cell_width_) != 0) return UNDER_CHARACTER;
   return canvas_[static_cast<std::size_t>(y * width() + x)];
 }
 
@@ -132,9 +132,15 @@ void PixelTerminal::sixel(std::string_view dcs) {
     return;
   }
   std::vector<int> pc(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+  // Sixel colours are given in percent: each is taken as the PC colour
+  // within a step of rounding of it.
   for (std::size_t i = 0; i < pc.size(); ++i) {
     const unsigned char* p = palette + pixels[i] * 3;
-    pc[i] = pc_colour_of(p[0], p[1], p[2]);
+    pc[i] = OUTSIDE_PALETTE;
+    for (int c = 0; c < 16; ++c) {
+      const platform::Rgb& q = platform::PC_PALETTE[static_cast<std::size_t>(c)];
+      if (std::abs(q[0] - p[0]) <= 3 && std::abs(q[1] - p[1]) <= 3 && std::abs(q[2] - p[2]) <= 3) pc[i] = c;
+    }
   }
   std::free(pixels);
   std::free(palette);

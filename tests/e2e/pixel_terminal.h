@@ -13,6 +13,8 @@
 
 namespace e2e {
 
+constexpr int UNDER_CHARACTER = -1, OUTSIDE_PALETTE = -2;
+
 class PixelTerminal {
  public:
   PixelTerminal(int rows, int cols, int cell_width, int cell_height);
@@ -23,8 +25,8 @@ class PixelTerminal {
 
   int width() const { return cols_ * cell_width_; }
   int height() const { return rows_ * cell_height_; }
-  // The PC colour (0-15) shown at a pixel; -1 where a character stands over
-  // it (or a colour outside the PC palette was sent).
+  // The PC colour (0-15) shown at a pixel, UNDER_CHARACTER where a character
+  // stands over it, OUTSIDE_PALETTE where another colour was sent.
   int pixel(int x, int y) const;
   // The character at a cell, 0 where none was written over the pictures.
   char32_t character(int row, int col) const;
@@ -60,7 +62,7 @@ class PixelTerminal {
   std::vector<std::string> problems_;
 };
 
-// The PC colour of an RGB value of the VGA palette, -1 for any other.
+// The PC colour of an RGB value of the VGA palette, OUTSIDE_PALETTE for any other.
 int pc_colour_of(std::uint8_t r, std::uint8_t g, std::uint8_t b);
 
 // Decodes a PNG in memory into PC colours; false when it is no PNG.

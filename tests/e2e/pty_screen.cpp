@@ -140,7 +140,23 @@ int VirtualTerminal::on_bell(void* user) {
 }
 
 void VirtualTerminal::feed(std::string_view bytes) {
-  if (!bytes.empty()) vterm_input_write(vt_, bytes.data(), bytes.size());
+  // Application program commands (ESC _ ... ESC \, the kitty graphics
+  // protocol's) are ignored, as terminals do; libvterm would show their text.
+  std::string kept;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const char b = bytes[i];
+    if (in_command_) {
+      if (command_esc_ && b == '\\') in_command_ = false;
+      command_esc_ = b == '\x1b';
+    } else if (b == '\x1b' && i + 1 < bytes.size() && bytes[i + 1] == '_') {
+      in_command_ = true;
+      command_esc_ = false;
+      ++i;
+    } else {
+      kept += b;
+    }
+  }
+  if (!kept.empty()) vterm_input_write(vt_, kept.data(), kept.size());
   vterm_screen_flush_damage(screen_);
 }
 

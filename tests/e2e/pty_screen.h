@@ -72,6 +72,7 @@ class VirtualTerminal {
   VTermScreen* screen_;
   int rows_, cols_;
   std::string replies_;
+  bool in_command_ = false, command_esc_ = false;  // inside an application program command
   bool alt_screen_ = false, cursor_visible_ = true;
   int cursor_shape_ = 0, mouse_mode_ = 0, bells_ = 0;
 };

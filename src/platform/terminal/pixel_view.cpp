@@ -26,8 +26,8 @@ constexpr int KITTY_TILE_COLS = 4;
 constexpr int KITTY_FIRST_ID = 7100;
 // A text shown smaller than this many pixels high is written as characters.
 constexpr int LEGIBLE_TEXT_HEIGHT = 8;
-// Images further apart than this many columns go out as two.
-constexpr int STRIP_GAP_COLS = 2;
+// Changes further apart than this many cells go out as two images.
+constexpr int STRIP_GAP_CELLS = 2;
 // kitty takes image data in chunks of at most 4096 base64 bytes.
 constexpr std::size_t KITTY_CHUNK = 4096;
 
@@ -91,8 +91,10 @@ void shown_colours(const GraphicsScreen& s, std::vector<std::uint8_t>& out) {
     out[i] = static_cast<std::uint8_t>(shown_colour(s, s.pixels[i]));
 }
 
+// Enlarged or at its own size a text reads as it did on the PC; reduced,
+// it is written as characters once it comes out too small.
 bool as_characters(const GraphicsText& t, const PictureFit& fit, const GraphicsScreen& s) {
-  return t.width > 0 && t.height > 0 &&
+  return fit.texts_as_characters && t.width > 0 && t.height > 0 &&
          static_cast<long long>(t.height) * fit.picture_height <
              static_cast<long long>(LEGIBLE_TEXT_HEIGHT) * s.height;
 }
@@ -128,10 +130,11 @@ void picture_of(const GraphicsScreen& s, const PictureFit& fit, GraphicsScreen& 
   }
 }
 
+// The image's pixels of columns x0 .. x1 - 1 and rows y0 .. y1 - 1.
 void scale_shown(const std::vector<std::uint8_t>& shown, int sw, int sh, const PictureFit& fit,
-                 int x0, int x1, std::vector<std::uint8_t>& out) {
-  const int w = x1 - x0, h = fit.height();
-  out.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
+                 int x0, int x1, int y0, int y1, std::vector<std::uint8_t>& out) {
+  const int w = x1 - x0;
+  out.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(y1 - y0), 0);
   const int pw = fit.picture_width, ph = fit.picture_height;
   // Each image column's block of screen columns, and each row's.
   std::vector<int> bx(static_cast<std::size_t>(w) * 2, -1);
@@ -142,16 +145,68 @@ void scale_shown(const std::vector<std::uint8_t>& shown, int sw, int sh, const P
     bx[static_cast<std::size_t>(x - x0) * 2] = s0;
     bx[static_cast<std::size_t>(x - x0) * 2 + 1] = std::max(s0 + 1, (i + 1) * sw / pw);
   }
-  for (int y = 0; y < h; ++y) {
+  for (int y = y0; y < y1; ++y) {
     const int j = y - fit.picture_y;
     if (j < 0 || j >= ph) continue;
     const int t0 = j * sh / ph, t1 = std::max(t0 + 1, (j + 1) * sh / ph);
-    std::uint8_t* row = out.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
+    std::uint8_t* row = out.data() + static_cast<std::size_t>(y - y0) * static_cast<std::size_t>(w);
     for (int x = 0; x < w; ++x) {
       const int s0 = bx[static_cast<std::size_t>(x) * 2];
       if (s0 >= 0) row[x] = strongest(shown, sw, s0, bx[static_cast<std::size_t>(x) * 2 + 1], t0, t1);
     }
   }
+}
+
+// For each screen column (or row), the first and last image cell column
+// (or row) its pixels reach, given the picture's extent along that axis.
+void cells_of(int screen, int picture, int offset, int cell, std::vector<std::pair<int, int>>& out) {
+  out.assign(static_cast<std::size_t>(screen), {-1, -1});
+  for (int i = 0; i < picture; ++i) {
+    const int s0 = i * screen / picture, s1 = std::max(s0 + 1, (i + 1) * screen / picture);
+    const int c = (offset + i) / cell;
+    for (int x = s0; x < s1; ++x) {
+      auto& [first, last] = out[static_cast<std::size_t>(x)];
+      if (first < 0) first = c;
+      last = c;
+    }
+  }
+}
+
+struct CellRect {
+  int c0, c1, r0, r1;  // columns c0 .. c1 - 1, rows r0 .. r1 - 1
+};
+
+// Rectangles that cover the changed cells (rows x cols, row by row): runs of
+// changed columns, within each the runs of rows that changed there, and
+// within those the columns again. Runs a little apart go together: an image
+// costs its colours and header.
+std::vector<CellRect> cover(const std::vector<char>& changed, int rows, int cols, int gap) {
+  auto at = [&](int r, int c) { return changed[static_cast<std::size_t>(r * cols + c)] != 0; };
+  auto column_runs = [&](int r0, int r1, int c0, int c1) {
+    std::vector<std::pair<int, int>> runs;
+    for (int c = c0; c < c1; ++c) {
+      bool any = false;
+      for (int r = r0; r < r1 && !any; ++r) any = at(r, c);
+      if (!any) continue;
+      if (!runs.empty() && c - runs.back().second <= gap) runs.back().second = c + 1;
+      else runs.emplace_back(c, c + 1);
+    }
+    return runs;
+  };
+  std::vector<CellRect> rects;
+  for (const auto& [c0, c1] : column_runs(0, rows, 0, cols)) {
+    std::vector<std::pair<int, int>> row_runs;
+    for (int r = 0; r < rows; ++r) {
+      bool any = false;
+      for (int c = c0; c < c1 && !any; ++c) any = at(r, c);
+      if (!any) continue;
+      if (!row_runs.empty() && r - row_runs.back().second <= gap) row_runs.back().second = r + 1;
+      else row_runs.emplace_back(r, r + 1);
+    }
+    for (const auto& [r0, r1] : row_runs)
+      for (const auto& [d0, d1] : column_runs(r0, r1, c0, c1)) rects.push_back({d0, d1, r0, r1});
+  }
+  return rects;
 }
 
 }  // namespace
@@ -184,7 +239,7 @@ void scale_picture(const GraphicsScreen& s, const PictureFit& fit, int x0, int x
                    std::vector<std::uint8_t>& out) {
   GraphicsScreen picture;
   picture_of(s, fit, picture);
-  scale_shown(picture.pixels, s.width, s.height, fit, x0, x1, out);
+  scale_shown(picture.pixels, s.width, s.height, fit, x0, x1, 0, fit.height(), out);
 }
 
 struct PixelView::State {
@@ -205,8 +260,9 @@ struct PixelView::State {
 
   void render(const GraphicsScreen& s, const TerminalCaps& caps, std::string& out);
   void send_region(const std::vector<std::uint8_t>& picture, const PictureFit& fit,
-                   PixelProtocol how, int c0, int c1, const std::vector<Cell>& over,
+                   PixelProtocol how, const CellRect& rect, const std::vector<Cell>& over,
                    std::string& out);
+  std::vector<std::pair<int, int>> column_cells, row_cells;
   bool encode_png(int w, int h);
   void sixel_image(int w, int h, std::string& out);
   void forget_kitty_images(std::string& out) {
@@ -236,22 +292,26 @@ void PixelView::State::render(const GraphicsScreen& s, const TerminalCaps& caps,
   }
   if (full) texts.assign(cells, Cell{0, 0, 0});
 
-  // The image's columns of cells that show something else now.
-  std::vector<char> changed(static_cast<std::size_t>(fit.cols), full);
+  // The image's cells that show something else now.
+  std::vector<char> changed(cells, full);
   if (!full) {
-    std::vector<char> screen_column(static_cast<std::size_t>(s.width), 0);
-    for (std::size_t i = 0; i < next.pixels.size(); ++i)
-      if (next.pixels[i] != shown[i]) screen_column[i % static_cast<std::size_t>(s.width)] = 1;
-    for (int i = 0; i < fit.picture_width; ++i) {
-      const int s0 = i * s.width / fit.picture_width;
-      const int s1 = std::max(s0 + 1, (i + 1) * s.width / fit.picture_width);
-      for (int x = s0; x < s1; ++x)
-        if (screen_column[static_cast<std::size_t>(x)])
-          changed[static_cast<std::size_t>((fit.picture_x + i) / fit.cell_width)] = 1;
+    cells_of(s.width, fit.picture_width, fit.picture_x, fit.cell_width, column_cells);
+    cells_of(s.height, fit.picture_height, fit.picture_y, fit.cell_height, row_cells);
+    for (int y = 0; y < s.height; ++y) {
+      const std::uint8_t* a = next.pixels.data() + static_cast<std::size_t>(y * s.width);
+      const std::uint8_t* b = shown.data() + static_cast<std::size_t>(y * s.width);
+      if (std::equal(a, a + s.width, b)) continue;
+      const auto [r0, r1] = row_cells[static_cast<std::size_t>(y)];
+      for (int x = 0; x < s.width; ++x) {
+        if (a[x] == b[x]) continue;
+        const auto [c0, c1] = column_cells[static_cast<std::size_t>(x)];
+        for (int r = r0; r <= r1; ++r)
+          std::fill_n(changed.begin() + r * fit.cols + c0, c1 - c0 + 1, 1);
+      }
     }
     // Texts that came, went or changed.
     for (std::size_t i = 0; i < cells; ++i)
-      if (!(now[i] == texts[i])) changed[i % static_cast<std::size_t>(fit.cols)] = 1;
+      if (!(now[i] == texts[i])) changed[i] = 1;
   }
 
   if (full) {
@@ -260,28 +320,29 @@ void PixelView::State::render(const GraphicsScreen& s, const TerminalCaps& caps,
     if (caps.pixels != PixelProtocol::Kitty) append_colours(0, 0, caps, out);
     out += "\x1b[2J";
   }
-  // Runs of changed columns; kitty sends whole tiles.
-  std::vector<std::pair<int, int>> runs;
+  // Rectangles of changed cells; kitty replaces whole tiles.
+  std::vector<CellRect> rects;
   if (caps.pixels == PixelProtocol::Kitty) {
     for (int t = 0; t * KITTY_TILE_COLS < fit.cols; ++t) {
       const int c0 = t * KITTY_TILE_COLS, c1 = std::min(fit.cols, c0 + KITTY_TILE_COLS);
-      if (std::any_of(changed.begin() + c0, changed.begin() + c1, [](char c) { return c; }))
-        runs.emplace_back(c0, c1);
+      bool any = false;
+      for (int r = 0; r < fit.rows && !any; ++r)
+        any = std::any_of(changed.begin() + r * fit.cols + c0, changed.begin() + r * fit.cols + c1,
+                          [](char c) { return c; });
+      if (any) rects.push_back({c0, c1, 0, fit.rows});
     }
   } else {
-    for (int c = 0; c < fit.cols; ++c) {
-      if (!changed[static_cast<std::size_t>(c)]) continue;
-      if (!runs.empty() && c - runs.back().second <= STRIP_GAP_COLS) runs.back().second = c + 1;
-      else runs.emplace_back(c, c + 1);
-    }
+    rects = cover(changed, fit.rows, fit.cols, STRIP_GAP_CELLS);
   }
-  for (const auto& [c0, c1] : runs) send_region(next.pixels, fit, caps.pixels, c0, c1, now, out);
+  for (const CellRect& rect : rects) send_region(next.pixels, fit, caps.pixels, rect, now, out);
 
   // Texts: those that changed; where sixel or iTerm2 painted over cells,
   // those too; where kitty's text left a cell, a blank over the image.
-  std::vector<char> painted(static_cast<std::size_t>(fit.cols), 0);
+  std::vector<char> painted(cells, 0);
   if (caps.pixels != PixelProtocol::Kitty)
-    for (const auto& [c0, c1] : runs) std::fill(painted.begin() + c0, painted.begin() + c1, 1);
+    for (const CellRect& rect : rects)
+      for (int r = rect.r0; r < rect.r1; ++r)
+        std::fill(painted.begin() + r * fit.cols + rect.c0, painted.begin() + r * fit.cols + rect.c1, 1);
   int fg = -1, bg = -1;
   for (std::size_t i = 0; i < cells; ++i) {
     const int row = static_cast<int>(i) / fit.cols, col = static_cast<int>(i) % fit.cols;
@@ -289,7 +350,7 @@ void PixelView::State::render(const GraphicsScreen& s, const TerminalCaps& caps,
     if (cell.glyph == 0) {
       if (caps.pixels != PixelProtocol::Kitty || texts[i].glyph == 0) continue;
       cell = Cell{U' ', 0, 0};
-    } else if (cell == texts[i] && !painted[static_cast<std::size_t>(col)]) {
+    } else if (cell == texts[i] && !painted[i]) {
       continue;
     }
     move_to(fit.top + row, fit.left + col, out);
@@ -309,24 +370,26 @@ void PixelView::State::render(const GraphicsScreen& s, const TerminalCaps& caps,
   valid = true;
 }
 
-// The image's cell columns c0 .. c1 - 1, all its rows, at their place.
+// The image's cells of a rectangle, at their place.
 void PixelView::State::send_region(const std::vector<std::uint8_t>& picture,
-                                   const PictureFit& fit, PixelProtocol how, int c0, int c1,
+                                   const PictureFit& fit, PixelProtocol how, const CellRect& rect,
                                    const std::vector<Cell>& over, std::string& out) {
+  const int c0 = rect.c0, c1 = rect.c1;
   const int x0 = c0 * fit.cell_width, x1 = c1 * fit.cell_width;
-  const int w = x1 - x0, h = fit.height();
-  scale_shown(picture, screen_width, screen_height, fit, x0, x1, region);
+  const int y0 = rect.r0 * fit.cell_height, y1 = rect.r1 * fit.cell_height;
+  const int w = x1 - x0, h = y1 - y0;
+  scale_shown(picture, screen_width, screen_height, fit, x0, x1, y0, y1, region);
   // Under a text's character the image shows the text's ground, so that a
   // terminal drawing the character over the image shows it as intended.
-  for (int row = 0; row < fit.rows; ++row)
+  for (int row = rect.r0; row < rect.r1; ++row)
     for (int col = c0; col < c1; ++col) {
       const Cell& t = over[static_cast<std::size_t>(row * fit.cols + col)];
       if (t.glyph == 0) continue;
-      for (int y = row * fit.cell_height; y < (row + 1) * fit.cell_height; ++y)
+      for (int y = row * fit.cell_height - y0; y < (row + 1) * fit.cell_height - y0; ++y)
         std::fill_n(region.begin() + static_cast<std::ptrdiff_t>(y * w + (col - c0) * fit.cell_width),
                     fit.cell_width, static_cast<std::uint8_t>(t.bg));
     }
-  move_to(fit.top, fit.left + c0, out);
+  move_to(fit.top + rect.r0, fit.left + c0, out);
   if (how == PixelProtocol::Sixel) {
     sixel_image(w, h, out);
     return;
@@ -340,7 +403,7 @@ void PixelView::State::send_region(const std::vector<std::uint8_t>& picture,
     out += ";width=";
     append_int(c1 - c0, out);
     out += ";height=";
-    append_int(fit.rows, out);
+    append_int(rect.r1 - rect.r0, out);
     out += ";preserveAspectRatio=0:";
     out += data;
     out += '\a';
@@ -356,7 +419,7 @@ void PixelView::State::send_region(const std::vector<std::uint8_t>& picture,
       out += ",c=";
       append_int(c1 - c0, out);
       out += ",r=";
-      append_int(fit.rows, out);
+      append_int(rect.r1 - rect.r0, out);
       out += ',';
     }
     out += more ? "m=1;" : "m=0;";
@@ -397,7 +460,12 @@ void PixelView::State::sixel_image(int w, int h, std::string& out) {
       SIXEL_SUCCEEDED(sixel_dither_new(&dither, 16, nullptr))) {
     sixel_dither_set_palette(dither, palette.data());
     sixel_dither_set_pixelformat(dither, SIXEL_PIXELFORMAT_PAL8);
+    const std::size_t at = out.size();
     sixel_encode(region.data(), w, h, 8, dither, output);
+    // Every pixel of ours is painted; what the last band of six rows holds
+    // beyond the image is left as it is (P2 = 1), not painted black over
+    // the cells below.
+    if (out.compare(at, 3, "\x1bPq") == 0) out.replace(at, 3, "\x1bP0;1q");
   }
   if (dither) sixel_dither_unref(dither);
   if (output) sixel_output_unref(output);

@@ -93,7 +93,7 @@ int differences(const e2e::PixelTerminal& t, const GraphicsScreen& s, const Term
   for (int y = 0; y < t.height(); ++y)
     for (int x = 0; x < t.width(); ++x) {
       const int shown = t.pixel(x, y);
-      if (shown < 0) continue;
+      if (shown == e2e::UNDER_CHARACTER) continue;
       const int ix = x - f.left * f.cell_width, iy = y - f.top * f.cell_height;
       const int want = ix >= 0 && iy >= 0 && ix < f.width() && iy < f.height()
                            ? image[static_cast<std::size_t>(iy * f.width() + ix)]
