@@ -1,5 +1,6 @@
-// Presenting the chart to a terminal: the whole chart, and one cursor step
-// after it, at the terminal sizes people use. Bytes are the mean written per
+// Presenting the chart to a terminal, in symbols and through each pixel
+// protocol: the whole chart, and one cursor step after it, at the terminal
+// sizes people use. Bytes are the mean written per
 // presentation; the time is the wall clock and the CPU time of the whole
 // process, so any helper threads of a library count. The baseline is one
 // pass over the framebuffer (summing its bytes).
@@ -9,6 +10,7 @@
 #include <memory>
 #include <numeric>
 #include <string>
+#include <utility>
 
 #include "bgi/graphics.h"
 #include "chart/chart_drawing.h"
@@ -60,9 +62,8 @@ void BM_Baseline_FramebufferPass(benchmark::State& state) {
 BENCHMARK(BM_Baseline_FramebufferPass);
 
 // The whole chart, drawn from nothing.
-void BM_SymbolsChart(benchmark::State& state) {
+void present_chart(benchmark::State& state, const TerminalCaps& caps) {
   auto chart = drawn_chart();
-  const TerminalCaps caps = symbols(state);
   GraphicsView view;
   std::string out;
   double bytes = 0;
@@ -77,9 +78,8 @@ void BM_SymbolsChart(benchmark::State& state) {
 
 // One step of the cursor, to the left and back by turns, as the key loop
 // draws it: the line moves one column and the read-out changes.
-void BM_SymbolsCursorStep(benchmark::State& state) {
+void present_steps(benchmark::State& state, const TerminalCaps& caps) {
   auto chart = drawn_chart();
-  const TerminalCaps caps = symbols(state);
   GraphicsView view;
   std::string out;
   view.render(platform::graphics(), caps, out);
@@ -95,12 +95,38 @@ void BM_SymbolsCursorStep(benchmark::State& state) {
   counters(state, bytes);
 }
 
+void BM_SymbolsChart(benchmark::State& state) { present_chart(state, symbols(state)); }
+void BM_SymbolsCursorStep(benchmark::State& state) { present_steps(state, symbols(state)); }
+
+// The pixel protocols, on cells of 8x16 pixels: the third argument is the
+// protocol (1 kitty, 2 sixel, 3 iTerm2).
+TerminalCaps pixels(benchmark::State& state) {
+  TerminalCaps caps = symbols(state);
+  caps.cell_width = 8;
+  caps.cell_height = 16;
+  caps.pixels = static_cast<platform::terminal::PixelProtocol>(state.range(2));
+  state.SetLabel(std::string(platform::terminal::protocol_name(caps.pixels)));
+  return caps;
+}
+
+void BM_PixelsChart(benchmark::State& state) { present_chart(state, pixels(state)); }
+void BM_PixelsCursorStep(benchmark::State& state) { present_steps(state, pixels(state)); }
+
 void sizes(benchmark::internal::Benchmark* b) {
   b->Args({80, 25})->Args({120, 40})->Args({200, 60})->Args({300, 100});
   b->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 }
+void pixel_sizes(benchmark::internal::Benchmark* b) {
+  for (const auto protocol : {platform::terminal::PixelProtocol::Kitty, platform::terminal::PixelProtocol::Sixel,
+                              platform::terminal::PixelProtocol::Iterm})
+    for (const auto& [cols, rows] : {std::pair{80, 25}, {120, 40}, {200, 60}, {300, 100}})
+      b->Args({cols, rows, static_cast<int>(protocol)});
+  b->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+}
 BENCHMARK(BM_SymbolsChart)->Apply(sizes);
 BENCHMARK(BM_SymbolsCursorStep)->Apply(sizes);
+BENCHMARK(BM_PixelsChart)->Apply(pixel_sizes);
+BENCHMARK(BM_PixelsCursorStep)->Apply(pixel_sizes);
 
 }  // namespace
 

@@ -451,13 +451,24 @@ bool PixelView::State::encode_png(int w, int h) {
 }
 
 void PixelView::State::sixel_image(int w, int h, std::string& out) {
+  // Only the colours the image uses are defined: a small image costs little
+  // more than its pixels.
+  std::array<int, 16> index;
+  index.fill(-1);
   std::array<unsigned char, 16 * 3> palette;
-  for (std::size_t i = 0; i < palette.size(); ++i)
-    palette[i] = platform::PC_PALETTE[i / 3][i % 3];
+  int colours = 0;
+  for (std::uint8_t& p : region) {
+    if (index[p] < 0) {
+      for (int k = 0; k < 3; ++k)
+        palette[static_cast<std::size_t>(colours * 3 + k)] = platform::PC_PALETTE[p][static_cast<std::size_t>(k)];
+      index[p] = colours++;
+    }
+    p = static_cast<std::uint8_t>(index[p]);
+  }
   sixel_output_t* output = nullptr;
   sixel_dither_t* dither = nullptr;
   if (SIXEL_SUCCEEDED(sixel_output_new(&output, write_to_string, &out, nullptr)) &&
-      SIXEL_SUCCEEDED(sixel_dither_new(&dither, 16, nullptr))) {
+      SIXEL_SUCCEEDED(sixel_dither_new(&dither, colours, nullptr))) {
     sixel_dither_set_palette(dither, palette.data());
     sixel_dither_set_pixelformat(dither, SIXEL_PIXELFORMAT_PAL8);
     const std::size_t at = out.size();

@@ -242,15 +242,21 @@ TEST(PixelView, EveryProtocolShowsTheFramebufferAndSendsOnlyTheChangedCells) {
   }
 }
 
-TEST(PixelView, SixelCarriesThePcPalette) {
+TEST(PixelView, SixelDefinesTheColoursItUsesInThePcPalette) {
   GraphicsScreen s = blank(640, 350, 16);
-  for (int x = 0; x < 640; ++x) s.pixels[static_cast<std::size_t>(5 * 640 + x)] = 14;
+  for (int x = 0; x < 640; ++x) {
+    s.pixels[static_cast<std::size_t>(5 * 640 + x)] = 14;
+    s.pixels[static_cast<std::size_t>(9 * 640 + x)] = 6;
+  }
   std::string out;
   GraphicsView view;
   view.render(s, caps(25, 80, 8, 16, PixelProtocol::Sixel), out);
-  // Colour registers in percent: yellow FFFF55 and brown AA5500.
-  EXPECT_NE(out.find("#14;2;100;100;33"), std::string::npos) << out.substr(0, 300);
-  EXPECT_NE(out.find("#6;2;67;33;0"), std::string::npos);
+  // Colour registers in percent: black, yellow FFFF55 and brown AA5500.
+  int registers = 0;
+  for (std::size_t at = 0; (at = out.find(";2;", at)) != std::string::npos; ++at) ++registers;
+  EXPECT_EQ(registers, 3) << out.substr(0, 200);
+  EXPECT_NE(out.find(";2;100;100;33#"), std::string::npos) << out.substr(0, 200);
+  EXPECT_NE(out.find(";2;67;33;0#"), std::string::npos);
 }
 
 }  // namespace
