@@ -28,7 +28,7 @@ constexpr int READOUT_X0 = 573, READOUT_X1 = 637, READOUT_Y0 = 18, READOUT_Y1 = 
 // framebuffer holds it with the cursor at the given column.
 platform::GraphicsScreen report_chart(const TempDir& dir, int cursor) {
   const std::string png = dir.file("chart.png");
-  const std::string command = std::string(QUILLFIN_REPORT_BINARY) + " chart --place 'Aurora Center' --png " + png;
+  const std::string command = std::string(QUILLFIN_REPORT_BINARY) + " chart --no-cursor --place 'Aurora Center' --png " + png;
   platform::GraphicsScreen s;
   if (std::system(command.c_str()) != 0) return s;
   std::vector<int> pixels;
