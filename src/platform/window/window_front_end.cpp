@@ -121,7 +121,7 @@ bool WindowFrontEnd::open(std::string& error) {
     close();
     return false;
   }
-  // The design never shows a pointer: the mouse only moves and clicks.
+  // The program never shows a pointer: the mouse only moves and clicks.
   SDL_ShowCursor(SDL_DISABLE);
   // SDL turns SIGINT and SIGTERM into its quit, which ends the program as
   // closing the window does; a hang-up (the terminal it was started from
@@ -143,7 +143,8 @@ void WindowFrontEnd::close() {
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
-  const bool was_open = window_ != nullptr;
+  // SDL was started by open() even where its window then failed.
+  const bool was_open = window_ != nullptr || SDL_WasInit(SDL_INIT_VIDEO);
   texture_ = nullptr;
   renderer_ = nullptr;
   window_ = nullptr;
