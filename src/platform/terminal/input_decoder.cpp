@@ -181,13 +181,16 @@ void InputDecoder::push(std::string_view input) {
 //   a character before the start of a table: "\x1b[;u", "\x1b[4294967295u".
 // Their final byte is changed into one libtermkey reports as an unknown
 // sequence, which is dropped.
+// - a CSI with more than 16 numbers: libtermkey writes the 17th past the end
+//   of its array. The separators after the 16th number are changed into
+//   ':', which it skips, so the rest runs into the 16th.
 void InputDecoder::guard_csi(std::string& bytes) {
   constexpr char UNSAFE_FINALS[] = "ABCDEFHPQRSZ";
   constexpr int MAX_DIGITS = 7;  // the largest character, 1114111
   auto start = [this] {
     csi_ = Csi::First;
     csi_esc_ = csi_marked_ = csi_odd_number_ = false;
-    csi_digits_ = 0;
+    csi_digits_ = csi_numbers_ = 0;
   };
   // Wherever libtermkey may see a sequence begin (ESC [, or the 8-bit CSI,
   // which it takes too, also where it is part of a broken UTF-8 character),
@@ -227,7 +230,9 @@ void InputDecoder::guard_csi(std::string& bytes) {
       continue;
     }
     if ((csi_ == Csi::First && c >= '<' && c <= '?') || (c >= 0x20 && c <= 0x2f)) csi_marked_ = true;
-    if (c == ';') {
+    if (c == ';' && ++csi_numbers_ >= MAX_CSI_NUMBERS) {
+      ch = ':';
+    } else if (c == ';') {
       csi_odd_number_ = csi_odd_number_ || csi_digits_ == 0 || csi_digits_ > MAX_DIGITS;
       csi_digits_ = 0;
     } else if (c >= '0' && c <= '9') {

@@ -243,6 +243,10 @@ TEST(InputDecoder, DeviceAttributesTellWhetherSixelWorks) {
       // More parameters than the decoder keeps, some of them empty: read up
       // to its limit, nothing past it (the 4 at the end is not seen).
       {"\x1b[?64;;;;;;;;;;;;;;;;;;;;;;76;4c", false},
+      // The first 16 numbers are read, the rest run into the 16th.
+      {"\x1b[?65;1;2;6;9;15;16;17;18;21;22;28;29;30;31;32;4c", false},
+      {"\x1b[?65;4;2;6;9;15;16;17;18;21;22;28;29;30;31;32;33;34c", true},
+      {"\x1b[?;;;;;;;;;;;;;;;;7c", false},
   };
   for (const auto& c : cases) {
     InputDecoder d("xterm-256color");
