@@ -253,6 +253,11 @@ void VirtualTerminal::mouse_button(int button, bool pressed, int row, int col) {
   vterm_mouse_button(vt_, button, pressed, VTERM_MOD_NONE);
 }
 
+void VirtualTerminal::set_utf8(bool utf8) {
+  vterm_set_utf8(vt_, utf8 ? 1 : 0);
+  vterm_screen_reset(screen_, 1);  // the encoding is chosen at a reset
+}
+
 // ----------------------------------------------------------------- PtyProgram
 
 PtyProgram::PtyProgram(Options options)
@@ -260,6 +265,7 @@ PtyProgram::PtyProgram(Options options)
       cell_width_(options.cell_width),
       cell_height_(options.cell_height),
       answers_(options.answers) {
+  term_.set_utf8(options.utf8);
   term_.feed(options.user_screen);
   term_.take_replies();
   winsize ws{};

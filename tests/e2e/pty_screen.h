@@ -39,6 +39,8 @@ class VirtualTerminal {
   int rows() const { return rows_; }
   int cols() const { return cols_; }
   void resize(int rows, int cols);
+  // Whether bytes are read as UTF-8 (the default) or each as a character.
+  void set_utf8(bool utf8);
 
   Cell cell(int row, int col) const;
   std::string text(int row, int col = 0, int count = -1) const;  // UTF-8, empty cells as blanks
@@ -91,6 +93,7 @@ class PtyProgram {
     std::string working_directory;  // empty: the test's own
     int rows = 25, cols = 80;
     std::string term = "xterm-256color";
+    bool utf8 = true;  // the terminal reads UTF-8
     std::vector<std::pair<std::string, std::string>> env;  // set for the program
     // Written on the emulator before the program starts: the user's own screen.
     std::string user_screen;

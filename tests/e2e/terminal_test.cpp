@@ -228,6 +228,54 @@ TEST(Terminal, FailedWritesDoNotEndTheProgram) {
   EXPECT_FALSE(std::filesystem::exists(dir.file("shutdown-hook-ran")));
 }
 
+// A terminal that cannot move the cursor is told so and sent nothing else.
+TEST(Terminal, DumbTerminalIsRefusedAndSentNothing) {
+  TempDir dir;
+  PtyProgram p(probe_options(dir, "dumb"));
+  EXPECT_EQ(p.wait_exit(), 2);
+  EXPECT_NE(p.output().find("quillfin: this terminal (TERM=dumb) cannot show"), std::string::npos) << p.output();
+  EXPECT_EQ(p.output().find('\x1b'), std::string::npos) << p.output();
+}
+
+// The cursor style and auto-wrap the user had come back as they were, not
+// as the terminal's defaults.
+TEST(Terminal, CursorStyleAndAutoWrapComeBackAsTheyWere) {
+  TempDir dir;
+  PtyProgram::Options o = probe_options(dir);
+  o.user_screen += "\x1b[?7l\x1b[4 q";  // auto-wrap off, a steady underline
+  PtyProgram p(o);
+  ASSERT_TRUE(p.wait_for(framed));
+  p.key(VTERM_KEY_ESCAPE);
+  EXPECT_EQ(p.wait_exit(), 3);
+  VirtualTerminal& t = p.screen();
+  ASSERT_TRUE(restored(t)) << t.screen_text();
+  EXPECT_EQ(t.cursor_shape(), VTERM_PROP_CURSORSHAPE_UNDERLINE);
+  t.feed("\x1b[1;79Habcd");
+  EXPECT_EQ(t.text(0, 78, 2), "ad") << t.screen_text();  // no wrap: the last column is written over
+}
+
+// Under a locale without UTF-8 the screens are still shown where the
+// terminal evidently takes UTF-8; elsewhere the user is told what to set.
+TEST(Terminal, LocaleWithoutUtf8NeedsATerminalThatTakesIt) {
+  for (bool utf8_terminal : {true, false}) {
+    SCOPED_TRACE(utf8_terminal);
+    TempDir dir;
+    PtyProgram::Options o = probe_options(dir);
+    o.env = {{"LC_ALL", "C"}};
+    o.utf8 = utf8_terminal;
+    PtyProgram p(o);
+    if (utf8_terminal) {
+      ASSERT_TRUE(p.wait_for(framed)) << p.screen().screen_text();
+      p.key(VTERM_KEY_ESCAPE);
+      EXPECT_EQ(p.wait_exit(), 3);
+    } else {
+      EXPECT_EQ(p.wait_exit(), 2);
+      EXPECT_TRUE(restored(p.screen())) << p.screen().screen_text();
+      EXPECT_TRUE(p.screen().contains("set LC_ALL or LANG to a UTF-8 locale")) << p.screen().screen_text();
+    }
+  }
+}
+
 TEST(Terminal, TooSmallTerminalGetsAMessageUntilResized) {
   TempDir dir;
   PtyProgram p(probe_options(dir));

@@ -189,7 +189,7 @@ void InputDecoder::guard_csi(std::string& bytes) {
   constexpr int MAX_DIGITS = 7;  // the largest character, 1114111
   auto start = [this] {
     csi_ = Csi::First;
-    csi_esc_ = csi_marked_ = csi_odd_number_ = false;
+    csi_esc_ = csi_marked_ = csi_intermediate_ = csi_odd_number_ = false;
     csi_digits_ = csi_numbers_ = 0;
   };
   // Wherever libtermkey may see a sequence begin (ESC [, or the 8-bit CSI,
@@ -225,11 +225,15 @@ void InputDecoder::guard_csi(std::string& bytes) {
     }
     if (c >= 0x40 && c < 0x80) {
       const bool odd_number = csi_odd_number_ || csi_digits_ == 0 || csi_digits_ > MAX_DIGITS;
-      if ((csi_marked_ && std::strchr(UNSAFE_FINALS, ch)) || ((c == 'u' || c == '~') && odd_number)) ch = '`';
+      // (A private marker before 'R' is the cursor position answer, which
+      // libtermkey reads safely.)
+      const bool unsafe = std::strchr(UNSAFE_FINALS, ch) && (csi_intermediate_ || (csi_marked_ && c != 'R'));
+      if (unsafe || ((c == 'u' || c == '~') && odd_number)) ch = '`';
       csi_ = Csi::Outside;
       continue;
     }
     if ((csi_ == Csi::First && c >= '<' && c <= '?') || (c >= 0x20 && c <= 0x2f)) csi_marked_ = true;
+    if (c >= 0x20 && c <= 0x2f) csi_intermediate_ = true;
     if (c == ';' && ++csi_numbers_ >= MAX_CSI_NUMBERS) {
       ch = ':';
     } else if (c == ';') {
@@ -423,6 +427,23 @@ void InputDecoder::decode(const void* raw, std::vector<InputEvent>& out) {
       }
       e.buttons = buttons_;
       out.push_back(e);
+      return;
+    }
+
+    case TERMKEY_TYPE_POSITION: {
+      int line = 0, col = 0;
+      if (termkey_interpret_position(tk_, &key, &line, &col) == TERMKEY_RES_KEY) cursor_position_ = {line, col};
+      return;
+    }
+
+    case TERMKEY_TYPE_DCS: {
+      // "1$r" and the style with " q": the answer about the cursor style.
+      const char* text = nullptr;
+      if (termkey_interpret_string(tk_, &key, &text) != TERMKEY_RES_KEY || !text) return;
+      const std::string_view answer(text);
+      if (answer.size() == 6 && answer.starts_with("1$r") && answer.ends_with(" q") && answer[3] >= '0' &&
+          answer[3] <= '6')
+        cursor_style_ = answer[3] - '0';
       return;
     }
 

@@ -62,6 +62,10 @@ class InputDecoder {
   // The terminal's answer to a DEC private mode query (1 set, 2 reset,
   // 0 unknown to it, 3/4 permanently set/reset), once seen.
   std::optional<int> dec_mode(int mode) const;
+  // The cursor style the terminal reported (DECRQSS of DECSCUSR: 0 to 6).
+  std::optional<int> cursor_style() const { return cursor_style_; }
+  // Where the terminal said its cursor is (DECXCPR), row then column from 1.
+  std::optional<std::pair<int, int>> cursor_position() const { return cursor_position_; }
 
  private:
   void push_bytes(std::string_view raw);
@@ -76,7 +80,8 @@ class InputDecoder {
   // Where the bytes pushed so far leave a CSI sequence, and whether it has a
   // private marker or intermediate bytes, and its numbers.
   enum class Csi { Outside, AfterEsc, First, Rest } csi_ = Csi::Outside;
-  bool csi_marked_ = false;
+  bool csi_marked_ = false;      // a private marker or intermediate bytes
+  bool csi_intermediate_ = false;  // intermediate bytes
   bool csi_esc_ = false;         // the last byte in it was an Esc
   bool csi_odd_number_ = false;  // an earlier number was empty or overlong
   int csi_digits_ = 0;           // of the number being read
@@ -91,6 +96,8 @@ class InputDecoder {
   enum class Command { Outside, Inside, InsideAfterEsc } command_ = Command::Outside;
   std::string command_text_;
   std::vector<std::pair<int, int>> dec_modes_;  // mode, reported value
+  std::optional<int> cursor_style_;
+  std::optional<std::pair<int, int>> cursor_position_;
 };
 
 }  // namespace platform::terminal

@@ -1,6 +1,8 @@
 #include "platform/terminal/terminal_front_end.h"
 
 #include <fcntl.h>
+#include <langinfo.h>
+#include <locale.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/mman.h>
@@ -22,10 +24,22 @@ namespace platform::terminal {
 namespace {
 
 // What gives the terminal back: cancel any half-written sequence, mouse
-// reports off, colours and cursor back to the terminal's own, auto-wrap on,
-// then leave the alternate screen (which brings the user's screen back).
-constexpr char RESTORE[] =
-    "\x18\x1b[?1006l\x1b[?1003l\x1b[0m\x1b[0 q\x1b[?7h\x1b[?25h\x1b[?1049l";
+// reports off, colours and cursor back to the terminal's own, auto-wrap as
+// it was, then leave the alternate screen (which brings the user's screen
+// back). The cursor style and auto-wrap are put back as the terminal said
+// they were (ASK_RESTORE); a terminal that did not say gets its default
+// cursor style and auto-wrap on.
+constexpr char RESTORE_START[] = "\x18\x1b[?1006l\x1b[?1003l\x1b[0m\x1b[";
+constexpr char RESTORE_END[] = "\x1b[?25h\x1b[?1049l";
+// Before the screen is taken: whether auto-wrap is on (DECRQM) and the
+// cursor style (DECRQSS of DECSCUSR).
+constexpr char ASK_AUTOWRAP[] = "\x1b[?7$p";
+constexpr char ASK_CURSOR_STYLE[] = "\x1bP$q q\x1b\\";
+constexpr int AUTOWRAP_MODE = 7;
+// Under a locale that is not UTF-8: a UTF-8 character at the top left, then
+// where the cursor went (DECXCPR); one column further means the terminal
+// takes UTF-8.
+constexpr char ASK_UTF8[] = "\x1b[H\xc3\xa9\x1b[?6n";
 // xterm sends Alt-letters as 8-bit characters unless told to send Esc and
 // the letter; where it was off, it is turned on and off again at the end.
 constexpr char META_ESCAPE_ON[] = "\x1b[?1036h";
@@ -99,14 +113,36 @@ void write_all(int fd, const char* data, std::size_t size) {
   }
 }
 
+// The restoring sequence, built before the handlers may use it: two
+// buffers, so a signal during a rebuild still finds a whole one.
+char restore_text[2][96];
+volatile std::sig_atomic_t restore_in_use = 0;
+
+void set_restore(int cursor_style, bool autowrap) {
+  const int next = 1 - restore_in_use;
+  std::snprintf(restore_text[next], sizeof restore_text[next], "%s%d q\x1b[?7%c%s", RESTORE_START,
+                cursor_style, autowrap ? 'h' : 'l', RESTORE_END);
+  restore_in_use = next;
+}
+
 // Async-signal-safe, as everything the handlers call: the terminal back to
 // how it was.
 void give_terminal_back() {
   if (!terminal_taken) return;
   terminal_taken = 0;
   if (meta_escape_set) write_all(tty_out, META_ESCAPE_OFF, sizeof META_ESCAPE_OFF - 1);
-  write_all(tty_out, RESTORE, sizeof RESTORE - 1);
+  const char* restore = restore_text[restore_in_use];
+  write_all(tty_out, restore, std::strlen(restore));
   ::tcsetattr(tty_in, TCSANOW, &saved_termios);
+}
+
+// Whether the user's locale writes UTF-8, without changing the program's.
+bool locale_is_utf8() {
+  locale_t loc = ::newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
+  if (loc == static_cast<locale_t>(0)) return false;
+  const bool utf8 = std::strcmp(::nl_langinfo_l(CODESET, loc), "UTF-8") == 0;
+  ::freelocale(loc);
+  return utf8;
 }
 
 // What the program printed while the screen was taken, shown once, on the
@@ -262,11 +298,19 @@ bool TerminalFrontEnd::open(std::string& error, int in_fd, int out_fd) {
     error = "this program runs in a terminal: its input and output must be one";
     return false;
   }
+  unfit_ = false;
+  const char* term = std::getenv("TERM");
+  if (term && std::strcmp(term, "dumb") == 0) {
+    // It cannot move the cursor nor show colours: nothing is sent to it.
+    unfit_ = true;
+    error = "this terminal (TERM=dumb) cannot show the program's screens; run it in a terminal "
+            "emulator or on the console";
+    return false;
+  }
   if (::tcgetattr(in_fd, &saved_termios) != 0) {
     error = std::string("cannot read the terminal's settings: ") + std::strerror(errno);
     return false;
   }
-  const char* term = std::getenv("TERM");
   const TerminalKind kind = terminal_kind(term, std::getenv("COLORTERM"));
   renderer_.set_depth(kind.depth);
   mouse_ = kind.mouse;
@@ -301,6 +345,7 @@ bool TerminalFrontEnd::open(std::string& error, int in_fd, int out_fd) {
     }
   }
 
+  set_restore(0, true);
   enter_raw_mode(in_);
   pending_signal = 0;
   resized = 0;
@@ -323,13 +368,27 @@ bool TerminalFrontEnd::open(std::string& error, int in_fd, int out_fd) {
   update_size();
   // The Linux console shows what it does not know of these queries.
   const bool console = term && std::strcmp(term, "linux") == 0;
-  write_out(std::string(TAKE_OVER) + (console ? "" : ASK_PIXELS) + ASK_ATTRIBUTES);
+  const bool utf8_locale = locale_is_utf8();
+  write_out(std::string(ASK_AUTOWRAP) + (console ? "" : ASK_CURSOR_STYLE) + TAKE_OVER +
+            (utf8_locale ? "" : ASK_UTF8) + (console ? "" : ASK_PIXELS) + ASK_ATTRIBUTES);
   // Wait a little for the answer; keys typed meanwhile are kept.
   const long long until = now_ms() + ATTRIBUTES_WAIT_MS;
   while (!decoder_->sixel().has_value()) {
     long long left = until - now_ms();
     if (left <= 0) break;
     read_input(static_cast<int>(left));
+  }
+  const std::optional<int> autowrap = decoder_->dec_mode(AUTOWRAP_MODE);
+  set_restore(decoder_->cursor_style().value_or(0), !(autowrap == 2 || autowrap == 4));
+  // The screens are code page 437 shown as UTF-8: a terminal that does not
+  // take it would show them garbled.
+  const std::optional<std::pair<int, int>> probe = decoder_->cursor_position();
+  if (!utf8_locale && !(probe && probe->second == 2)) {
+    close();
+    unfit_ = true;
+    error = "the locale's character set is not UTF-8 and this terminal does not show UTF-8; set "
+            "LC_ALL or LANG to a UTF-8 locale (such as C.UTF-8) in a terminal that shows it";
+    return false;
   }
   iterm_by_environment_ = iterm_images_by_environment(environ);
   std::string warning;
@@ -566,7 +625,7 @@ int run_in_terminal(const std::function<int()>& program) {
   if (!opened) {
     if (tty >= 0) ::close(tty);
     std::fprintf(stderr, "quillfin: %s\n", error.c_str());
-    return 1;
+    return term.unfit() ? 2 : 1;
   }
   set_front_end(&term);
   int status = 0;

@@ -31,6 +31,9 @@ class TerminalFrontEnd : public FrontEnd {
   // Gives the terminal back exactly as it was found. Safe to call again.
   void close();
   bool is_open() const { return open_; }
+  // After a failed open: the terminal cannot show the program (TERM=dumb,
+  // or no UTF-8 under a locale without it), rather than there being none.
+  bool unfit() const { return unfit_; }
 
   void present() override;
   void poll(int timeout_ms) override;
@@ -54,6 +57,7 @@ class TerminalFrontEnd : public FrontEnd {
   [[noreturn]] void end_by_signal(int sig);
 
   bool open_ = false;
+  bool unfit_ = false;
   int in_ = -1, out_ = -1;
   bool out_owned_ = false;  // out_ is our own copy of the descriptor
   bool mouse_ = false;

@@ -231,6 +231,30 @@ TEST(InputDecoder, ModeReportsAreKeptNotTyped) {
   EXPECT_EQ(d.dec_mode(7), std::nullopt);
 }
 
+// The answers read before the screen is taken, for giving it back as it
+// was and for the UTF-8 check: never keys.
+TEST(InputDecoder, CursorStyleAndPositionAnswers) {
+  struct Case {
+    std::string answer;
+    std::optional<int> style;
+    std::optional<std::pair<int, int>> position;
+  } cases[] = {
+      {"\x1bP1$r4 q\x1b\\", 4, std::nullopt},
+      {"\x1bP0$r\x1b\\", std::nullopt, std::nullopt},  // not known to the terminal
+      {"\x1bP1$r9 q\x1b\\", std::nullopt, std::nullopt},
+      {"\x1b[?1;2R", std::nullopt, std::pair{1, 2}},
+      {"\x1b[?1;3;1R", std::nullopt, std::pair{1, 3}},  // with the page, as xterm sends it
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answer.substr(1));
+    InputDecoder d("xterm-256color");
+    d.push(c.answer);
+    EXPECT_EQ(describe(d.take()), "");
+    EXPECT_EQ(d.cursor_style(), c.style);
+    EXPECT_EQ(d.cursor_position(), c.position);
+  }
+}
+
 TEST(InputDecoder, DeviceAttributesTellWhetherSixelWorks) {
   struct Case {
     std::string answer;
