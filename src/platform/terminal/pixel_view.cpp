@@ -26,6 +26,8 @@ constexpr int KITTY_TILE_COLS = 4;
 constexpr int KITTY_FIRST_ID = 7100;
 // A text shown smaller than this many pixels high is written as characters.
 constexpr int LEGIBLE_TEXT_HEIGHT = 8;
+// The colour index of see-through pixels in a PNG image.
+constexpr int CLEAR = 16;
 // Changes further apart than this many cells go out as two images.
 constexpr int STRIP_GAP_CELLS = 2;
 // kitty takes image data in chunks of at most 4096 base64 bytes.
@@ -170,6 +172,23 @@ void cells_of(int screen, int picture, int offset, int cell, std::vector<std::pa
       last = c;
     }
   }
+}
+
+// Renumbers the pixels by the colours they use, in the order met; the
+// colours by their new number go to used. Images that define only these
+// cost little more than their pixels, and PNG packs few colours in few bits.
+int compact_colours(std::vector<std::uint8_t>& pixels, std::array<std::uint8_t, CLEAR + 1>& used) {
+  std::array<int, CLEAR + 1> index;
+  index.fill(-1);
+  int n = 0;
+  for (std::uint8_t& p : pixels) {
+    if (index[p] < 0) {
+      used[static_cast<std::size_t>(n)] = p;
+      index[p] = n++;
+    }
+    p = static_cast<std::uint8_t>(index[p]);
+  }
+  return n;
 }
 
 struct CellRect {
@@ -317,7 +336,7 @@ void PixelView::State::render(const GraphicsScreen& s, const TerminalCaps& caps,
   if (full) {
     forget_kitty_images(out);
     out += "\x1b[0m";
-    if (caps.pixels != PixelProtocol::Kitty) append_colours(0, 0, caps, out);
+    append_colours(0, 0, caps, out);
     out += "\x1b[2J";
   }
   // Rectangles of changed cells; kitty replaces whole tiles.
@@ -379,15 +398,17 @@ void PixelView::State::send_region(const std::vector<std::uint8_t>& picture,
   const int y0 = rect.r0 * fit.cell_height, y1 = rect.r1 * fit.cell_height;
   const int w = x1 - x0, h = y1 - y0;
   scale_shown(picture, screen_width, screen_height, fit, x0, x1, y0, y1, region);
-  // Under a text's character the image shows the text's ground, so that a
-  // terminal drawing the character over the image shows it as intended.
+  // Under a text's character the image shows the text's ground, where the
+  // character replaces the image in its cell (sixel, iTerm2); a kitty image
+  // lies over the characters and is clear there.
   for (int row = rect.r0; row < rect.r1; ++row)
     for (int col = c0; col < c1; ++col) {
       const Cell& t = over[static_cast<std::size_t>(row * fit.cols + col)];
       if (t.glyph == 0) continue;
+      const auto fill = static_cast<std::uint8_t>(how == PixelProtocol::Kitty ? CLEAR : t.bg);
       for (int y = row * fit.cell_height - y0; y < (row + 1) * fit.cell_height - y0; ++y)
         std::fill_n(region.begin() + static_cast<std::ptrdiff_t>(y * w + (col - c0) * fit.cell_width),
-                    fit.cell_width, static_cast<std::uint8_t>(t.bg));
+                    fit.cell_width, fill);
     }
   move_to(fit.top + rect.r0, fit.left + c0, out);
   if (how == PixelProtocol::Sixel) {
@@ -409,12 +430,14 @@ void PixelView::State::send_region(const std::vector<std::uint8_t>& picture,
     out += '\a';
     return;
   }
-  // kitty: the tile replaces the one of its id; under text, over the cells.
+  // kitty: the tile replaces the one of its id, over the cells (kitty
+  // leaves a picture of what was before where nothing covers the cells
+  // beside images under the text).
   for (std::size_t at = 0; at < data.size() || at == 0; at += KITTY_CHUNK) {
     const bool more = at + KITTY_CHUNK < data.size();
     out += "\x1b_G";
     if (at == 0) {
-      out += "a=T,f=100,t=d,q=2,C=1,z=-1,p=1,i=";
+      out += "a=T,f=100,t=d,q=2,C=1,p=1,i=";
       append_int(KITTY_FIRST_ID + c0 / KITTY_TILE_COLS, out);
       out += ",c=";
       append_int(c1 - c0, out);
@@ -430,17 +453,23 @@ void PixelView::State::send_region(const std::vector<std::uint8_t>& picture,
 }
 
 bool PixelView::State::encode_png(int w, int h) {
+  std::array<std::uint8_t, CLEAR + 1> used;
+  const int colours = compact_colours(region, used);
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
   image.width = static_cast<png_uint_32>(w);
   image.height = static_cast<png_uint_32>(h);
-  image.format = PNG_FORMAT_RGB_COLORMAP;
-  image.colormap_entries = 16;
+  image.format = PNG_FORMAT_RGBA_COLORMAP;
+  image.colormap_entries = static_cast<png_uint_32>(colours);
   image.flags = PNG_IMAGE_FLAG_FAST;
-  std::array<std::uint8_t, 16 * 3> palette;
-  for (std::size_t i = 0; i < palette.size(); ++i)
-    palette[i] = platform::PC_PALETTE[i / 3][i % 3];
+  std::array<std::uint8_t, (CLEAR + 1) * 4> palette{};  // CLEAR: all zero, see-through
+  for (int i = 0; i < colours; ++i) {
+    const std::uint8_t c = used[static_cast<std::size_t>(i)];
+    if (c == CLEAR) continue;
+    for (int k = 0; k < 3; ++k) palette[static_cast<std::size_t>(i * 4 + k)] = platform::PC_PALETTE[c][static_cast<std::size_t>(k)];
+    palette[static_cast<std::size_t>(i * 4 + 3)] = 0xFF;
+  }
   png.resize(PNG_IMAGE_PNG_SIZE_MAX(image));
   png_alloc_size_t size = png.size();
   const bool ok = png_image_write_to_memory(&image, png.data(), &size, 0, region.data(), w,
@@ -451,20 +480,12 @@ bool PixelView::State::encode_png(int w, int h) {
 }
 
 void PixelView::State::sixel_image(int w, int h, std::string& out) {
-  // Only the colours the image uses are defined: a small image costs little
-  // more than its pixels.
-  std::array<int, 16> index;
-  index.fill(-1);
+  std::array<std::uint8_t, CLEAR + 1> used;
+  const int colours = compact_colours(region, used);
   std::array<unsigned char, 16 * 3> palette;
-  int colours = 0;
-  for (std::uint8_t& p : region) {
-    if (index[p] < 0) {
-      for (int k = 0; k < 3; ++k)
-        palette[static_cast<std::size_t>(colours * 3 + k)] = platform::PC_PALETTE[p][static_cast<std::size_t>(k)];
-      index[p] = colours++;
-    }
-    p = static_cast<std::uint8_t>(index[p]);
-  }
+  for (int i = 0; i < colours; ++i)
+    for (int k = 0; k < 3; ++k)
+      palette[static_cast<std::size_t>(i * 3 + k)] = platform::PC_PALETTE[used[static_cast<std::size_t>(i)]][static_cast<std::size_t>(k)];
   sixel_output_t* output = nullptr;
   sixel_dither_t* dither = nullptr;
   if (SIXEL_SUCCEEDED(sixel_output_new(&output, write_to_string, &out, nullptr)) &&
