@@ -457,15 +457,11 @@ void InputDecoder::decode(const void* raw, std::vector<InputEvent>& out) {
     }
 
     case TERMKEY_TYPE_UNKNOWN_CSI: {
-      // libtermkey counts every parameter of a long answer (a DA1 list, say)
-      // and may store one past the count it was given: room to spare, and
-      // never more parameters read than there are.
-      constexpr std::size_t MAX_ARGS = 16;
-      long args[2 * MAX_ARGS] = {};
-      std::size_t nargs = MAX_ARGS;
+      // guard_csi() lets no sequence of more numbers than this through.
+      long args[MAX_CSI_NUMBERS];
+      std::size_t nargs = MAX_CSI_NUMBERS;
       unsigned long cmd = 0;
       if (termkey_interpret_csi(tk_, &key, args, &nargs, &cmd) != TERMKEY_RES_KEY) return;
-      nargs = std::min(nargs, MAX_ARGS);
       if (cmd == (static_cast<unsigned long>('?') << 8 | 'c')) {
         bool has = false;
         for (std::size_t i = 1; i < nargs; ++i) has = has || args[i] == 4;
