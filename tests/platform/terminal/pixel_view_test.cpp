@@ -39,13 +39,15 @@ GraphicsScreen blank(int width, int height, int bios_mode) {
   return platform::graphics();
 }
 
-// A chart's kinds of drawing on the VGA screen: frame, one-pixel rules and
-// ticks, bands with black times cut out, 8x8 texts and a curve.
-void draw_chart_like() {
+// A chart's kinds of drawing: frame, one-pixel rules and ticks, bands with
+// black times cut out, 8x8 texts and a curve (cut off on the EGA and CGA
+// screens).
+void draw_chart_like(platform::Adapter adapter = platform::Adapter::Vga) {
   platform::reset_machine();
   bgi::reset_library();
   bgi::registerfarbgidriver(&bgi::EGAVGA_DRIVER_IMAGE);
-  platform::set_adapter(platform::Adapter::Vga);
+  bgi::registerfarbgidriver(&bgi::CGA_DRIVER_IMAGE);
+  platform::set_adapter(adapter);
   int driver = bgi::DETECT, mode = 0;
   bgi::initgraph(driver, mode, "");
   bgi::setcolor(bgi::WHITE);
@@ -194,19 +196,24 @@ TEST(PixelView, ScalingLosesNoOnePixelLine) {
 }
 
 TEST(PixelView, EveryProtocolShowsTheFramebufferAndSendsOnlyTheChangedCells) {
+  using platform::Adapter;
   struct Case {
     PixelProtocol p;
     int rows, cols, cw, ch;
+    Adapter adapter = Adapter::Vga;
   };
   const Case cases[] = {
       {PixelProtocol::Sixel, 25, 80, 6, 13},  {PixelProtocol::Sixel, 40, 120, 8, 16},
       {PixelProtocol::Kitty, 25, 80, 10, 20}, {PixelProtocol::Kitty, 60, 200, 6, 13},
+      {PixelProtocol::Kitty, 25, 80, 6, 13},  // texts as characters under see-through holes
       {PixelProtocol::Iterm, 25, 80, 7, 15},  {PixelProtocol::Iterm, 50, 160, 9, 18},
+      {PixelProtocol::Sixel, 25, 80, 6, 13, Adapter::Ega},
+      {PixelProtocol::Kitty, 40, 120, 8, 16, Adapter::Cga},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(std::string(platform::terminal::protocol_name(k.p)) + " " + std::to_string(k.cols) +
-                 "x" + std::to_string(k.rows));
-    draw_chart_like();
+                 "x" + std::to_string(k.rows) + " adapter " + std::to_string(static_cast<int>(k.adapter)));
+    draw_chart_like(k.adapter);
     const GraphicsScreen& s = platform::graphics();
     const TerminalCaps c = caps(k.rows, k.cols, k.cw, k.ch, k.p);
     const bool texts = fit_picture(s, c).texts_as_characters;
