@@ -119,6 +119,27 @@ std::size_t InputDecoder::graphics_attribute(std::string_view bytes) {
   return end + 1;
 }
 
+// The answer to the cursor position query (CPR), "\x1b[ROW;COLR", taken out
+// while one is awaited: libtermkey would read it as F3 with modifiers. A
+// row of 1 is left alone, as Shift-F3 and the like look so; the query is
+// asked away from the top row. Terminals send it whole in one write.
+std::size_t InputDecoder::position_answer(std::string_view bytes) {
+  if (!position_awaited_ || !bytes.starts_with("\x1b[")) return 0;
+  int numbers[2] = {0, 0};
+  std::size_t at = 2;
+  for (int k = 0; k < 2; ++k) {
+    const std::size_t first = at;
+    while (at < bytes.size() && bytes[at] >= '0' && bytes[at] <= '9' && at - first < 5)
+      numbers[k] = numbers[k] * 10 + (bytes[at++] - '0');
+    if (at == first || at >= bytes.size() || bytes[at] != (k == 0 ? ';' : 'R')) return 0;
+    ++at;
+  }
+  if (numbers[0] == 1) return 0;
+  cursor_position_ = {numbers[0], numbers[1]};
+  position_awaited_ = false;
+  return at;
+}
+
 // The only such command a terminal sends us is the answer to the kitty
 // graphics query: "Gi=31;OK", or an error text in place of the OK.
 std::string InputDecoder::take_out_commands(std::string_view bytes) {
@@ -133,6 +154,8 @@ std::string InputDecoder::take_out_commands(std::string_view bytes) {
           ++i;
         } else if (const std::size_t n = graphics_attribute(bytes.substr(i)); n > 0) {
           i += n - 1;
+        } else if (const std::size_t m = position_answer(bytes.substr(i)); m > 0) {
+          i += m - 1;
         } else {
           rest += b;
         }

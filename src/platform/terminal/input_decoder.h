@@ -64,7 +64,10 @@ class InputDecoder {
   std::optional<int> dec_mode(int mode) const;
   // The cursor style the terminal reported (DECRQSS of DECSCUSR: 0 to 6).
   std::optional<int> cursor_style() const { return cursor_style_; }
-  // Where the terminal said its cursor is (DECXCPR), row then column from 1.
+  // Where the terminal said its cursor is, row then column from 1: the
+  // answer to a position query (CPR) asked after await_position(), or a
+  // DECXCPR answer.
+  void await_position() { position_awaited_ = true; }
   std::optional<std::pair<int, int>> cursor_position() const { return cursor_position_; }
 
  private:
@@ -74,6 +77,7 @@ class InputDecoder {
   // libtermkey would read them as keys.
   std::string take_out_commands(std::string_view bytes);
   std::size_t graphics_attribute(std::string_view bytes);
+  std::size_t position_answer(std::string_view bytes);
   void decode(const void* key, std::vector<InputEvent>& out);
   TermKey* tk_;
   bool held_ = false;
@@ -98,6 +102,7 @@ class InputDecoder {
   std::vector<std::pair<int, int>> dec_modes_;  // mode, reported value
   std::optional<int> cursor_style_;
   std::optional<std::pair<int, int>> cursor_position_;
+  bool position_awaited_ = false;
 };
 
 }  // namespace platform::terminal

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <utility>
 
 #include "platform/terminal/graphics_protocol.h"
 #include "platform/terminal/terminfo_query.h"
@@ -36,10 +37,11 @@ constexpr char RESTORE_END[] = "\x1b[?25h\x1b[?1049l";
 constexpr char ASK_AUTOWRAP[] = "\x1b[?7$p";
 constexpr char ASK_CURSOR_STYLE[] = "\x1bP$q q\x1b\\";
 constexpr int AUTOWRAP_MODE = 7;
-// Under a locale that is not UTF-8: a UTF-8 character at the top left, then
-// where the cursor went (DECXCPR); one column further means the terminal
-// takes UTF-8.
-constexpr char ASK_UTF8[] = "\x1b[H\xc3\xa9\x1b[?6n";
+// Under a locale that is not UTF-8: a UTF-8 character at the start of row
+// 5, then where the cursor went (CPR, which every terminal answers); one
+// column further means the terminal takes UTF-8.
+constexpr char ASK_UTF8[] = "\x1b[5;1H\xc3\xa9\x1b[6n";
+constexpr std::pair<int, int> UTF8_ANSWER = {5, 2};
 // xterm sends Alt-letters as 8-bit characters unless told to send Esc and
 // the letter; where it was off, it is turned on and off again at the end.
 constexpr char META_ESCAPE_ON[] = "\x1b[?1036h";
@@ -369,6 +371,7 @@ bool TerminalFrontEnd::open(std::string& error, int in_fd, int out_fd) {
   // The Linux console shows what it does not know of these queries.
   const bool console = term && std::strcmp(term, "linux") == 0;
   const bool utf8_locale = locale_is_utf8();
+  if (!utf8_locale) decoder_->await_position();
   write_out(std::string(ASK_AUTOWRAP) + (console ? "" : ASK_CURSOR_STYLE) + TAKE_OVER +
             (utf8_locale ? "" : ASK_UTF8) + (console ? "" : ASK_PIXELS) + ASK_ATTRIBUTES);
   // Wait a little for the answer; keys typed meanwhile are kept.
@@ -383,7 +386,7 @@ bool TerminalFrontEnd::open(std::string& error, int in_fd, int out_fd) {
   // The screens are code page 437 shown as UTF-8: a terminal that does not
   // take it would show them garbled.
   const std::optional<std::pair<int, int>> probe = decoder_->cursor_position();
-  if (!utf8_locale && !(probe && probe->second == 2)) {
+  if (!utf8_locale && probe != UTF8_ANSWER) {
     close();
     unfit_ = true;
     error = "the locale's character set is not UTF-8 and this terminal does not show UTF-8; set "

@@ -244,15 +244,26 @@ TEST(InputDecoder, CursorStyleAndPositionAnswers) {
       {"\x1bP1$r9 q\x1b\\", std::nullopt, std::nullopt},
       {"\x1b[?1;2R", std::nullopt, std::pair{1, 2}},
       {"\x1b[?1;3;1R", std::nullopt, std::pair{1, 3}},  // with the page, as xterm sends it
+      {"\x1b[5;2R", std::nullopt, std::pair{5, 2}},     // a position asked for (CPR)
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.answer.substr(1));
     InputDecoder d("xterm-256color");
+    d.await_position();
     d.push(c.answer);
     EXPECT_EQ(describe(d.take()), "");
     EXPECT_EQ(d.cursor_style(), c.style);
     EXPECT_EQ(d.cursor_position(), c.position);
   }
+}
+
+// Shift-F3 looks like a position answer of row 1: it stays a key.
+TEST(InputDecoder, AnAwaitedPositionIsNeverTakenFromAKey) {
+  InputDecoder d("xterm-256color");
+  d.await_position();
+  d.push("\x1b[1;2R");
+  EXPECT_EQ(describe(d.take()), describe({extended_key_event(0x56)}));  // Shift-F3
+  EXPECT_EQ(d.cursor_position(), std::nullopt);
 }
 
 TEST(InputDecoder, DeviceAttributesTellWhetherSixelWorks) {
