@@ -1,6 +1,7 @@
 // The terminal input decoder on any bytes a terminal could send, pushed in
 // pieces of the sizes the input chooses, with the held-back bytes flushed in
-// between, for each terminal type whose key table differs.
+// between, for each terminal type whose key table differs, with and without
+// a cursor position answer awaited.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -34,6 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   decoders[which] = new InputDecoder(TERMS[which]);
   InputDecoder& d = *decoders[which];
   const int piece = 1 + (data[0] >> 3);  // 1 .. 32 bytes at a time
+  if (data[0] & 0x40) d.await_position();  // as under a locale without UTF-8
   ++data;
   --size;
   while (size > 0) {

@@ -212,7 +212,7 @@ void InputDecoder::guard_csi(std::string& bytes) {
   constexpr int MAX_DIGITS = 7;  // the largest character, 1114111
   auto start = [this] {
     csi_ = Csi::First;
-    csi_esc_ = csi_marked_ = csi_intermediate_ = csi_odd_number_ = false;
+    csi_esc_ = csi_marked_ = csi_intermediate_ = csi_question_ = csi_odd_number_ = false;
     csi_digits_ = csi_numbers_ = 0;
   };
   // Wherever libtermkey may see a sequence begin (ESC [, or the 8-bit CSI,
@@ -248,15 +248,17 @@ void InputDecoder::guard_csi(std::string& bytes) {
     }
     if (c >= 0x40 && c < 0x80) {
       const bool odd_number = csi_odd_number_ || csi_digits_ == 0 || csi_digits_ > MAX_DIGITS;
-      // (A private marker before 'R' is the cursor position answer, which
-      // libtermkey reads safely.)
-      const bool unsafe = std::strchr(UNSAFE_FINALS, ch) && (csi_intermediate_ || (csi_marked_ && c != 'R'));
+      // (The cursor position answer, '?' before 'R', libtermkey reads
+      // safely; any other marker there it does not.)
+      const bool position_answer = c == 'R' && csi_question_ && !csi_intermediate_;
+      const bool unsafe = std::strchr(UNSAFE_FINALS, ch) && csi_marked_ && !position_answer;
       if (unsafe || ((c == 'u' || c == '~') && odd_number)) ch = '`';
       csi_ = Csi::Outside;
       continue;
     }
     if ((csi_ == Csi::First && c >= '<' && c <= '?') || (c >= 0x20 && c <= 0x2f)) csi_marked_ = true;
     if (c >= 0x20 && c <= 0x2f) csi_intermediate_ = true;
+    if (csi_ == Csi::First && c == '?') csi_question_ = true;
     if (c == ';' && ++csi_numbers_ >= MAX_CSI_NUMBERS) {
       ch = ':';
     } else if (c == ';') {

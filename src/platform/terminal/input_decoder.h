@@ -86,6 +86,7 @@ class InputDecoder {
   enum class Csi { Outside, AfterEsc, First, Rest } csi_ = Csi::Outside;
   bool csi_marked_ = false;      // a private marker or intermediate bytes
   bool csi_intermediate_ = false;  // intermediate bytes
+  bool csi_question_ = false;      // the private marker '?'
   bool csi_esc_ = false;         // the last byte in it was an Esc
   bool csi_odd_number_ = false;  // an earlier number was empty or overlong
   int csi_digits_ = 0;           // of the number being read

@@ -132,7 +132,7 @@ TEST(InputDecoder, LoneEscIsHeldBrieflyThenDelivered) {
 // or byte by byte, and the keys around them still arrive.
 TEST(InputDecoder, MarkedCursorKeySequencesGiveNothing) {
   for (const std::string seq : {"\x1b[$D", "\x1b[ A", "\x1b[1;2$P", "\x9b$A", "\x1b[?A", "\x1b[1?$Z",
-                                "\x1b[$\x01H", "\x1b[$\x1b;A", "\xe2\x9b\x1b[<C", "\x1b[;u", "\x1b[4294967295u",
+                                "\x1b[$\x01H", "\x1b[$\x1b;A", "\xe2\x9b\x1b[<C", "\x1b[<R", "\x1b[?$R", "\x1b[;u", "\x1b[4294967295u",
                                 "\x1b[27;5;~", "\x1b[~"}) {
     SCOPED_TRACE(describe(decode("xterm-256color", seq)));
     EXPECT_EQ(describe(decode("xterm-256color", "a" + seq + "b\x1b[A")),
