@@ -238,8 +238,13 @@ PictureFit fit_picture(const GraphicsScreen& s, const TerminalCaps& caps) {
   // below the image, which on the last row would scroll the screen.
   const int rows = caps.pixels == PixelProtocol::Kitty ? caps.rows : caps.rows - 1;
   if (rows <= 0 || caps.cols <= 0 || s.width <= 0 || s.height <= 0) return f;
-  const long long aw = static_cast<long long>(caps.cols) * f.cell_width;
-  const long long ah = static_cast<long long>(rows) * f.cell_height;
+  long long aw = static_cast<long long>(caps.cols) * f.cell_width;
+  long long ah = static_cast<long long>(rows) * f.cell_height;
+  if (caps.pixels == PixelProtocol::Sixel) {
+    // Whole cells within the largest image the terminal shows.
+    if (caps.sixel_width > 0) aw = std::min<long long>(aw, caps.sixel_width / f.cell_width * f.cell_width);
+    if (caps.sixel_height > 0) ah = std::min<long long>(ah, caps.sixel_height / f.cell_height * f.cell_height);
+  }
   const long long pw = std::min(aw, ah * 4 / 3), ph = pw * 3 / 4;
   if (pw <= 0 || ph <= 0) return f;
   f.picture_width = static_cast<int>(pw);

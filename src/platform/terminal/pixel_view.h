@@ -35,8 +35,8 @@ struct PictureFit {
 constexpr int DEFAULT_CELL_WIDTH = 8, DEFAULT_CELL_HEIGHT = 16;
 
 // The largest picture of the screen's 4:3 shape the terminal holds (less its
-// last row where an image at the bottom would scroll the screen), on whole
-// cells in the middle.
+// last row where an image at the bottom would scroll the screen, and within
+// the largest sixel image it shows), on whole cells in the middle.
 PictureFit fit_picture(const GraphicsScreen& s, const TerminalCaps& caps);
 
 // The image's pixels of columns x0 .. x1 - 1 (all rows), one colour index

@@ -57,7 +57,8 @@ constexpr char ASK_ATTRIBUTES[] = "\x1b[?1036$p\x1b[c";
 // Asked first, so that the answers come before the attributes: whether the
 // kitty graphics protocol works (a query image only: nothing is shown), the
 // pixel size of a cell, and the sixel graphics area in pixels.
-constexpr char ASK_PIXELS[] = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[16t\x1b[?2;1;0S";
+constexpr char ASK_SIXEL_AREA[] = "\x1b[?2;1;0S";
+constexpr char ASK_PIXELS[] = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[16t";
 constexpr int ATTRIBUTES_WAIT_MS = 150;
 // A computation that polls without waiting still gets its screen shown this often.
 constexpr int PROGRESS_PRESENT_MS = 100;
@@ -373,7 +374,7 @@ bool TerminalFrontEnd::open(std::string& error, int in_fd, int out_fd) {
   const bool utf8_locale = locale_is_utf8();
   if (!utf8_locale) decoder_->await_position();
   write_out(std::string(ASK_AUTOWRAP) + (console ? "" : ASK_CURSOR_STYLE) + TAKE_OVER +
-            (utf8_locale ? "" : ASK_UTF8) + (console ? "" : ASK_PIXELS) + ASK_ATTRIBUTES);
+            (utf8_locale ? "" : ASK_UTF8) + (console ? "" : std::string(ASK_PIXELS) + ASK_SIXEL_AREA) + ASK_ATTRIBUTES);
   // Wait a little for the answer; keys typed meanwhile are kept.
   const long long until = now_ms() + ATTRIBUTES_WAIT_MS;
   while (!decoder_->sixel().has_value()) {
@@ -464,6 +465,10 @@ void TerminalFrontEnd::learn_graphics(std::string& warning) {
   }
   caps_.cell_width = cell.first;
   caps_.cell_height = cell.second;
+  if (auto area = decoder_->graphics_area()) {
+    caps_.sixel_width = area->first;
+    caps_.sixel_height = area->second;
+  }
 }
 
 TextOrigin TerminalFrontEnd::mouse_origin() const {
@@ -518,6 +523,9 @@ void TerminalFrontEnd::handle_wakeups() {
   }
   if (resized) {
     resized = 0;
+    // The sixel area follows the window (up to the terminal's largest
+    // image): asked again, its answer redraws the picture.
+    if (caps_.pixels == PixelProtocol::Sixel && decoder_->graphics_area()) write_out(ASK_SIXEL_AREA);
     update_size();
     renderer_.invalidate();
     graphics_view_.invalidate();
@@ -571,10 +579,16 @@ bool TerminalFrontEnd::read_input(int timeout_ms) {
   }
   if (!screen_hidden()) deliver(events, mouse_origin(), got);
   if (got_answers_ != decoder_->answers()) {
-    // A late answer to the start-up queries.
+    // A late answer to the start-up queries, or the sixel area after a
+    // resize: a picture on the screen is drawn again to suit it.
     got_answers_ = decoder_->answers();
+    const TerminalCaps before = caps_;
     std::string ignored;
     learn_graphics(ignored);
+    if (showing_graphics_ && !(before == caps_)) {
+      graphics_view_.invalidate();
+      present();
+    }
   }
   return got;
 }

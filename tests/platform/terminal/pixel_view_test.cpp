@@ -119,6 +119,7 @@ TEST(PixelView, PictureLiesOnWholeCellsInsideTheTerminalInItsShape) {
     int width, height, rows, cols, cw, ch;
     PixelProtocol p;
     bool texts_as_characters;
+    int sixel_width = 0, sixel_height = 0;  // the largest sixel image
   };
   const Case cases[] = {
       {640, 480, 25, 80, 6, 13, PixelProtocol::Sixel, true},    // xterm's font, 80x25
@@ -128,13 +129,24 @@ TEST(PixelView, PictureLiesOnWholeCellsInsideTheTerminalInItsShape) {
       {640, 200, 60, 200, 9, 18, PixelProtocol::Iterm, false},  // CGA too
       {640, 480, 100, 300, 6, 13, PixelProtocol::Kitty, false},
       {640, 480, 25, 80, 0, 0, PixelProtocol::Sixel, true},     // cells unknown: 8x16
+      // xterm shows no sixel image over 1000x1000, whole.
+      {640, 480, 70, 250, 6, 13, PixelProtocol::Sixel, false, 1000, 910},
+      {640, 480, 70, 250, 6, 13, PixelProtocol::Kitty, false, 1000, 910},  // kitty has no such limit
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(std::to_string(k.cols) + "x" + std::to_string(k.rows) + " height " +
                  std::to_string(k.height));
     const GraphicsScreen s = blank(k.width, k.height, k.height == 200 ? 6 : 18);
-    const TerminalCaps c = caps(k.rows, k.cols, k.cw, k.ch, k.p);
+    TerminalCaps c = caps(k.rows, k.cols, k.cw, k.ch, k.p);
+    c.sixel_width = k.sixel_width;
+    c.sixel_height = k.sixel_height;
     const PictureFit f = fit_picture(s, c);
+    if (k.sixel_width && k.p == PixelProtocol::Sixel) {
+      EXPECT_LE(f.width(), k.sixel_width);
+      EXPECT_LE(f.height(), k.sixel_height);
+      EXPECT_GE(f.width(), k.sixel_width - f.cell_width);
+      continue;
+    }
     const int usable = k.p == PixelProtocol::Kitty ? k.rows : k.rows - 1;  // an image at the bottom scrolls
     EXPECT_EQ(f.cell_width, k.cw ? k.cw : 8);
     EXPECT_EQ(f.cell_height, k.ch ? k.ch : 16);
