@@ -32,6 +32,17 @@ bool resolve(const std::string& path, bool follow_links, std::string& target, st
         return true;
       }
       if (errno == ENOENT || errno == ENOTDIR) {
+        // The links of /proc/self/fd (behind /dev/stdout and /dev/fd/N)
+        // name a pipe or a socket by a text that is no path, yet lead to
+        // it: the system's own look-up says what is there. Only such a
+        // thing is taken; a file or a directory has a path of its own.
+        struct stat kernel {};
+        if (::stat(path.c_str(), &kernel) == 0 && !S_ISREG(kernel.st_mode) && !S_ISDIR(kernel.st_mode)) {
+          st = kernel;
+          exists = true;
+          target = path;
+          return true;
+        }
         error = "is a symbolic link to \"" + at + "\", which does not exist";
         return false;
       }

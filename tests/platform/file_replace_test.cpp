@@ -94,6 +94,20 @@ TEST_F(FileReplace, APipeOrADeviceIsWrittenAndNeverRemoved) {
   EXPECT_EQ(received, "through the pipe");
   EXPECT_TRUE(fs::is_fifo(fifo));
 
+  // /dev/stdout in a pipeline: its link names the pipe by a text that is
+  // no path, yet the pipe is there to write.
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  const std::string through_fd = "/proc/self/fd/" + std::to_string(ends[1]);
+  EXPECT_FALSE(replace_file(through_fd, "x", {}, error));
+  EXPECT_NE(error.find("is a named pipe, not a regular file"), std::string::npos) << error;
+  EXPECT_TRUE(replace_file(through_fd, "to stdout", {.write_special = true}, error)) << error;
+  ::close(ends[1]);
+  char got[32] = {};
+  EXPECT_EQ(::read(ends[0], got, sizeof got), 9);
+  EXPECT_STREQ(got, "to stdout");
+  ::close(ends[0]);
+
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here to fill";
   fs::create_symlink("/dev/full", at("full"));
   EXPECT_FALSE(replace_file(at("full"), "x", {.write_special = true}, error));

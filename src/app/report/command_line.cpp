@@ -14,8 +14,10 @@ int run(CLI::App& app, int argc, char** argv, Result& result) {
     app::tell_error(app.get_name(), result.error);
     return result.status;
   }
-  std::fwrite(result.output.data(), 1, result.output.size(), stdout);
-  if (std::fflush(stdout) != 0) {
+  // An output larger than the buffer is written by fwrite itself: its
+  // failure shows in what fwrite returns, not in the flush after it.
+  const bool written = std::fwrite(result.output.data(), 1, result.output.size(), stdout) == result.output.size();
+  if (std::fflush(stdout) != 0 || !written) {
     std::fprintf(stderr, "quillfin-report: cannot write the output\n");
     return 1;
   }

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -76,6 +77,26 @@ TEST_F(PlacesCommand, ListsEveryPlaceInTableOrder) {
   EXPECT_EQ(std::count(text.out.begin(), text.out.end(), '\n'), 828);  // a heading and the places
   EXPECT_NE(text.out.find("Dewey - Lake        Hughes          Pierre               4422  10021  6\n"),
             std::string::npos);
+}
+
+// An output that cannot be written is a failed job, whatever its size: a
+// long list is written past the output's buffer, where a flush sees no error.
+TEST_F(PlacesCommand, AnOutputThatCannotBeWrittenIsAFailedJob) {
+  std::vector<std::string> outputs = {">&-"};
+  if (fs::exists("/dev/full")) outputs.push_back(">/dev/full");
+  for (const char* command : {"places", "places --format json", "events --place Pierre"}) {
+    for (const std::string& output : outputs) {
+      SCOPED_TRACE(std::string(command) + " " + output);
+      std::string err;
+      FILE* p = ::popen(("'" + std::string(QUILLFIN_REPORT) + "' " + command + " 2>&1 " + output).c_str(), "r");
+      ASSERT_NE(p, nullptr);
+      char buf[256];
+      for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) err.append(buf, n);
+      const int st = ::pclose(p);
+      EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 1) << st;
+      EXPECT_EQ(err, "quillfin-report: cannot write the output\n");
+    }
+  }
 }
 
 TEST_F(PlacesCommand, SearchGivesWhatTheDialogLists) {
