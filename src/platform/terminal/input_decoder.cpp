@@ -184,16 +184,23 @@ void InputDecoder::push(std::string_view input) {
   std::string_view bytes = kept;
   // An Esc followed by another is a key of its own (two quick presses, or
   // Esc held down), not a prefix: the decoder would run such a pair into one
-  // key and lose one or more Escs.
+  // key and lose one or more Escs. So is an Esc held from the last read
+  // when this one starts with another (Esc held down on a slow line):
+  // libtermkey, left to gather them as one prefix, reads past its buffer.
+  if (csi_ == Csi::AfterEsc && bytes.starts_with('\x1b')) force_out();
   for (std::size_t at; (at = bytes.find("\x1b\x1b")) != std::string_view::npos;) {
     push_bytes(bytes.substr(0, at + 1));
-    TermKeyKey key;
-    while (termkey_getkey(tk_, &key) == TERMKEY_RES_KEY) decode(&key, pending_);
-    while (termkey_getkey_force(tk_, &key) == TERMKEY_RES_KEY) decode(&key, pending_);
-    csi_ = Csi::Outside;
+    force_out();
     bytes.remove_prefix(at + 1);
   }
   push_bytes(bytes);
+}
+
+void InputDecoder::force_out() {
+  TermKeyKey key;
+  while (termkey_getkey(tk_, &key) == TERMKEY_RES_KEY) decode(&key, pending_);
+  while (termkey_getkey_force(tk_, &key) == TERMKEY_RES_KEY) decode(&key, pending_);
+  csi_ = Csi::Outside;
 }
 
 // Sequences libtermkey mishandles, which no terminal sends for a key:

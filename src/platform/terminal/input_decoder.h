@@ -72,6 +72,8 @@ class InputDecoder {
 
  private:
   void push_bytes(std::string_view raw);
+  // Decodes all that is in libtermkey's buffer, a held Esc as a key.
+  void force_out();
   void guard_csi(std::string& bytes);
   // Takes the application program commands (ESC _ ... ESC \) out of bytes:
   // libtermkey would read them as keys.

@@ -327,3 +327,21 @@ TEST(InputDecoder, PixelAnswersAreReadAndNeverTakenForKeys) {
 }
 
 }  // namespace
+
+// Esc held down on a slow line arrives a byte a read: each is a key of its
+// own, however many come before the next key (libtermkey, left to take them
+// as one prefix, read past its buffer).
+TEST(InputDecoder, EscsReadOneByOneAreKeysOfTheirOwn) {
+  InputDecoder d("xterm-256color");
+  std::vector<InputEvent> got;
+  for (const char c : std::string(300, '\x1b') + "[A") {
+    d.push(std::string_view(&c, 1));
+    auto events = d.take();
+    got.insert(got.end(), events.begin(), events.end());
+  }
+  auto rest = d.flush();
+  got.insert(got.end(), rest.begin(), rest.end());
+  std::vector<InputEvent> expected(299, key_event(27));
+  expected.push_back(extended_key_event(72));
+  EXPECT_EQ(describe(got), describe(expected));
+}
