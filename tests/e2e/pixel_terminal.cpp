@@ -103,6 +103,7 @@ void PixelTerminal::clear_rect(int row, int col, int rows, int cols) {
 void PixelTerminal::paint(int row, int col, int w, int h, const std::vector<int>& pixels,
                           const char* kind, bool replaces_text) {
   ++images_;
+  placed_.push_back({row, col, w, h});
   const int x0 = col * cell_width_, y0 = row * cell_height_;
   if (w % cell_width_ != 0 || h % cell_height_ != 0)
     problems_.push_back(std::string(kind) + " image of " + std::to_string(w) + "x" +

@@ -34,6 +34,11 @@ class PixelTerminal {
   // Images received, and images of the kitty protocol the terminal still
   // holds.
   int images() const { return images_; }
+  // Where each image went and its size in pixels, in the order received.
+  struct Image {
+    int row, col, width, height;
+  };
+  const std::vector<Image>& placed() const { return placed_; }
   int kitty_images_held() const { return static_cast<int>(kitty_.size()); }
   // Images that did not lie on whole cells inside the terminal, would have
   // been scaled by it, or could not be decoded.
@@ -59,6 +64,7 @@ class PixelTerminal {
   std::string kitty_keys_;
   std::map<int, Placement> kitty_;
   int images_ = 0;
+  std::vector<Image> placed_;
   std::vector<std::string> problems_;
 };
 

@@ -165,4 +165,46 @@ TEST(Pixels, KittyGraphicsAreTakenWhereTheTerminalAnswersTheQuery) {
   EXPECT_EQ(p.wait_exit(), 0);
 }
 
+TEST(Pixels, SixelStaysWithinTheAreaTheTerminalShowsAlsoAfterAResize) {
+  // xterm refuses a sixel image larger than its limit whole; it tells the
+  // area it shows, the window or the limit, whichever is smaller.
+  const std::string query = "\x1b[?2;1;0S";
+  TempDir dir;
+  auto options = e2e::quillfin_in(dir);
+  options.rows = 40;
+  options.cols = 120;
+  options.cell_width = 6;
+  options.cell_height = 13;
+  options.env = {{"QUILLFIN_GRAPHICS", "sixel"}};
+  options.answers = {{query, "\x1b[?2;0;480;390S"}};
+  PtyProgram p(options);
+  ASSERT_TRUE(p.wait_for_text("Graphically display the predictions")) << p.screen().screen_text();
+  PixelTerminal t(40, 120, 6, 13);
+  std::size_t fed = p.output().size();
+  auto widest_image = [&](int width) {
+    return [&, width](const e2e::VirtualTerminal&) {
+      t.feed(std::string_view(p.output()).substr(fed));
+      fed = p.output().size();
+      return !t.placed().empty() && t.placed().back().width == width;
+    };
+  };
+  p.type("c");
+  // 480 pixels are 80 cells of 6: the picture 480x360 on 28 rows of 13.
+  ASSERT_TRUE(p.wait_for(widest_image(480)));
+  EXPECT_EQ(t.placed().back().height, 28 * 13);
+  EXPECT_EQ(t.problems(), std::vector<std::string>{});
+
+  // A larger window: the program asks again, and the larger area gets a
+  // larger picture.
+  p.answer(query, "\x1b[?2;0;600;520S");
+  p.resize(45, 130);
+  t = PixelTerminal(45, 130, 6, 13);
+  EXPECT_TRUE(p.wait_for(widest_image(600)));
+  EXPECT_EQ(t.problems(), std::vector<std::string>{});
+  p.key(VTERM_KEY_ESCAPE);
+  ASSERT_TRUE(p.wait_for_text("Graphically display the predictions"));
+  p.key(VTERM_KEY_ESCAPE);
+  EXPECT_EQ(p.wait_exit(), 0);
+}
+
 }  // namespace

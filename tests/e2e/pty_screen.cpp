@@ -474,6 +474,11 @@ void PtyProgram::resize(int rows, int cols) {
   ioctl(master_, TIOCSWINSZ, &ws);  // the kernel sends the program SIGWINCH
 }
 
+void PtyProgram::answer(const std::string& query, std::string reply) {
+  for (auto& [q, r] : answers_)
+    if (q == query) r = std::move(reply);
+}
+
 void PtyProgram::signal(int sig) {
   if (pid_ > 0 && !status_) kill(pid_, sig);
 }

@@ -133,6 +133,8 @@ class PtyProgram {
   void send_raw(std::string_view bytes);
 
   void resize(int rows, int cols);
+  // The answer to a query of Options::answers from now on.
+  void answer(const std::string& query, std::string reply);
   void signal(int sig);
   // Waits for the program to end: its exit status, 128 + the signal that
   // ended it, or nothing when it still runs after timeout_ms.
