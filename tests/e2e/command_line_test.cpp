@@ -52,13 +52,30 @@ TEST(CommandLine, VersionIsTheProjectVersionOnBothPrograms) {
             "quillfin-report " QUILLFIN_PROJECT_VERSION "\r\n");
 }
 
+// The line names what was wrong: the word not understood, or the missing
+// command.
 TEST(CommandLine, ABadArgumentIsOneLineAndStatusTwo) {
-  const std::vector<std::vector<std::string>> cases = {
-      {"--bogus"}, {"stray"}, {"--profile"}, {"--profile", ""}, {"-p", "x"}};
-  for (const auto& args : cases) {
-    SCOPED_TRACE(args[0]);
-    const std::string out = run_to_end(QUILLFIN_BINARY, args, 2);
-    EXPECT_EQ(out.rfind("quillfin: ", 0), 0u) << out;
+  struct Case {
+    const char* binary;
+    std::vector<std::string> args;
+    const char* told;
+  };
+  const std::vector<Case> cases = {
+      {QUILLFIN_BINARY, {"--bogus"}, "--bogus"},
+      {QUILLFIN_BINARY, {"stray"}, "stray"},
+      {QUILLFIN_BINARY, {"--profile"}, "--profile"},
+      {QUILLFIN_BINARY, {"--profile", ""}, "empty"},
+      {QUILLFIN_BINARY, {"-p", "x"}, "-p"},
+      {QUILLFIN_REPORT_BINARY, {"bogus"}, "bogus"},
+      {QUILLFIN_REPORT_BINARY, {"--bogus"}, "--bogus"},
+      {QUILLFIN_REPORT_BINARY, {}, "name a command: events, places, print, curve or chart"},
+  };
+  for (const Case& c : cases) {
+    const std::string program = std::filesystem::path(c.binary).filename();
+    SCOPED_TRACE(program + (c.args.empty() ? "" : " " + c.args[0]));
+    const std::string out = run_to_end(c.binary, c.args, 2);
+    EXPECT_EQ(out.rfind(program + ": ", 0), 0u) << out;
+    EXPECT_NE(out.find(c.told), std::string::npos) << out;
     EXPECT_EQ(out.find('\n'), out.size() - 1) << out;
   }
 }

@@ -1,15 +1,39 @@
 #include "command_line.h"
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "parse_arguments.h"
 
 namespace report {
 
+namespace {
+
+// "events, places, print, curve or chart"
+std::string command_names(CLI::App& app) {
+  const std::vector<CLI::App*> commands = app.get_subcommands([](CLI::App*) { return true; });
+  std::string names;
+  for (std::size_t i = 0; i < commands.size(); ++i) {
+    if (i > 0) names += i + 1 == commands.size() ? " or " : ", ";
+    names += commands[i]->get_name();
+  }
+  return names;
+}
+
+}  // namespace
+
 int run(CLI::App& app, int argc, char** argv, Result& result) {
-  app.require_subcommand(1);
+  // At most one command; none is told below, so that a word that is no
+  // command is named as such rather than answered with a missing command.
+  app.require_subcommand(0, 1);
   app::add_version_flag(app);
   if (const std::optional<int> status = app::parse_arguments(app, argc, argv)) return *status;
+  if (app.get_subcommands().empty()) {
+    app::tell_error(app.get_name(), "name a command: " + command_names(app) + " (" + app.get_name() +
+                                        " --help lists them)");
+    return EXIT_BAD_INPUT;
+  }
   if (result.status != 0) {
     app::tell_error(app.get_name(), result.error);
     return result.status;
