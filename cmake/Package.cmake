@@ -8,8 +8,8 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "predicts the hours when fish and game are
 set(CPACK_PACKAGE_DESCRIPTION
     "Quillfin computes sunrise, sunset, moonrise, moonset, the Moon's phase and its nearness for a place\n"
     "and date, and draws from them a chart of the hours when fish and game are most active, in the\n"
-    "terminal. The chart prints on 124 printer models. quillfin-report gives the same predictions,\n"
-    "the chart as a PNG and printer jobs from the command line.")
+    "terminal or in a window of its own. The chart prints on 124 printer models. quillfin-report\n"
+    "gives the same predictions, the chart as a PNG and printer jobs from the command line.")
 string(REPLACE ";" "" CPACK_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
