@@ -6,8 +6,9 @@ Usage: check_layers.py SRC_DIR LAYER=USED,USED,... [LAYER=...]
 The table comes from cmake/Layer.cmake (the build passes it). A file under
 SRC_DIR/NAME belongs to layer NAME, one under SRC_DIR/platform/NAME to the
 front end NAME when NAME is a layer of the table. An #include "DIR/..." names
-layer DIR (or the front end DIR/NAME in the same way); it is allowed in its
-own layer and in the layers that may use it. SRC_DIR/app may include every
+layer DIR (or the front end DIR/NAME in the same way), as does an
+#include <DIR/...>, which the include path lets reach the same header; it
+is allowed in its own layer and in the layers that may use it. SRC_DIR/app may include every
 layer. Includes without a folder (a file's neighbours) are not checked.
 
 Prints one line per wrong include, file:line: what; exits 1 when there are
@@ -18,7 +19,9 @@ import pathlib
 import re
 import sys
 
-INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
+# "layer/file.h", and <layer/file.h> too: the source folder is on the
+# include path, so both forms reach the same header.
+INCLUDE = re.compile(r'^\s*#\s*include\s+(?:"([^"]+)"|<([^>]+)>)')
 SOURCE_SUFFIXES = {".h", ".hpp", ".cpp", ".cc", ".inc"}
 
 
@@ -55,13 +58,16 @@ def problems(src_dir, table):
         text = path.read_text(encoding="utf-8", errors="replace")
         for number, line in enumerate(text.splitlines(), 1):
             m = INCLUDE.match(line)
-            if not m or "/" not in m.group(1):
+            if not m:
                 continue
-            used = layer_of(pathlib.PurePosixPath(m.group(1)).parts, table)
+            header = m.group(1) or m.group(2)
+            if "/" not in header:
+                continue
+            used = layer_of(pathlib.PurePosixPath(header).parts, table)
             if used is None or used == own or own == "app":
                 continue
             if used == "app" or used not in table[own]:
-                found.append(f"{rel}:{number}: layer {own} includes \"{m.group(1)}\" of layer "
+                found.append(f"{rel}:{number}: layer {own} includes \"{header}\" of layer "
                              f"{used}, which it may not use")
     return found
 

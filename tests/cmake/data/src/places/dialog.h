@@ -1,5 +1,6 @@
 // A places header that reaches up into the shell, and a front-end header the
-// places may not use either; its other includes are allowed.
+// places may not use either, also in angle brackets; its other includes,
+// system headers among them, are allowed.
 #pragma once
 
 #include "places/places_db.h"
@@ -7,3 +8,5 @@
 #include "shell/status_lines.h"
 #include "platform/terminal/terminal_front_end.h"
 #include "neighbour.h"
+#include <sys/types.h>
+#include <shell/program.h>
