@@ -21,10 +21,10 @@ struct DayEvents {
   double moonset = 0.0;
 };
 
-// The place and the date to compute. The chart fills it from the current
-// selection; the command line from its options.
+// The place and the date to compute. The chart fills it from its request
+// (chart::event_request_of); quillfin-report from its options.
 struct EventRequest {
-  int year = 0;       // the interactive program passes its fixed prediction year
+  int year = 0;       // 1900 .. 2100
   int month = 0;      // 0 = January
   int day = 1;        // the selected date, day 1 of the chart
   int latitude = 0;   // degrees * 100 + minutes, north

@@ -12,6 +12,7 @@
 #include "chart/prediction_model.h"
 #include "platform/pc.h"
 #include "selection/printer_choice.h"
+#include "selection/selection.h"
 
 namespace chart {
 
@@ -20,7 +21,7 @@ struct ChartRequest {
   int latitude = 0;        // degrees * 100 + minutes, north
   int longitude = 0;       // degrees * 100 + minutes, west positive
   int time_zone = 0;       // whole hours behind Greenwich
-  int year = 1994;
+  int year = selection::PREDICTION_YEAR;
   int month = 0;  // 0 = January
   int day = 1;    // the selected date
   // The adapter to draw for; none: the one the machine offers.

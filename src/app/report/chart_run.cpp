@@ -4,7 +4,6 @@
 #include "chart/chart_keys.h"
 #include "chart/graphics_mode.h"
 #include "platform/pc.h"
-#include "selection/selection.h"
 
 namespace report {
 

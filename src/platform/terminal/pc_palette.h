@@ -4,7 +4,6 @@
 // VGA palette of platform/palette.h.
 #pragma once
 
-#include <array>
 
 #include "platform/palette.h"
 
