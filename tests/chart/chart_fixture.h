@@ -1,13 +1,19 @@
 // Draws whole charts on the headless PC for the chart's tests.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "bgi/graphics.h"
 #include "chart/chart_drawing.h"
 #include "chart/graphics_mode.h"
 #include "platform/headless/headless.h"
 #include "platform/pc.h"
+#include "selection/printer_choice.h"
 
 namespace chart_test {
 
@@ -50,6 +56,22 @@ inline const platform::GraphicsScreen& draw(const ChartPlace& p, int month, int 
   enter(adapter);
   chart::draw_prediction_chart(chart);
   return platform::graphics();
+}
+
+// Pierre's chart for 2 January, printing with printer, run whole from its
+// drawing through its key loop; each wait of the loop runs the next step,
+// and every step must have run.
+inline void run_chart(std::vector<std::function<void()>> steps, const selection::PrinterChoice& printer = {}) {
+  select(PIERRE, 0, 2);
+  chart.request.printer = printer;
+  enter(platform::Adapter::Vga);
+  std::size_t next = 0;
+  platform::headless::machine().on_wait = [&] {
+    if (next < steps.size()) steps[next++]();
+  };
+  chart::run_prediction_chart(chart);
+  platform::headless::machine().on_wait = nullptr;
+  EXPECT_EQ(next, steps.size());
 }
 
 inline int pixel(int x, int y) {

@@ -140,20 +140,8 @@ TEST(ChartKeys, MouseMotionMovesByTheRawCountAndAButtonLeaves) {
   EXPECT_EQ(chart::cursor_column, 638 - dx);
 }
 
-// Runs the whole chart; each time it waits, the next step looks at the
-// screen and queues keys.
-void run_chart(std::vector<std::function<void()>> steps) {
-  select(PIERRE, 0, 2);
-  enter(platform::Adapter::Vga);
-  size_t next = 0;
-  hl::machine().on_wait = [&] {
-    if (next < steps.size()) steps[next++]();
-  };
-  chart::run_prediction_chart(chart_test::chart);
-  hl::machine().on_wait = nullptr;
-  EXPECT_EQ(next, steps.size());
-}
-
+// run_chart: each time the chart waits, the next step looks at the screen
+// and queues keys.
 TEST(ChartKeys, TableToggleRedrawsWithoutRecomputing) {
   std::vector<std::uint8_t> first;
   chart::Curve curve{};

@@ -19,19 +19,8 @@ namespace hl = platform::headless;
 
 class ChartPrint : public print_test::InTempDir {
  protected:
-  // The whole chart of Pierre, 2 January, printing with choice; each wait
-  // runs the next step.
   void run(const selection::PrinterChoice& choice, std::vector<std::function<void()>> steps) {
-    select(PIERRE, 0, 2);
-    chart_test::chart.request.printer = choice;
-    enter(platform::Adapter::Vga);
-    std::size_t next = 0;
-    hl::machine().on_wait = [&] {
-      if (next < steps.size()) steps[next++]();
-    };
-    chart::run_prediction_chart(chart_test::chart);
-    hl::machine().on_wait = nullptr;
-    EXPECT_EQ(next, steps.size());
+    run_chart(std::move(steps), choice);
   }
 };
 
