@@ -167,11 +167,4 @@ void walk_chart(const ChartDays& days, std::int64_t chart_start, Curve& curve, b
   walk_end(w);
 }
 
-void compute_prediction_curve(const ChartDays& days, std::int64_t chart_start,
-                              int curve_full_scale, Curve& curve) {
-  curve.fill(0.0f);
-  walk_chart(days, chart_start, curve, true, nullptr);
-  smooth_curve(curve, curve_full_scale, nullptr);
-}
-
 }  // namespace chart

@@ -86,8 +86,4 @@ void walk_chart(const ChartDays& days, std::int64_t chart_start, Curve& curve, b
 // after the scaling), so a blinking sign ends as it was.
 void smooth_curve(Curve& curve, int curve_full_scale, void (*progress)());
 
-// The whole model for one chart without drawing: zero, walk, smooth.
-void compute_prediction_curve(const ChartDays& days, std::int64_t chart_start,
-                              int curve_full_scale, Curve& curve);
-
 }  // namespace chart
