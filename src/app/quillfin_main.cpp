@@ -48,7 +48,8 @@ int main(int argc, char** argv) {
                       std::to_string(selection::LAST_YEAR) + " (default " +
                       std::to_string(selection::PREDICTION_YEAR) + ")")
       ->type_name("YYYY")
-      ->check(CLI::Range(selection::FIRST_YEAR, selection::LAST_YEAR));
+      // The range is in the option's text already.
+      ->check(CLI::Range(selection::FIRST_YEAR, selection::LAST_YEAR).description(""));
   bool window = false;
   command_line.add_flag("--window", window, "open a window of its own instead of using the terminal");
   command_line.footer(std::string(KEYS_HELP) + "\n\n" + profile_help());

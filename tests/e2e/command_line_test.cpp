@@ -36,8 +36,8 @@ std::string run_to_end(const std::string& binary, const std::vector<std::string>
 
 TEST(CommandLine, HelpTellsOptionsKeysAndTheProfile) {
   const std::string help = run_to_end(QUILLFIN_BINARY, {"--help"}, 0);
-  for (const char* part : {"Usage: quillfin", "--profile FILE", "--version", "Keys: ", "userpro.fil",
-                           "current directory"}) {
+  for (const char* part : {"Usage: quillfin", "--profile FILE", "--year YYYY ", "--version", "Keys: ",
+                           "userpro.fil", "current directory"}) {
     EXPECT_NE(help.find(part), std::string::npos) << part << "\n" << help;
   }
   const std::string report_help = run_to_end(QUILLFIN_REPORT_BINARY, {"--help"}, 0);
