@@ -21,8 +21,20 @@ std::int64_t sunday_of(int year, int month, int n) {
 }
 
 // First and last day of US daylight time in a year, as day numbers; false
-// when the year had none.
+// when the year had none. Before the Uniform Time Act of 1966 the nation
+// kept it in 1918 and 1919, and as War Time from 9 February 1942 to 30
+// September 1945 (the years between, a day before the year to a day after).
 bool daylight_days(int year, std::int64_t& start, std::int64_t& end) {
+  if (year == 1918 || year == 1919) {
+    start = sunday_of(year, 3, 0);
+    end = sunday_of(year, 10, 0);
+    return true;
+  }
+  if (year >= 1942 && year <= 1945) {
+    start = year == 1942 ? days_from_civil(1942, 2, 9) : days_from_civil(year, 1, 1) - 1;
+    end = year == 1945 ? days_from_civil(1945, 9, 30) : days_from_civil(year + 1, 1, 1);
+    return true;
+  }
   if (year < 1967) return false;
   if (year == 1974) {
     start = days_from_civil(1974, 1, 6);

@@ -24,6 +24,12 @@ TEST(Calendar, UsDaylightRuleOfTheYear) {
       {1986, 4, 27, 2, 0, true},    {1986, 4, 26, 12, 0, false},  // last Sunday of April
       {2019, 3, 10, 2, 0, true},    {2019, 11, 3, 1, 0, false},   // since 2007
       {2019, 11, 3, 0, 59, true},   {1960, 7, 1, 12, 0, false},
+      // The nation's daylight time before 1967: 1918 and 1919, and War Time.
+      {1917, 7, 1, 12, 0, false},   {1918, 3, 31, 1, 59, false},  {1918, 3, 31, 2, 0, true},
+      {1918, 10, 27, 0, 59, true},  {1918, 10, 27, 1, 0, false},  {1919, 7, 1, 12, 0, true},
+      {1920, 7, 1, 12, 0, false},   {1942, 2, 9, 1, 59, false},   {1942, 2, 9, 2, 0, true},
+      {1942, 12, 31, 23, 59, true}, {1943, 1, 1, 0, 0, true},     {1944, 12, 25, 12, 0, true},
+      {1945, 9, 30, 0, 59, true},   {1945, 9, 30, 1, 0, false},   {1946, 7, 1, 12, 0, false},
   };
   for (const auto& c : cases) {
     auto s = stamp_from_standard_time(c.year, c.month, c.day, c.hour, c.minute);
