@@ -16,6 +16,7 @@ trap 'rm -rf "$scratch"' EXIT
 
 files=(bin/quillfin bin/quillfin-report share/man/man1/quillfin.1.gz share/man/man1/quillfin-report.1.gz
   share/bash-completion/completions/quillfin-report share/doc/quillfin/README.md share/doc/quillfin/LICENSE
+  share/doc/quillfin/copyright
   share/applications/quillfin.desktop share/icons/hicolor/scalable/apps/quillfin.svg)
 
 # --- make install: what it runs, into a scratch DESTDIR.

@@ -68,14 +68,6 @@ void size_text_picture(IndexImage& out) {
 
 }  // namespace
 
-void render_text_screen(const TextScreen& screen, IndexImage& out) {
-  size_text_picture(out);
-  int first = 0, last = -1;
-  shown_cursor_lines(screen, first, last);
-  for (int row = 0; row < TEXT_ROWS; ++row)
-    for (int col = 0; col < TEXT_COLS; ++col) render_cell(screen, first, last, row, col, out);
-}
-
 bool update_text_screen(const TextScreen& screen, ShownText& shown, IndexImage& out, int& first, int& last) {
   const bool all = !shown.valid || out.width != TEXT_WIDTH || out.height != TEXT_HEIGHT;
   size_text_picture(out);

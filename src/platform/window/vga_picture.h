@@ -45,7 +45,6 @@ struct TextScreen {
   TextCursor cursor;
   bool blink_on = true, cursor_on = true;
 };
-void render_text_screen(const TextScreen& screen, IndexImage& out);
 bool has_blinking_cells(const std::uint8_t* video);
 
 // What a text picture shows, to draw again only the cells that change.
