@@ -1,7 +1,9 @@
 // quillfin-report print, run as a script would: the job it writes decodes
 // back into the very chart the interactive program draws.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -130,6 +132,25 @@ TEST_F(PrintCommand, AFailedJobSaysWhichErrorAndKeepsTheOldFile) {
   EXPECT_EQ(read_file("elsewhere/victim"), "not a print file");
   EXPECT_TRUE(std::filesystem::is_symlink("LINK.PRN"));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 4);
+}
+
+// Past the file size limit of the shell (ulimit -f) as on a full disk: the
+// job fails and says so, the old files stay, nothing is left beside them.
+TEST_F(PrintCommand, TheFileSizeLimitFailsTheJobAndLeavesNothingBeside) {
+  std::ofstream("OUT.PRN") << "the last job";
+  std::ofstream("OLD.PNG") << "the last chart";
+  for (const char* job : {"print --printer 56 --output OUT.PRN", "chart --png OLD.PNG"}) {
+    SCOPED_TRACE(job);
+    const std::string command = std::string("ulimit -f 4 && exec '") + QUILLFIN_REPORT + "' " + job +
+                                " --place Pierre --date 1994-01-02 2>ERR.TXT";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    EXPECT_NE(read_file("ERR.TXT").find("quillfin-report: "), std::string::npos) << read_file("ERR.TXT");
+    std::filesystem::remove("ERR.TXT");
+  }
+  EXPECT_EQ(read_file("OUT.PRN"), "the last job");
+  EXPECT_EQ(read_file("OLD.PNG"), "the last chart");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 2);
 }
 
 }  // namespace
