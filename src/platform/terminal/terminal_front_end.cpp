@@ -18,6 +18,7 @@
 #include <exception>
 #include <utility>
 
+#include "platform/shutdown_signals.h"
 #include "platform/terminal/graphics_protocol.h"
 #include "platform/terminal/terminfo_query.h"
 
@@ -63,12 +64,6 @@ constexpr int ATTRIBUTES_WAIT_MS = 150;
 // A computation that polls without waiting still gets its screen shown this often.
 constexpr int PROGRESS_PRESENT_MS = 100;
 
-// Every signal whose default action ends the program, but for the crashes:
-// the program ends as asked, with the shutdown hooks run (the profile saved)
-// and the terminal given back.
-constexpr int SHUTDOWN_SIGNALS[] = {SIGTERM, SIGHUP,    SIGINT,  SIGQUIT, SIGUSR1, SIGUSR2,
-                                    SIGALRM, SIGPIPE,   SIGVTALRM, SIGXCPU, SIGXFSZ, SIGPROF,
-                                    SIGPOLL, SIGPWR,    SIGSTKFLT};
 // A broken program: the terminal is given back, nothing is saved.
 constexpr int CRASH_SIGNALS[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGSYS};
 constexpr int OTHER_SIGNALS[] = {SIGWINCH, SIGCONT, SIGTSTP};
@@ -191,10 +186,7 @@ void on_shutdown_signal(int sig) {
 }
 
 void on_shutdown_signal_info(int sig, siginfo_t* info, void*) {
-  // A write to a closed pipe or past the file size limit raises these in
-  // the writer itself: the write fails instead, and the program says so.
-  if ((sig == SIGPIPE || sig == SIGXFSZ) && info && info->si_code == SI_USER && info->si_pid == ::getpid())
-    return;
+  if (raised_by_own_write(sig, info)) return;
   on_shutdown_signal(sig);
 }
 

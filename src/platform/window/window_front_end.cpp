@@ -11,6 +11,7 @@
 #include <exception>
 
 #include "platform/cp437.h"
+#include "platform/shutdown_signals.h"
 #include "platform/window/key_map.h"
 
 namespace platform::window {
@@ -124,12 +125,18 @@ bool WindowFrontEnd::open(std::string& error) {
   // The program never shows a pointer: the mouse only moves and clicks.
   SDL_ShowCursor(SDL_DISABLE);
   // SDL turns SIGINT and SIGTERM into its quit, which ends the program as
-  // closing the window does; a hang-up (the terminal it was started from
-  // closed) is made one of them, or it would end it with nothing saved.
-  struct sigaction hang_up {};
-  hang_up.sa_handler = [](int) { ::raise(SIGTERM); };
-  sigemptyset(&hang_up.sa_mask);
-  hang_up_set_ = ::sigaction(SIGHUP, &hang_up, &old_hang_up_) == 0;
+  // closing the window does; every other signal that would end it (a
+  // hang-up of the terminal it was started from, SIGUSR1, SIGALRM...) is
+  // made one of them, or it would end it with nothing saved.
+  struct sigaction to_quit {};
+  to_quit.sa_sigaction = [](int sig, siginfo_t* info, void*) {
+    if (!raised_by_own_write(sig, info)) ::raise(SIGTERM);
+  };
+  sigemptyset(&to_quit.sa_mask);
+  to_quit.sa_flags = SA_SIGINFO;
+  for (int sig : SHUTDOWN_SIGNALS) {
+    if (sig != SIGTERM && sig != SIGINT) signals_set_[sig] = ::sigaction(sig, &to_quit, &old_actions_[sig]) == 0;
+  }
   SDL_StartTextInput();
   started_ms_ = last_present_ms_ = now_ms();
   full_redraw_ = true;
@@ -138,8 +145,10 @@ bool WindowFrontEnd::open(std::string& error) {
 
 void WindowFrontEnd::close() {
   speaker_.close();
-  if (hang_up_set_) ::sigaction(SIGHUP, &old_hang_up_, nullptr);
-  hang_up_set_ = false;
+  for (int sig = 0; sig < NSIG; ++sig) {
+    if (signals_set_[sig]) ::sigaction(sig, &old_actions_[sig], nullptr);
+    signals_set_[sig] = false;
+  }
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);

@@ -91,8 +91,9 @@ class WindowFrontEnd : public FrontEnd {
   int mouse_x_ = 0, mouse_y_ = 0;
   double mouse_rest_x_ = 0, mouse_rest_y_ = 0;
   std::uint16_t buttons_ = 0;
-  struct sigaction old_hang_up_ {};
-  bool hang_up_set_ = false;
+  // The signals made SDL's quit, and what they did before.
+  struct sigaction old_actions_[NSIG] {};
+  bool signals_set_[NSIG] = {};
 };
 
 // Runs the program in a window; without one, says why on standard error and

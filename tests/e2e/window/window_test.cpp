@@ -353,11 +353,12 @@ TEST_F(WindowBinary, WithoutADisplayOneLineAndStatus2) {
 
 // Started with --window, or with neither --window nor a terminal (as from
 // a desktop menu): the window opens, and the program ended from outside
-// (or by the hang-up of the terminal it was started from) writes its
-// profile and exits.
+// (by any signal that would end it, the hang-up of the terminal it was
+// started from among them) writes its profile and exits.
 TEST_F(WindowBinary, WithoutATerminalOrWithWindowItRunsInAWindowAndKeepsTheProfile) {
   for (const auto& [option, signal] : std::vector<std::pair<const char*, int>>{
-           {"--window", SIGTERM}, {"--window", SIGHUP}, {"--profile=userpro.fil", SIGTERM}}) {
+           {"--window", SIGTERM}, {"--window", SIGHUP}, {"--window", SIGUSR1}, {"--window", SIGQUIT},
+           {"--window", SIGALRM}, {"--window", SIGPIPE}, {"--profile=userpro.fil", SIGTERM}}) {
     SCOPED_TRACE(std::string(option) + " " + std::to_string(signal));
     fs::remove(dir_ / "userpro.fil");
     const Finished r = run_quillfin(
