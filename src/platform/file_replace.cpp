@@ -155,6 +155,12 @@ bool replace_begin(const std::string& path, const ReplaceRules& rules, FileRepla
     return out.fd >= 0;
   }
 
+  // A file its owner made read-only stays as it is: renaming over it would
+  // pass by the permission that an open for writing is refused.
+  if (exists && ::faccessat(AT_FDCWD, out.target.c_str(), W_OK, AT_EACCESS) != 0) {
+    error = system_says("cannot be written");
+    return false;
+  }
   out.fd = create_temp(out.target, exists ? 0600 : rules.new_mode, out.temp);
   if (out.fd >= 0) {
     if (exists) {

@@ -162,5 +162,29 @@ TEST_F(FileReplace, ALockedDirectoryGetsItsFileWrittenInPlace) {
   EXPECT_EQ(entries(), 1u);
 }
 
+// A file that may not be written is not replaced by one renamed over it,
+// though its directory would allow that: its owner made it read-only. Root
+// may write any file, so the writer runs as nobody then.
+TEST_F(FileReplace, AReadOnlyFileIsNotReplaced) {
+  const std::string path = at("old.prn");
+  put(path, "the last job");
+  ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+  ASSERT_EQ(::chmod(dir_.c_str(), 0777), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(2);
+    std::string error;
+    const bool written = replace_file(path, "new", {}, error);
+    ::_exit(!written && error == "cannot be written: Permission denied" ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ::chmod(dir_.c_str(), 0700);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "refused, and the reason told";
+  EXPECT_EQ(get(path), "the last job");
+  EXPECT_EQ(entries(), 1u);
+}
+
 }  // namespace
 }  // namespace platform
