@@ -211,6 +211,10 @@ void InputDecoder::force_out() {
 //   a character before the start of a table: "\x1b[;u", "\x1b[4294967295u".
 // Their final byte is changed into one libtermkey reports as an unknown
 // sequence, which is dropped.
+// - a CSI 27 ~ with fewer than three numbers: libtermkey takes the key from
+//   the third, which it never set ("\x1b[27~", "\x1b[27;5~"). An 8-bit CSI
+//   inside a sequence could begin such a one as well: a '~' or 'u' sequence
+//   with one inside is dropped.
 // - a CSI with more than 16 numbers: libtermkey writes the 17th past the end
 //   of its array. The separators after the 16th number are changed into
 //   ':', which it skips, so the rest runs into the 16th.
@@ -220,7 +224,7 @@ void InputDecoder::guard_csi(std::string& bytes) {
   auto start = [this] {
     csi_ = Csi::First;
     csi_esc_ = csi_marked_ = csi_intermediate_ = csi_question_ = csi_odd_number_ = false;
-    csi_digits_ = csi_numbers_ = 0;
+    csi_digits_ = csi_numbers_ = csi_first_ = 0;
   };
   // Wherever libtermkey may see a sequence begin (ESC [, or the 8-bit CSI,
   // which it takes too, also where it is part of a broken UTF-8 character),
@@ -251,6 +255,7 @@ void InputDecoder::guard_csi(std::string& bytes) {
     if (c == 0x9b) {  // perhaps the start of the next: its first byte may be a marker
       csi_ = Csi::First;
       csi_digits_ = 0;
+      csi_odd_number_ = true;
       continue;
     }
     if (c >= 0x40 && c < 0x80) {
@@ -259,7 +264,8 @@ void InputDecoder::guard_csi(std::string& bytes) {
       // safely; any other marker there it does not.)
       const bool position_answer = c == 'R' && csi_question_ && !csi_intermediate_;
       const bool unsafe = std::strchr(UNSAFE_FINALS, ch) && csi_marked_ && !position_answer;
-      if (unsafe || ((c == 'u' || c == '~') && odd_number)) ch = '`';
+      const bool keyless_27 = c == '~' && csi_first_ == 27 && csi_numbers_ < 2;
+      if (unsafe || keyless_27 || ((c == 'u' || c == '~') && odd_number)) ch = '`';
       csi_ = Csi::Outside;
       continue;
     }
@@ -273,6 +279,7 @@ void InputDecoder::guard_csi(std::string& bytes) {
       csi_digits_ = 0;
     } else if (c >= '0' && c <= '9') {
       ++csi_digits_;
+      if (csi_numbers_ == 0 && csi_first_ < 1000) csi_first_ = csi_first_ * 10 + (c - '0');
     }
     csi_ = Csi::Rest;
   }

@@ -93,6 +93,7 @@ class InputDecoder {
   bool csi_odd_number_ = false;  // an earlier number was empty or overlong
   int csi_digits_ = 0;           // of the number being read
   int csi_numbers_ = 0;          // separators seen
+  int csi_first_ = 0;            // the first number's value (up to 10000)
   static constexpr int MAX_CSI_NUMBERS = 16;
   std::uint16_t buttons_ = 0;
   std::vector<InputEvent> pending_;  // decoded while a long burst was pushed

@@ -128,12 +128,13 @@ TEST(InputDecoder, LoneEscIsHeldBrieflyThenDelivered) {
 
 // Sequences libtermkey misreads (a private marker or intermediate bytes
 // before a cursor-key letter crashed it; an empty or overlong number made a
-// character of memory before a table) are no keys and give nothing, whole
-// or byte by byte, and the keys around them still arrive.
+// character of memory before a table; a 27 ~ without its key's number made
+// one of whatever its array held) are no keys and give nothing, whole or
+// byte by byte, and the keys around them still arrive.
 TEST(InputDecoder, MarkedCursorKeySequencesGiveNothing) {
   for (const std::string seq : {"\x1b[$D", "\x1b[ A", "\x1b[1;2$P", "\x9b$A", "\x1b[?A", "\x1b[1?$Z",
                                 "\x1b[$\x01H", "\x1b[$\x1b;A", "\xe2\x9b\x1b[<C", "\x1b[<R", "\x1b[?$R", "\x1b[;u", "\x1b[4294967295u",
-                                "\x1b[27;5;~", "\x1b[~"}) {
+                                "\x1b[27;5;~", "\x1b[~", "\x1b[27~", "\x1b[027;5~", "\x9b" "27~", "\x1b[1;2;\x9b" "27~"}) {
     SCOPED_TRACE(describe(decode("xterm-256color", seq)));
     EXPECT_EQ(describe(decode("xterm-256color", "a" + seq + "b\x1b[A")),
               describe({key_event('a'), key_event('b'), extended_key_event(72)}));
