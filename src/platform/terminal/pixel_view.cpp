@@ -7,7 +7,6 @@
 #include "platform/terminal/pixel_view.h"
 
 #include <png.h>
-#include <sixel.h>
 
 #include <algorithm>
 #include <array>
@@ -64,9 +63,126 @@ void append_base64(const std::uint8_t* data, std::size_t size, std::string& out)
   }
 }
 
-int write_to_string(char* data, int size, void* priv) {
-  static_cast<std::string*>(priv)->append(data, static_cast<std::size_t>(size));
-  return 0;
+// n sixels c: repeated with an introducer where that is shorter.
+void append_repeat(char c, int n, std::string& out) {
+  if (n > 3) {
+    out += '!';
+    append_int(n, out);
+    out += c;
+  } else {
+    out.append(static_cast<std::size_t>(std::max(n, 0)), c);
+  }
+}
+
+void select_colour(int c, int& current, std::string& out) {
+  if (c == current) return;
+  out += '#';
+  append_int(c, out);
+  current = c;
+}
+
+// A sixel image of pixels (w x h colour registers 0 .. colours - 1, standing
+// for the PC colours in used), every pixel painted. Sixel has six rows to a
+// band and no way to repeat one, so each band is made as short as it goes:
+// one colour painted over all its columns, then each other colour the band
+// uses painted over it, skipping what is not its own (a later sixel paints
+// over an earlier one); or, where every column of the band is of one colour,
+// the runs of columns one after another. A band selects no colour it does
+// not use, and the colour selected last stays selected into the next band.
+void append_sixel(const std::vector<std::uint8_t>& pixels, int w, int h,
+                  const std::array<std::uint8_t, CLEAR + 1>& used, int colours, std::string& out) {
+  // Every pixel is painted; what the last band of six rows holds beyond
+  // the image is left as it is (P2 = 1), not painted black over the cells
+  // below.
+  out += "\x1bP0;1q\"1;1;";
+  append_int(w, out);
+  out += ';';
+  append_int(h, out);
+  for (int i = 0; i < colours; ++i) {
+    out += '#';
+    append_int(i, out);
+    out += ";2";
+    for (std::size_t k = 0; k < 3; ++k) {
+      out += ';';
+      append_int((platform::PC_PALETTE[used[static_cast<std::size_t>(i)]][k] * 100 + 127) / 255, out);
+    }
+  }
+  const auto uw = static_cast<std::size_t>(w);
+  std::vector<std::uint8_t> bits(static_cast<std::size_t>(colours) * uw);
+  std::array<std::string, CLEAR + 1> pass;
+  std::string runs;
+  int current = -1;
+  for (int y0 = 0; y0 < h; y0 += 6) {
+    if (y0 > 0) out += '-';
+    const int band_rows = std::min(6, h - y0);
+    const char full = static_cast<char>('?' + (1 << band_rows) - 1);
+    std::fill(bits.begin(), bits.end(), 0);
+    for (int r = 0; r < band_rows; ++r) {
+      const std::uint8_t* row = pixels.data() + static_cast<std::size_t>(y0 + r) * uw;
+      for (std::size_t x = 0; x < uw; ++x) bits[row[x] * uw + x] |= static_cast<std::uint8_t>(1 << r);
+    }
+    // Each colour's own sixels, without the skips at the end.
+    std::array<bool, CLEAR + 1> present{};
+    bool uniform = true;
+    for (int c = 0; c < colours; ++c) {
+      const std::uint8_t* b = bits.data() + static_cast<std::size_t>(c) * uw;
+      std::string& p = pass[static_cast<std::size_t>(c)];
+      p.clear();
+      std::size_t end = uw;
+      while (end > 0 && b[end - 1] == 0) --end;
+      present[static_cast<std::size_t>(c)] = end > 0;
+      for (std::size_t x = 0; x < end;) {
+        std::size_t n = 1;
+        while (x + n < end && b[x + n] == b[x]) ++n;
+        if (b[x] != 0 && b[x] != (1 << band_rows) - 1) uniform = false;
+        append_repeat(static_cast<char>('?' + b[x]), static_cast<int>(n), p);
+        x += n;
+      }
+    }
+    auto select_cost = [&](int c) { return c == current ? 0 : c < 10 ? 2 : 3; };
+    // The colour under the others that makes the band shortest.
+    int base = -1;
+    std::size_t best = 0;
+    std::size_t overlays = 0;
+    for (int c = 0; c < colours; ++c)
+      if (present[static_cast<std::size_t>(c)])
+        overlays += 1 + (c < 10 ? 2 : 3) + pass[static_cast<std::size_t>(c)].size();
+    runs.clear();
+    append_repeat(full, w, runs);
+    const std::size_t cover_all = runs.size();
+    for (int c = 0; c < colours; ++c) {
+      if (!present[static_cast<std::size_t>(c)]) continue;
+      const std::size_t cost = static_cast<std::size_t>(select_cost(c)) + cover_all + overlays -
+                               (1 + (c < 10 ? 2 : 3) + pass[static_cast<std::size_t>(c)].size());
+      if (base < 0 || cost < best) base = c, best = cost;
+    }
+    if (uniform) {
+      runs.clear();
+      int at = current;
+      for (std::size_t x = 0; x < uw;) {
+        const int c = pixels[static_cast<std::size_t>(y0) * uw + x];
+        std::size_t n = 1;
+        while (x + n < uw && pixels[static_cast<std::size_t>(y0) * uw + x + n] == c) ++n;
+        select_colour(c, at, runs);
+        append_repeat(full, static_cast<int>(n), runs);
+        x += n;
+      }
+      if (runs.size() <= best) {
+        out += runs;
+        current = at;
+        continue;
+      }
+    }
+    select_colour(base, current, out);
+    append_repeat(full, w, out);
+    for (int c = 0; c < colours; ++c) {
+      if (c == base || !present[static_cast<std::size_t>(c)]) continue;
+      out += '$';
+      select_colour(c, current, out);
+      out += pass[static_cast<std::size_t>(c)];
+    }
+  }
+  out += "\x1b\\";
 }
 
 // The strongest colour of a block of shown colours: any over black, then the
@@ -487,25 +603,7 @@ bool PixelView::State::encode_png(int w, int h) {
 void PixelView::State::sixel_image(int w, int h, std::string& out) {
   std::array<std::uint8_t, CLEAR + 1> used;
   const int colours = compact_colours(region, used);
-  std::array<unsigned char, 16 * 3> palette;
-  for (int i = 0; i < colours; ++i)
-    for (int k = 0; k < 3; ++k)
-      palette[static_cast<std::size_t>(i * 3 + k)] = platform::PC_PALETTE[used[static_cast<std::size_t>(i)]][static_cast<std::size_t>(k)];
-  sixel_output_t* output = nullptr;
-  sixel_dither_t* dither = nullptr;
-  if (SIXEL_SUCCEEDED(sixel_output_new(&output, write_to_string, &out, nullptr)) &&
-      SIXEL_SUCCEEDED(sixel_dither_new(&dither, colours, nullptr))) {
-    sixel_dither_set_palette(dither, palette.data());
-    sixel_dither_set_pixelformat(dither, SIXEL_PIXELFORMAT_PAL8);
-    const std::size_t at = out.size();
-    sixel_encode(region.data(), w, h, 8, dither, output);
-    // Every pixel of ours is painted; what the last band of six rows holds
-    // beyond the image is left as it is (P2 = 1), not painted black over
-    // the cells below.
-    if (out.compare(at, 3, "\x1bPq") == 0) out.replace(at, 3, "\x1bP0;1q");
-  }
-  if (dither) sixel_dither_unref(dither);
-  if (output) sixel_output_unref(output);
+  append_sixel(region, w, h, used, colours, out);
 }
 
 PixelView::PixelView() : state_(std::make_unique<State>()) {}

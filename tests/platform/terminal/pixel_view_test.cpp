@@ -107,6 +107,18 @@ int differences(const e2e::PixelTerminal& t, const GraphicsScreen& s, const Term
   return n;
 }
 
+// Renders the screen to the terminal, which must show it exactly; what was
+// sent comes back.
+std::string show(GraphicsView& view, e2e::PixelTerminal& t, const GraphicsScreen& s,
+                 const TerminalCaps& c) {
+  std::string out, first;
+  view.render(s, c, out);
+  t.feed(out);
+  EXPECT_EQ(t.problems(), std::vector<std::string>{});
+  EXPECT_EQ(differences(t, s, c, first), 0) << first;
+  return out;
+}
+
 int characters(const e2e::PixelTerminal& t, const TerminalCaps& c) {
   int n = 0;
   for (int r = 0; r < c.rows; ++r)
@@ -231,11 +243,7 @@ TEST(PixelView, EveryProtocolShowsTheFramebufferAndSendsOnlyTheChangedCells) {
     const bool texts = fit_picture(s, c).texts_as_characters;
     GraphicsView view;
     e2e::PixelTerminal t(k.rows, k.cols, k.cw, k.ch);
-    std::string out, first;
-    view.render(s, c, out);
-    t.feed(out);
-    EXPECT_EQ(t.problems(), std::vector<std::string>{});
-    EXPECT_EQ(differences(t, s, c, first), 0) << first;
+    const std::string out = show(view, t, s, c);
     EXPECT_EQ(characters(t, c) > 0, texts);
     const int held = t.kitty_images_held();
 
@@ -244,11 +252,7 @@ TEST(PixelView, EveryProtocolShowsTheFramebufferAndSendsOnlyTheChangedCells) {
     EXPECT_EQ(again, "") << "nothing changed";
 
     cursor_step();
-    std::string step;
-    view.render(s, c, step);
-    t.feed(step);
-    EXPECT_EQ(t.problems(), std::vector<std::string>{});
-    EXPECT_EQ(differences(t, s, c, first), 0) << first;
+    const std::string step = show(view, t, s, c);
     EXPECT_LT(step.size() * 4, out.size()) << "a step sends a part of the picture";
     EXPECT_EQ(t.kitty_images_held(), held) << "a tile replaces its old self";
     if (k.p == PixelProtocol::Kitty) {
@@ -279,3 +283,24 @@ TEST(PixelView, SixelDefinesTheColoursItUsesInThePcPalette) {
 }
 
 }  // namespace
+
+// Sixel bands of every kind: all sixteen colours, columns of one colour and
+// columns of many, runs and lone pixels, in a band cut short at the image's
+// foot (cells 13 pixels high), the whole picture and a step of it.
+TEST(PixelView, SixelShowsEveryColourInBusyBandsPixelForPixel) {
+  GraphicsScreen s = blank(640, 480, 18);
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x) {
+      // Noise on the left, stripes of each colour on the right.
+      const unsigned noise = (static_cast<unsigned>(x) * 2654435761u ^ static_cast<unsigned>(y) * 40503u) >> 7;
+      s.pixels[static_cast<std::size_t>(y * 640 + x)] =
+          static_cast<std::uint8_t>(x < 320 ? noise % 16 : (x / 7 + (y / 50) * 3) % 16);
+    }
+  const TerminalCaps c = caps(25, 80, 6, 13, PixelProtocol::Sixel);
+  GraphicsView view;
+  e2e::PixelTerminal t(c.rows, c.cols, c.cell_width, c.cell_height);
+  show(view, t, s, c);
+  for (int y = 100; y < 140; ++y)
+    for (int x = 200; x < 600; ++x) s.pixels[static_cast<std::size_t>(y * 640 + x)] ^= 5;
+  show(view, t, s, c);
+}
