@@ -214,6 +214,21 @@ TEST(Terminal, CrashGivesTheTerminalBack) {
   EXPECT_FALSE(std::filesystem::exists(dir.file("shutdown-hook-ran")));
 }
 
+// A crash signal sent from outside, a breakpoint's among them, ends the
+// program as a crash does.
+TEST(Terminal, CrashSignalsFromOutsideGiveTheTerminalBack) {
+  for (int sig : {SIGSEGV, SIGABRT, SIGTRAP, SIGSYS}) {
+    SCOPED_TRACE(strsignal(sig));
+    TempDir dir;
+    PtyProgram p(probe_options(dir));
+    ASSERT_TRUE(p.wait_for(framed));
+    p.signal(sig);
+    EXPECT_EQ(p.wait_exit(), 128 + sig);
+    EXPECT_TRUE(restored(p.screen())) << p.screen().screen_text();
+    EXPECT_FALSE(std::filesystem::exists(dir.file("shutdown-hook-ran")));
+  }
+}
+
 // The signal a write to a closed pipe or past the size limit raises in the
 // writer is not a request to end: the write fails and the program goes on.
 TEST(Terminal, FailedWritesDoNotEndTheProgram) {

@@ -65,7 +65,7 @@ constexpr int ATTRIBUTES_WAIT_MS = 150;
 constexpr int PROGRESS_PRESENT_MS = 100;
 
 // A broken program: the terminal is given back, nothing is saved.
-constexpr int CRASH_SIGNALS[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGSYS};
+constexpr int CRASH_SIGNALS[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGSYS, SIGTRAP};
 constexpr int OTHER_SIGNALS[] = {SIGWINCH, SIGCONT, SIGTSTP};
 
 // State the signal handlers use: plain values written before the handlers
