@@ -115,6 +115,17 @@ int create_temp(const std::string& target, mode_t mode, std::string& temp) {
   return -1;
 }
 
+// In a directory with the sticky bit (/tmp, say) only the owner of a file
+// or of the directory may rename over it: another user's file, which we
+// may write, cannot be replaced there.
+bool sticky_and_not_ours(const std::string& target, const struct stat& st) {
+  const std::size_t slash = target.rfind('/');
+  const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
+  struct stat d {};
+  const uid_t me = ::geteuid();
+  return me != 0 && ::stat(dir.c_str(), &d) == 0 && (d.st_mode & S_ISVTX) && st.st_uid != me && d.st_uid != me;
+}
+
 // What is at path, with its status when it exists.
 bool check(const std::string& path, const ReplaceRules& rules, std::string& target,
            struct stat& st, bool& exists, std::string& error) {
@@ -161,7 +172,8 @@ bool replace_begin(const std::string& path, const ReplaceRules& rules, FileRepla
     error = system_says("cannot be written");
     return false;
   }
-  out.fd = create_temp(out.target, exists ? 0600 : rules.new_mode, out.temp);
+  const bool rename_refused = exists && sticky_and_not_ours(out.target, st);
+  out.fd = rename_refused ? -1 : create_temp(out.target, exists ? 0600 : rules.new_mode, out.temp);
   if (out.fd >= 0) {
     if (exists) {
       // The old file's owner and permissions, without the set-id bits.
@@ -172,11 +184,11 @@ bool replace_begin(const std::string& path, const ReplaceRules& rules, FileRepla
     }
     return true;
   }
-  const int why = errno;
+  const int why = rename_refused ? EPERM : errno;
   out.temp.clear();
   if (exists && (why == EACCES || why == EPERM)) {
-    // A directory that takes no new file, around a file that may be
-    // written: in place it is.
+    // A directory that takes no new file, or none over this one, around a
+    // file that may be written: in place it is.
     out.fd = ::open(out.target.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     struct stat now {};
     if (out.fd >= 0 && ::fstat(out.fd, &now) == 0 && S_ISREG(now.st_mode) &&

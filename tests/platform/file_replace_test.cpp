@@ -162,6 +162,30 @@ TEST_F(FileReplace, ALockedDirectoryGetsItsFileWrittenInPlace) {
   EXPECT_EQ(entries(), 1u);
 }
 
+// In a shared directory with the sticky bit another user's file that we
+// may write cannot be renamed over: it is written in place. The file and
+// the directory are root's, the writer nobody.
+TEST_F(FileReplace, AnotherUsersFileInAStickyDirectoryIsWrittenInPlace) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to write as another user";
+  const std::string path = at("shared.fil");
+  put(path, "an old content, longer than the new");
+  ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
+  ASSERT_EQ(::chmod(dir_.c_str(), 01777), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
+    std::string error;
+    ::_exit(replace_file(path, "new", {}, error) ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ::chmod(dir_.c_str(), 0700);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(get(path), "new");
+  EXPECT_EQ(entries(), 1u) << "nothing is left beside it";
+}
+
 // A file that may not be written is not replaced by one renamed over it,
 // though its directory would allow that: its owner made it read-only. Root
 // may write any file, so the writer runs as nobody then.
