@@ -34,12 +34,12 @@ def layer_of(parts, layers):
     return parts[0]
 
 
-def parse_table(specs):
+def parse_table(entries):
     table = {}
-    for spec in specs:
-        name, _, uses = spec.partition("=")
+    for entry in entries:
+        name, _, uses = entry.partition("=")
         if not name:
-            raise ValueError(f"not a layer entry: {spec!r}")
+            raise ValueError(f"not a layer entry: {entry!r}")
         table[name] = {u for u in uses.split(",") if u}
     return table
 
