@@ -9,6 +9,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -20,6 +21,19 @@ namespace {
 namespace fs = std::filesystem;
 
 using FileReplace = TempDirTest;
+
+// Runs job in a child process, as nobody where as_nobody and the tests run
+// as root (who may write anything anywhere): whether the job answered true.
+bool in_child(const std::function<bool()>& job, bool as_nobody) {
+  const pid_t child = ::fork();
+  if (child < 0) return false;
+  if (child == 0) {
+    if (as_nobody && ::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(2);
+    ::_exit(job() ? 0 : 1);
+  }
+  int status = 0;
+  return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
 
 TEST_F(FileReplace, ReplacesTheContentKeepsThePermissionsButNoSetIdBits) {
   const std::string path = at("old.png");
@@ -122,19 +136,17 @@ TEST_F(FileReplace, AFailedWriteKeepsTheOldFile) {
   const std::string path = at("old.png");
   const std::string old_text(300, 'o');
   put(path, old_text);
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    ::signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit{100, 100};
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-    std::string error;
-    const bool written = replace_file(path, std::string(1000, 'n'), {}, error);
-    ::_exit(!written && error.find("File too large") != std::string::npos ? 0 : 1);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the failure is reported";
+  const bool refused = in_child(
+      [&] {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{100, 100};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        std::string error;
+        const bool written = replace_file(path, std::string(1000, 'n'), {}, error);
+        return !written && error.find("File too large") != std::string::npos;
+      },
+      false);
+  EXPECT_TRUE(refused) << "the failure is reported";
   EXPECT_EQ(get(path), old_text);
   EXPECT_EQ(entries(), 1u);
 }
@@ -147,17 +159,14 @@ TEST_F(FileReplace, ALockedDirectoryGetsItsFileWrittenInPlace) {
   put(path, "an old content, longer than the new");
   ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
   ASSERT_EQ(::chmod(dir_.c_str(), 0555), 0);
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(2);
-    std::string error;
-    ::_exit(replace_file(path, "new", {}, error) ? 0 : 1);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  const bool written = in_child(
+      [&] {
+        std::string error;
+        return replace_file(path, "new", {}, error);
+      },
+      true);
   ::chmod(dir_.c_str(), 0700);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_TRUE(written);
   EXPECT_EQ(get(path), "new");
   EXPECT_EQ(entries(), 1u);
 }
@@ -171,17 +180,14 @@ TEST_F(FileReplace, AnotherUsersFileInAStickyDirectoryIsWrittenInPlace) {
   put(path, "an old content, longer than the new");
   ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
   ASSERT_EQ(::chmod(dir_.c_str(), 01777), 0);
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
-    std::string error;
-    ::_exit(replace_file(path, "new", {}, error) ? 0 : 1);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  const bool written = in_child(
+      [&] {
+        std::string error;
+        return replace_file(path, "new", {}, error);
+      },
+      true);
   ::chmod(dir_.c_str(), 0700);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_TRUE(written);
   EXPECT_EQ(get(path), "new");
   EXPECT_EQ(entries(), 1u) << "nothing is left beside it";
 }
@@ -194,18 +200,15 @@ TEST_F(FileReplace, AReadOnlyFileIsNotReplaced) {
   put(path, "the last job");
   ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
   ASSERT_EQ(::chmod(dir_.c_str(), 0777), 0);
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(2);
-    std::string error;
-    const bool written = replace_file(path, "new", {}, error);
-    ::_exit(!written && error == "cannot be written: Permission denied" ? 0 : 1);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  const bool refused = in_child(
+      [&] {
+        std::string error;
+        const bool written = replace_file(path, "new", {}, error);
+        return !written && error == "cannot be written: Permission denied";
+      },
+      true);
   ::chmod(dir_.c_str(), 0700);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "refused, and the reason told";
+  EXPECT_TRUE(refused) << "refused, and the reason told";
   EXPECT_EQ(get(path), "the last job");
   EXPECT_EQ(entries(), 1u);
 }
