@@ -32,10 +32,9 @@ void set_device_root(std::string root);
 
 // Opens the output: a port's device is opened for writing, never created,
 // and only when it is a character device (a serial line is switched to raw
-// mode so no byte is translated). A file is
-// written beside the old one and takes its place only when the job is
-// finished; a link, a pipe or a device at the file's name is refused. Returns
-// a handle, or -1.
+// mode so no byte is translated). A file is written beside the old one and
+// takes its place only when the job is finished; a link, a pipe or a device
+// at the file's name is refused. Returns a handle, or -1.
 int output_open(std::string_view name);
 // Writes all of data; false when the output takes fewer bytes.
 bool output_write(int handle, const std::uint8_t* data, std::size_t size);

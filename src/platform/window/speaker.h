@@ -43,7 +43,7 @@ class Speaker {
   bool no_device_ = false;  // one failed try is enough
   std::atomic<int> frequency_{0};
   std::atomic<long> samples_left_{0};
-  long phase_ = 0;  // touched by the audio thread only
+  long phase_ = 0;  // the audio thread's; tone() resets it under the device lock
 };
 
 }  // namespace platform::window

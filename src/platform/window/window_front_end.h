@@ -34,7 +34,6 @@ class WindowFrontEnd : public FrontEnd {
   // cannot open one.
   bool open(std::string& error);
   void close();
-  bool is_open() const { return window_ != nullptr; }
 
   void present() override;
   void poll(int timeout_ms) override;
@@ -45,9 +44,8 @@ class WindowFrontEnd : public FrontEnd {
 
   // The window's pixels as last presented, 0xAARRGGBB, row major.
   bool read_frame(std::vector<std::uint32_t>& pixels, int& width, int& height);
-  // Where the picture stands in the window's pixels, and its source size.
+  // Where the picture stands in the window's pixels.
   Rect picture() const { return picture_; }
-  const IndexImage& source() const { return source_; }
   void toggle_full_screen();
   void invalidate() { full_redraw_ = true; }  // the next present draws the whole picture
   SDL_Window* sdl_window() const { return window_; }
