@@ -151,66 +151,47 @@ TEST_F(FileReplace, AFailedWriteKeepsTheOldFile) {
   EXPECT_EQ(entries(), 1u);
 }
 
-// A directory that takes no new file around a file that may be written:
-// the file is written in place, all that can still be done there. Root may
-// make files anywhere, so the writer runs as nobody then.
-TEST_F(FileReplace, ALockedDirectoryGetsItsFileWrittenInPlace) {
-  const std::string path = at("profile");
-  put(path, "an old content, longer than the new");
-  ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
-  ASSERT_EQ(::chmod(dir_.c_str(), 0555), 0);
-  const bool written = in_child(
-      [&] {
-        std::string error;
-        return replace_file(path, "new", {}, error);
-      },
-      true);
-  ::chmod(dir_.c_str(), 0700);
-  EXPECT_TRUE(written);
-  EXPECT_EQ(get(path), "new");
-  EXPECT_EQ(entries(), 1u);
-}
-
-// In a shared directory with the sticky bit another user's file that we
-// may write cannot be renamed over: it is written in place. The file and
-// the directory are root's, the writer nobody.
-TEST_F(FileReplace, AnotherUsersFileInAStickyDirectoryIsWrittenInPlace) {
-  if (::geteuid() != 0) GTEST_SKIP() << "needs root to write as another user";
+// What the directory and the file allow decides how a file is written, by
+// a writer who is nobody (root may make and write files anywhere).
+TEST_F(FileReplace, WhatTheDirectoryAndTheFileAllowDecides) {
+  struct Case {
+    const char* what;
+    mode_t file_mode, dir_mode;
+    const char* refusal;  // nullptr: written in place
+  };
+  const Case cases[] = {
+      // A directory that takes no new file: the file is written in place,
+      // all that can still be done there.
+      {"a locked directory", 0666, 0555, nullptr},
+      // The file's owner made it read-only: not replaced by one renamed
+      // over it, though its directory would allow that.
+      {"a read-only file", 0444, 0777, "cannot be written: Permission denied"},
+      // Another user's file in a shared directory with the sticky bit
+      // cannot be renamed over: it is written in place. The file and the
+      // directory are root's, so this one needs root (and comes last).
+      {"another user's file in a sticky directory", 0666, 01777, nullptr},
+  };
   const std::string path = at("shared.fil");
-  put(path, "an old content, longer than the new");
-  ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
-  ASSERT_EQ(::chmod(dir_.c_str(), 01777), 0);
-  const bool written = in_child(
-      [&] {
-        std::string error;
-        return replace_file(path, "new", {}, error);
-      },
-      true);
-  ::chmod(dir_.c_str(), 0700);
-  EXPECT_TRUE(written);
-  EXPECT_EQ(get(path), "new");
-  EXPECT_EQ(entries(), 1u) << "nothing is left beside it";
-}
-
-// A file that may not be written is not replaced by one renamed over it,
-// though its directory would allow that: its owner made it read-only. Root
-// may write any file, so the writer runs as nobody then.
-TEST_F(FileReplace, AReadOnlyFileIsNotReplaced) {
-  const std::string path = at("old.prn");
-  put(path, "the last job");
-  ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
-  ASSERT_EQ(::chmod(dir_.c_str(), 0777), 0);
-  const bool refused = in_child(
-      [&] {
-        std::string error;
-        const bool written = replace_file(path, "new", {}, error);
-        return !written && error == "cannot be written: Permission denied";
-      },
-      true);
-  ::chmod(dir_.c_str(), 0700);
-  EXPECT_TRUE(refused) << "refused, and the reason told";
-  EXPECT_EQ(get(path), "the last job");
-  EXPECT_EQ(entries(), 1u);
+  const std::string old_text = "an old content, longer than the new";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.dir_mode & S_ISVTX && ::geteuid() != 0) GTEST_SKIP() << "the sticky directory needs root to write as another user";
+    put(path, old_text);
+    ASSERT_EQ(::chmod(path.c_str(), c.file_mode), 0);
+    ASSERT_EQ(::chmod(dir_.c_str(), c.dir_mode), 0);
+    const bool as_told = in_child(
+        [&] {
+          std::string error;
+          const bool written = replace_file(path, "new", {}, error);
+          return c.refusal ? !written && error == c.refusal : written;
+        },
+        true);
+    ::chmod(dir_.c_str(), 0700);
+    EXPECT_TRUE(as_told) << (c.refusal ? "refused, and the reason told" : "written");
+    EXPECT_EQ(get(path), c.refusal ? old_text : "new");
+    EXPECT_EQ(entries(), 1u) << "nothing is left beside it";
+    ::chmod(path.c_str(), 0600);
+  }
 }
 
 }  // namespace
