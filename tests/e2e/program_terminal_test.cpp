@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "pty_screen.h"
+#include "quillfin_screens.h"
 
 namespace {
 
@@ -13,18 +13,13 @@ using e2e::PtyProgram;
 using e2e::TempDir;
 using e2e::VirtualTerminal;
 
-PtyProgram::Options program_in(const TempDir& dir) {
-  return e2e::program_options(QUILLFIN_BINARY, dir, "\x1b[2J\x1b[Huser@host:~$ quillfin");
-}
+constexpr auto program_in = e2e::quillfin_from_shell;
 
 bool started(const VirtualTerminal& t) {
   return t.alt_screen() && t.text(0, 0, 2) == "╔═" && t.contains("Predictions for");
 }
 
-bool given_back(const VirtualTerminal& t) {
-  return !t.alt_screen() && t.cursor_visible() && t.mouse_mode() == 0 &&
-         t.text(0, 0, 21) == "user@host:~$ quillfin";
-}
+bool given_back(const VirtualTerminal& t) { return e2e::given_back(t, e2e::SHELL_PROMPT); }
 
 TEST(ProgramInTerminal, RightButtonReleaseActsAsEsc) {
   TempDir dir;

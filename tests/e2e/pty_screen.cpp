@@ -499,6 +499,11 @@ PtyProgram::Options program_options(std::string binary, const TempDir& dir, std:
   return o;
 }
 
+bool given_back(const VirtualTerminal& t, std::string_view prompt) {
+  return !t.alt_screen() && t.cursor_visible() && t.mouse_mode() == 0 &&
+         t.text(0, 0, static_cast<int>(prompt.size())) == prompt;
+}
+
 // -------------------------------------------------------------------- TempDir
 
 TempDir::TempDir() {

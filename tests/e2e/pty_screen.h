@@ -174,6 +174,10 @@ class TempDir;
 // (user_screen, a shell prompt say) before it starts.
 PtyProgram::Options program_options(std::string binary, const TempDir& dir, std::string user_screen = "");
 
+// The terminal as the user had it before the program: the main screen with
+// their prompt (ASCII) on its first row, the cursor shown, no mouse reports.
+bool given_back(const VirtualTerminal& t, std::string_view prompt);
+
 // A fresh empty directory for a test (removed with everything in it at the end).
 class TempDir {
  public:

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include "pty_screen.h"
 #include "screen_compare.h"
@@ -14,6 +15,12 @@ namespace e2e {
 
 inline PtyProgram::Options quillfin_in(const TempDir& dir) {
   return program_options(QUILLFIN_BINARY, dir);
+}
+
+// The user's shell screen quillfin is started from, and must give back.
+inline constexpr std::string_view SHELL_PROMPT = "user@host:~$ quillfin";
+inline PtyProgram::Options quillfin_from_shell(const TempDir& dir) {
+  return program_options(QUILLFIN_BINARY, dir, "\x1b[2J\x1b[H" + std::string(SHELL_PROMPT));
 }
 
 // The whole start-up screen is there (the terminal may get it in pieces):

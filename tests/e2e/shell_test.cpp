@@ -16,13 +16,7 @@ using e2e::TempDir;
 using e2e::VirtualTerminal;
 using e2e::menu_shown;
 
-PtyProgram::Options program_in(const TempDir& dir) {
-  PtyProgram::Options o;
-  o.binary = QUILLFIN_BINARY;
-  o.working_directory = dir.path();
-  o.user_screen = "\x1b[2J\x1b[Huser@host:~$ quillfin";
-  return o;
-}
+constexpr auto program_in = e2e::quillfin_from_shell;
 
 // Row 2's date, e.g. "March 10, 1994".
 bool date_line_shows(const VirtualTerminal& t, const std::string& date) {
@@ -254,10 +248,7 @@ TEST(Shell, InformationWindowThenQuitGivesTheTerminalBack) {
   ASSERT_TRUE(p.wait_for([](const VirtualTerminal& s) { return s.cell(14, 20).attr() == 0x4E; }));
   p.key(VTERM_KEY_ESCAPE);
   EXPECT_EQ(p.wait_exit(), 0);
-  EXPECT_FALSE(t.alt_screen());
-  EXPECT_TRUE(t.cursor_visible());
-  EXPECT_EQ(t.mouse_mode(), 0);
-  EXPECT_EQ(t.text(0, 0, 21), "user@host:~$ quillfin");
+  EXPECT_TRUE(e2e::given_back(t, e2e::SHELL_PROMPT)) << t.screen_text();
   std::ifstream profile(dir.file("userpro.fil"));
   std::string settings;
   std::getline(profile, settings);

@@ -31,9 +31,7 @@ std::string last_event(const VirtualTerminal& t) {
   return s.substr(0, s.find_last_not_of(' ') + 1);
 }
 
-bool restored(const VirtualTerminal& t) {
-  return !t.alt_screen() && t.cursor_visible() && t.mouse_mode() == 0 && t.text(0, 0, 15) == "user@host:~$ ls";
-}
+bool restored(const VirtualTerminal& t) { return e2e::given_back(t, "user@host:~$ ls"); }
 
 TEST(Terminal, ShowsEveryCharacterAndColour) {
   struct Case {
