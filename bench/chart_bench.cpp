@@ -41,9 +41,7 @@ void BM_WholeChart(benchmark::State& state) {
 BENCHMARK(BM_WholeChart)->Unit(benchmark::kMicrosecond);
 
 void BM_TableToggleRedraw(benchmark::State& state) {
-  pierre_on_vga();
-  auto chart = std::make_unique<chart::Chart>(chart::Chart{bench::pierre_request()});
-  chart::draw_prediction_chart(*chart);
+  auto chart = bench::drawn_pierre_chart();
   chart::redraw_only = true;
   for (auto _ : state) {
     bgi::cleardevice();

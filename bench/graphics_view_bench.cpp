@@ -34,13 +34,6 @@ double thread_count() {
   return 0;
 }
 
-std::unique_ptr<chart::Chart> drawn_chart() {
-  bench::pierre_on_vga();
-  auto chart = std::make_unique<chart::Chart>(chart::Chart{bench::pierre_request()});
-  chart::draw_prediction_chart(*chart);
-  return chart;
-}
-
 TerminalCaps symbols(const benchmark::State& state) {
   TerminalCaps caps;
   caps.cols = static_cast<int>(state.range(0));
@@ -55,7 +48,7 @@ void counters(benchmark::State& state, double bytes) {
 }
 
 void BM_Baseline_FramebufferPass(benchmark::State& state) {
-  auto chart = drawn_chart();
+  auto chart = bench::drawn_pierre_chart();
   const auto& px = platform::graphics().pixels;
   for (auto _ : state) benchmark::DoNotOptimize(std::accumulate(px.begin(), px.end(), 0u));
 }
@@ -63,7 +56,7 @@ BENCHMARK(BM_Baseline_FramebufferPass);
 
 // The whole chart, drawn from nothing.
 void present_chart(benchmark::State& state, const TerminalCaps& caps) {
-  auto chart = drawn_chart();
+  auto chart = bench::drawn_pierre_chart();
   GraphicsView view;
   std::string out;
   double bytes = 0;
@@ -79,7 +72,7 @@ void present_chart(benchmark::State& state, const TerminalCaps& caps) {
 // One step of the cursor, to the left and back by turns, as the key loop
 // draws it: the line moves one column and the read-out changes.
 void present_steps(benchmark::State& state, const TerminalCaps& caps) {
-  auto chart = drawn_chart();
+  auto chart = bench::drawn_pierre_chart();
   GraphicsView view;
   std::string out;
   view.render(platform::graphics(), caps, out);

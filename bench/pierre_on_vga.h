@@ -2,7 +2,10 @@
 // graphics entered as the main menu's chart entry does.
 #pragma once
 
+#include <memory>
+
 #include "bgi/graphics.h"
+#include "chart/chart_drawing.h"
 #include "chart/chart_request.h"
 #include "chart/graphics_mode.h"
 #include "platform/pc.h"
@@ -25,6 +28,14 @@ inline void pierre_on_vga() {
   platform::reset_machine();
   bgi::reset_library();
   chart::enter_chart_graphics(pierre_request());
+}
+
+// The same, with the chart drawn (on the heap: it holds its pictures).
+inline std::unique_ptr<chart::Chart> drawn_pierre_chart() {
+  pierre_on_vga();
+  auto chart = std::make_unique<chart::Chart>(chart::Chart{pierre_request()});
+  chart::draw_prediction_chart(*chart);
+  return chart;
 }
 
 }  // namespace bench

@@ -10,7 +10,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <memory>
 #include <numeric>
 #include <string>
 
@@ -27,12 +26,6 @@ namespace {
 
 std::filesystem::path work_dir;
 
-void chart_on_vga() {
-  bench::pierre_on_vga();
-  auto chart = std::make_unique<chart::Chart>(chart::Chart{bench::pierre_request()});
-  chart::draw_prediction_chart(*chart);
-}
-
 int list_position(int id) {
   for (int i = 0; i < print::PRINTER_COUNT; ++i)
     if (print::printer_descriptions[i].id == id) return i;
@@ -40,14 +33,14 @@ int list_position(int id) {
 }
 
 void BM_Baseline_ReadScreenOnce(benchmark::State& state) {
-  chart_on_vga();
+  bench::drawn_pierre_chart();  // the chart on the screen, to print
   const auto& px = platform::graphics().pixels;
   for (auto _ : state) benchmark::DoNotOptimize(std::accumulate(px.begin(), px.end(), 0u));
 }
 BENCHMARK(BM_Baseline_ReadScreenOnce)->Unit(benchmark::kMicrosecond);
 
 void BM_Job(benchmark::State& state, int id) {
-  chart_on_vga();
+  bench::drawn_pierre_chart();  // the chart on the screen, to print
   const auto& g = platform::graphics();
   const print::PixelSource source{g.width, g.height, g.pixels.data()};
   const int position = list_position(id);

@@ -89,9 +89,7 @@ void BM_MenuMove(benchmark::State& state) {
 // One step of the cursor on the VGA chart, to the left and back by turns,
 // as the key loop draws it, and the frame presented.
 void BM_ChartCursorStep(benchmark::State& state) {
-  bench::pierre_on_vga();
-  auto chart = std::make_unique<chart::Chart>(chart::Chart{bench::pierre_request()});
-  chart::draw_prediction_chart(*chart);
+  auto chart = bench::drawn_pierre_chart();
   WindowFrontEnd* w = sized(state);
   if (!w) return;
   int d = -1;
