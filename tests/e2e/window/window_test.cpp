@@ -5,7 +5,6 @@
 // window writes the profile.
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,8 +24,6 @@
 #include "platform/text_font.h"
 #include "platform/window/window_front_end.h"
 #include "shell/program.h"
-
-extern char** environ;
 
 namespace {
 
