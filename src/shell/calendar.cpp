@@ -30,7 +30,7 @@ std::string day_text(int day) {
   return text;
 }
 
-void month_days_setup() { month_days[1] = astro::days_in_month(selection.year, 2); }
+int month_length(int month) { return astro::days_in_month(selection.year, month + 1); }
 
 void first_weekday_compute() {
   selection.first_weekday =
@@ -43,15 +43,14 @@ void date_from_clock() {
   selection.day = today.day;
   // Today is in another year than the predictions: 29 February of a leap
   // year has no place in a year without it.
-  if (selection.day > month_days[static_cast<std::size_t>(selection.month)])
-    selection.day = month_days[static_cast<std::size_t>(selection.month)];
+  if (selection.day > month_length(selection.month)) selection.day = month_length(selection.month);
   first_weekday_compute();
 }
 
 MonthDay calendar_step(MonthDay from, int direction) {
   int m = from.month, d = from.day;
-  int length = month_days[static_cast<std::size_t>(m)];
-  auto before = [&] { return month_days[static_cast<std::size_t>(m - 1)]; };
+  int length = month_length(m);
+  auto before = [&] { return month_length(m - 1); };
   switch (direction) {
     case MOVE_UP:
       if (d > 7) return {m, d - 7};
@@ -83,7 +82,7 @@ CalendarCell calendar_day_position(int day, int first_weekday) {
 void calendar_draw() {
   first_weekday_compute();
   const int first = selection.first_weekday;
-  const int length = month_days[static_cast<std::size_t>(selection.month)];
+  const int length = month_length(selection.month);
   std::string line;
   screen::text_center(selection::month_names[static_cast<std::size_t>(selection.month)], line,
                       CALENDAR_WIDTH);

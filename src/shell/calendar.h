@@ -9,8 +9,8 @@
 
 namespace shell {
 
-// February gets its length for selection.year.
-void month_days_setup();
+// The length of a month (0 = January) of selection.year.
+int month_length(int month);
 
 // selection.first_weekday for selection.month of selection.year.
 void first_weekday_compute();

@@ -39,16 +39,14 @@ bool date_dialog() {
     date_window = screen::window_open_shadowed(11, 12, 13, 44, 2);
     screen::window_print_at(date_window, 0, 2, "Enter the beginning day: ");
 
-    const int length = month_days[static_cast<std::size_t>(selection.month)];
+    const int length = month_length(selection.month);
     if (selection.day > length) selection.day = length;
     // The arrows move the day on the calendar, into other months too; the
     // range is that of the month shown when the entry ends.
     const screen::FieldSteps calendar_steps{
         [](int direction) { calendar_move(direction); },
         [] { return selection.day; },
-        [](int day) {
-          return day >= 1 && day <= month_days[static_cast<std::size_t>(selection.month)];
-        }};
+        [](int day) { return day >= 1 && day <= month_length(selection.month); }};
     const screen::NumberField day_field{date_window, DAY_FIELD_ROW, DAY_FIELD_COL, 2,
                                         selection::ENTRY_ATTR, &calendar_steps};
     int r = screen::numeric_prompt(day_field, selection.day, 1, length, selection.day);

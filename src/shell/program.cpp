@@ -34,7 +34,6 @@ bool program_start(const ProgramOptions& options, std::string& why) {
   screen::screen_clear(selection::SCREEN_ATTR);
   screen::box_draw(0, 0, 24, 79, 3);
   selection.year = options.year;
-  month_days_setup();
   profile_read(options.profile_path.c_str());
   printer_line_draw();
   main_menu_open();

@@ -43,14 +43,10 @@ TEST(LeapYear, GregorianRule) {
   for (Case c : {Case{1994, false}, Case{1996, true}, Case{1900, false}, Case{2000, true},
                  Case{2100, false}})
     EXPECT_EQ(astro::is_leap_year(c.year), c.leap) << c.year;
-  shell::month_days[1] = 29;
-  shell::month_days_setup();
-  EXPECT_EQ(shell::month_days[1], 28);  // 1994 has no 29 February
+  EXPECT_EQ(shell::month_length(1), 28);  // 1994 has no 29 February
   shell::selection.year = 2024;
-  shell::month_days_setup();
-  EXPECT_EQ(shell::month_days[1], 29);
+  EXPECT_EQ(shell::month_length(1), 29);
   shell::selection.year = selection::PREDICTION_YEAR;
-  shell::month_days_setup();
 }
 
 TEST(CalendarStep, ArrowsAcrossMonthEnds) {
@@ -104,7 +100,7 @@ TEST_F(CalendarScreen, DayPositionsMatchTheDrawnCells) {
   for (int month : {0, 4, 6, 11}) {  // starting on Saturday, Sunday, Friday, Thursday
     shell::selection.month = month;
     shell::calendar_draw();
-    for (int day = 1; day <= shell::month_days[static_cast<std::size_t>(month)]; ++day) {
+    for (int day = 1; day <= shell::month_length(month); ++day) {
       shell::CalendarCell cell = shell::calendar_day_position(day, shell::selection.first_weekday);
       char text[12];
       std::snprintf(text, sizeof text, "%2d", day);

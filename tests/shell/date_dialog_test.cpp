@@ -116,7 +116,6 @@ TEST_F(DateDialog, TwentyNinthOfFebruaryOnlyInALeapYear) {
     SCOPED_TRACE(c.year);
     fresh_machine();
     shell::selection.year = c.year;
-    shell::month_days_setup();
     start_on(1, 10);
     const std::vector<int> keys = c.keys;
     then([keys, &c] {

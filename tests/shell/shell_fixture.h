@@ -40,7 +40,6 @@ class ShellTest : public ::testing::Test {
     shell::selection.latitude = 4422;
     shell::selection.longitude = 10021;
     shell::selection.time_zone = 6;
-    shell::month_days_setup();  // February of the default year
   }
   void TearDown() override {
     hl::machine().on_wait = nullptr;
