@@ -89,8 +89,8 @@ bool parse_coordinate(std::string_view text, int max_degrees, const char* what, 
 
 bool parse_date(std::string_view text, int& year, int& month, int& day, std::string& error) {
   auto bad = [&] {
-    error = "the date must be YYYY-MM-DD, a real day from " + std::to_string(FIRST_YEAR) + " to " +
-            std::to_string(LAST_YEAR) + ", not \"" + std::string(text) + "\"";
+    error = "the date must be YYYY-MM-DD, a real day from " + std::to_string(selection::FIRST_YEAR) + " to " +
+            std::to_string(selection::LAST_YEAR) + ", not \"" + std::string(text) + "\"";
     return false;
   };
   if (text.size() != 10 || text[4] != '-' || text[7] != '-') return bad();
@@ -100,7 +100,7 @@ bool parse_date(std::string_view text, int& year, int& month, int& day, std::str
   parse_number(text.substr(0, 4), false, y);
   parse_number(text.substr(5, 2), false, m);
   parse_number(text.substr(8, 2), false, d);
-  if (y < FIRST_YEAR || y > LAST_YEAR || m < 1 || m > 12 || d < 1 || d > astro::days_in_month(y, m))
+  if (y < selection::FIRST_YEAR || y > selection::LAST_YEAR || m < 1 || m > 12 || d < 1 || d > astro::days_in_month(y, m))
     return bad();
   year = y;
   month = m;

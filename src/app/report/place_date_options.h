@@ -66,7 +66,4 @@ bool parse_coordinate(std::string_view text, int max_degrees, const char* what, 
                       std::string& error);
 bool parse_date(std::string_view text, int& year, int& month, int& day, std::string& error);
 
-constexpr int FIRST_YEAR = 1900;
-constexpr int LAST_YEAR = 2100;
-
 }  // namespace report
