@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
+#include <vector>
 
 #include "platform/terminal/input_decoder.h"
 
@@ -28,12 +29,8 @@ void check(const std::vector<InputEvent>& events) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 1) return 0;
   static const char* const TERMS[] = {"xterm-256color", "xterm", "linux", "tmux-256color", "vt100"};
-  static InputDecoder* decoders[5] = {};
-  const int which = data[0] % 5;
   // A fresh decoder per input, so one input's state never leaks into the next.
-  delete decoders[which];
-  decoders[which] = new InputDecoder(TERMS[which]);
-  InputDecoder& d = *decoders[which];
+  InputDecoder d(TERMS[data[0] % 5]);
   const int piece = 1 + (data[0] >> 3);  // 1 .. 32 bytes at a time
   if (data[0] & 0x40) d.await_position();  // as under a locale without UTF-8
   ++data;
