@@ -19,7 +19,7 @@ struct TerminalCaps {
   // whole), 0 when it does not tell.
   int sixel_width = 0, sixel_height = 0;
   int colours = 16;                       // 8, 16, 256, or 1 << 24 for truecolour
-  // The symbols a picture is made of where there is no sixel: braille dots
+  // The symbols a picture is made of where there are no pixels: braille dots
   // (2x4 a cell, the sharpest lines) or block quarters (2x2, for fonts
   // without braille).
   enum class Symbols { Braille, Blocks } symbols = Symbols::Braille;

@@ -29,8 +29,8 @@ namespace {
 // reports off, colours and cursor back to the terminal's own, auto-wrap as
 // it was, then leave the alternate screen (which brings the user's screen
 // back). The cursor style and auto-wrap are put back as the terminal said
-// they were (ASK_RESTORE); a terminal that did not say gets its default
-// cursor style and auto-wrap on.
+// they were (ASK_CURSOR_STYLE, ASK_AUTOWRAP); a terminal that did not say
+// gets its default cursor style and auto-wrap on.
 constexpr char RESTORE_START[] = "\x18\x1b[?1006l\x1b[?1003l\x1b[0m\x1b[";
 constexpr char RESTORE_END[] = "\x1b[?25h\x1b[?1049l";
 // Before the screen is taken: whether auto-wrap is on (DECRQM) and the
