@@ -32,16 +32,6 @@ constexpr int STRIP_GAP_CELLS = 2;
 // kitty takes image data in chunks of at most 4096 base64 bytes.
 constexpr std::size_t KITTY_CHUNK = 4096;
 
-void append_int(int v, std::string& out) { out += std::to_string(v); }
-
-void move_to(int row, int col, std::string& out) {
-  out += "\x1b[";
-  append_int(row + 1, out);
-  out += ';';
-  append_int(col + 1, out);
-  out += 'H';
-}
-
 void append_base64(const std::uint8_t* data, std::size_t size, std::string& out) {
   static constexpr char DIGITS[] =
       "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -260,12 +250,6 @@ std::uint8_t strongest(const std::vector<std::uint8_t>& shown, int width, int x0
   return colour;
 }
 
-void shown_colours(const GraphicsScreen& s, std::vector<std::uint8_t>& out) {
-  out.resize(s.pixels.size());
-  for (std::size_t i = 0; i < out.size(); ++i)
-    out[i] = static_cast<std::uint8_t>(shown_colour(s, s.pixels[i]));
-}
-
 // Enlarged or at its own size a text reads as it did on the PC; reduced,
 // it is written as characters once it comes out too small.
 bool as_characters(const GraphicsText& t, const PictureFit& fit, const GraphicsScreen& s) {
@@ -469,11 +453,10 @@ struct PixelView::State {
 };
 
 void PixelView::State::render(const GraphicsScreen& s, const TerminalCaps& caps, std::string& out) {
-  const PictureFit now_fit = fit_picture(s, caps);
-  if (now_fit.empty()) return;
-  const PictureFit& fit = now_fit;
+  const PictureFit fit = fit_picture(s, caps);
+  if (fit.empty()) return;
   const std::size_t start = out.size();
-  const bool full = !valid || protocol != caps.pixels || !(now_fit == shown_fit) ||
+  const bool full = !valid || protocol != caps.pixels || !(fit == shown_fit) ||
                     term_rows != caps.rows || term_cols != caps.cols || term_colours != caps.colours ||
                     screen_width != s.width || screen_height != s.height;
   screen_width = s.width;
@@ -550,7 +533,7 @@ void PixelView::State::render(const GraphicsScreen& s, const TerminalCaps& caps,
     } else if (cell == texts[i] && !painted[i]) {
       continue;
     }
-    move_to(fit.top + row, fit.left + col, out);
+    append_move_to(fit.top + row, fit.left + col, out);
     if (cell.fg != fg || cell.bg != bg) append_colours(cell.fg, cell.bg, caps, out);
     fg = cell.fg, bg = cell.bg;
     append_utf8(cell.glyph, out);
@@ -559,7 +542,7 @@ void PixelView::State::render(const GraphicsScreen& s, const TerminalCaps& caps,
 
   shown.swap(next.pixels);
   texts = std::move(now);
-  shown_fit = now_fit;
+  shown_fit = fit;
   protocol = caps.pixels;
   term_rows = caps.rows;
   term_cols = caps.cols;
@@ -588,7 +571,7 @@ void PixelView::State::send_region(const std::vector<std::uint8_t>& picture,
         std::fill_n(region.begin() + static_cast<std::ptrdiff_t>(y * w + (col - c0) * fit.cell_width),
                     fit.cell_width, fill);
     }
-  move_to(fit.top + rect.r0, fit.left + c0, out);
+  append_move_to(fit.top + rect.r0, fit.left + c0, out);
   if (how == PixelProtocol::Sixel) {
     sixel_image(w, h, out);
     return;

@@ -27,8 +27,6 @@ constexpr int AREA_MIN = 4;
 constexpr std::uint8_t CLAIMED = 0x80;  // an area pixel drawn with a row of texts
 constexpr std::uint8_t COLOUR = 0x0F;
 
-void append_int(int v, std::string& out) { out += std::to_string(v); }
-
 // The symbol for a pattern of lit dots, bit (row * 2 + column).
 char32_t quadrant(unsigned bits) {
   static constexpr char32_t GLYPHS[16] = {U' ',      U'\u2598', U'\u259D', U'\u2580',
@@ -88,19 +86,7 @@ struct SymbolView::State {
 // black time cut out of a band leaves the band whole.
 void SymbolView::State::clean_picture(const GraphicsScreen& s) {
   const int w = s.width, h = s.height;
-  picture.resize(s.pixels.size());
-  if (s.bios_mode == 6)
-    for (std::size_t i = 0; i < s.pixels.size(); ++i) picture[i] = s.pixels[i] != 0 ? 15 : 0;
-  else {
-    std::size_t i = 0;
-    for (; i + 8 <= s.pixels.size(); i += 8) {
-      std::uint64_t word;
-      std::memcpy(&word, s.pixels.data() + i, 8);
-      word &= 0x0F0F0F0F0F0F0F0FULL;
-      std::memcpy(picture.data() + i, &word, 8);
-    }
-    for (; i < s.pixels.size(); ++i) picture[i] = s.pixels[i] & COLOUR;
-  }
+  shown_colours(s, picture);
   for (const GraphicsText& t : s.texts) {
     const std::uint8_t ink = static_cast<std::uint8_t>(shown_colour(s, static_cast<std::uint8_t>(t.colour)));
     const int x0 = std::max(t.x, 0), x1 = std::min(t.x + t.width, w);
@@ -396,13 +382,7 @@ void SymbolView::State::send_changes(std::vector<Cell>&& frame, const TerminalCa
   for (int i = 0; i < rows * cols; ++i) {
     const Cell& cell = frame[static_cast<std::size_t>(i)];
     if (!full && cell == cells[static_cast<std::size_t>(i)]) continue;
-    if (at != i) {
-      out += "\x1b[";
-      append_int(i / cols + 1, out);
-      out += ';';
-      append_int(i % cols + 1, out);
-      out += 'H';
-    }
+    if (at != i) append_move_to(i / cols, i % cols, out);
     if (cell.fg != fg || cell.bg != bg) {
       append_colours(cell.fg, cell.bg, caps, out);
       fg = cell.fg, bg = cell.bg;

@@ -25,7 +25,13 @@ inline int shown_colour(const GraphicsScreen& s, std::uint8_t index) {
   return index & 15;
 }
 
+// The colour index each of the screen's pixels shows, one a pixel.
+void shown_colours(const GraphicsScreen& s, std::vector<std::uint8_t>& out);
+
 void append_utf8(char32_t c, std::string& out);
+void append_int(int v, std::string& out);
+// CUP to a cell, row and column counted from 0.
+void append_move_to(int row, int col, std::string& out);
 // SGR for a cell's colours in what the terminal can show, as the text screen
 // shows them.
 void append_colours(int fg, int bg, const TerminalCaps& caps, std::string& out);
