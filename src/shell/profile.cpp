@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -282,9 +281,9 @@ std::size_t profile_format(std::span<char> buffer) {
 namespace {
 
 // Where the profile goes when the program is ended from outside.
-char shutdown_path[PATH_MAX] = {};
+std::string shutdown_path;
 
-void write_on_shutdown() { profile_write(shutdown_path); }
+void write_on_shutdown() { profile_write(shutdown_path.c_str()); }
 
 }  // namespace
 
@@ -311,10 +310,8 @@ bool profile_open_for_write(const char* path, std::string* reason) {
   }
   ::close(fd);
   // A closed terminal or a kill writes the profile too, as a quit does.
-  if (std::strlen(path) < sizeof shutdown_path) {
-    std::strcpy(shutdown_path, path);
-    platform::on_shutdown(write_on_shutdown);
-  }
+  shutdown_path = path;
+  platform::on_shutdown(write_on_shutdown);
   return true;
 }
 
