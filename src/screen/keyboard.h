@@ -7,13 +7,15 @@
 
 namespace screen {
 
-// Scan codes of the extended keys the toolkit itself reacts to.
+// The keys the toolkit itself reacts to: the arrows' scan codes (extended
+// keys), and Enter, Esc and Backspace.
 constexpr int KEY_UP = 72;
 constexpr int KEY_DOWN = 80;
 constexpr int KEY_LEFT = 75;
 constexpr int KEY_RIGHT = 77;
 constexpr int KEY_ENTER = 13;
 constexpr int KEY_ESC = 27;
+constexpr int KEY_BACKSPACE = 8;
 
 // Mouse driver condition bits.
 constexpr std::uint16_t MOUSE_MOVED = 1;

@@ -10,8 +10,6 @@ namespace screen {
 
 namespace {
 
-constexpr int KEY_BACKSPACE = 8;
-
 // The arrow codes, as extended keys or as the plain letters 'H', 'M', 'P', 'K'.
 int arrow_direction(int key) {
   switch (key) {

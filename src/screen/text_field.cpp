@@ -12,7 +12,6 @@ namespace screen {
 
 namespace {
 
-constexpr int KEY_BACKSPACE = 8;
 constexpr int KEY_DEL = 83;
 constexpr int KEY_INS = 82;
 constexpr int KEY_ALT_X = 45;
