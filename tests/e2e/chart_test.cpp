@@ -63,6 +63,30 @@ TEST(Chart, OpensFromTheMenuReadsTheCursorTogglesTheTableAndReturns) {
   EXPECT_EQ(p.wait_exit(), 0);
 }
 
+// Shrunk below 80x25 the chart gives way to the size message, as the menus
+// do, and keys do nothing; grown again it is back whole, as it was.
+TEST(Chart, TooSmallTerminalShowsTheSizeMessageUntilItGrows) {
+  TempDir dir;
+  PtyProgram p(program_in(dir));
+  ASSERT_TRUE(p.wait_for(menu_shown)) << p.screen().screen_text();
+  p.type("c");
+  ASSERT_TRUE(p.wait_for(chart_shown)) << p.screen().screen_text();
+  const std::string chart = p.screen().screen_text();
+  p.resize(20, 60);
+  ASSERT_TRUE(p.wait_for_text("at least 80 x 25")) << p.screen().screen_text();
+  EXPECT_FALSE(p.screen().contains("Predictions {")) << p.screen().screen_text();
+  p.key(VTERM_KEY_LEFT);
+  p.type("t");
+  p.settle();
+  p.resize(25, 80);
+  ASSERT_TRUE(p.wait_for([&](const VirtualTerminal& t) { return t.screen_text() == chart; }))
+      << p.screen().screen_text();
+  p.key(VTERM_KEY_ESCAPE);
+  ASSERT_TRUE(p.wait_for(menu_shown)) << p.screen().screen_text();
+  p.key(VTERM_KEY_ESCAPE);
+  EXPECT_EQ(p.wait_exit(), 0);
+}
+
 // quillfin --year 2026: the status line, the calendar and the chart are of
 // 2026, which has no 29 February.
 TEST(Chart, AnotherYearFromTheCommandLine) {

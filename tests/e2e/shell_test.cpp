@@ -118,6 +118,28 @@ TEST(Shell, KeysTypedWhileTheTerminalIsTooSmallDoNothing) {
   EXPECT_EQ(e2e::read_file(dir.file("userpro.fil")), profile);
 }
 
+// 80x24 is many terminals' own size: the size message names a way out, and
+// it quits as the quit entry does, with the profile written, where every
+// other key is dropped.
+TEST(Shell, QQuitsFromTheSizeMessage) {
+  TempDir dir;
+  PtyProgram::Options o = program_in(dir);
+  o.rows = 24;
+  PtyProgram p(o);
+  ASSERT_TRUE(p.wait_for_text("or press Q to quit")) << p.screen().screen_text();
+  p.key(VTERM_KEY_ESCAPE);
+  p.type("h");
+  p.settle();
+  EXPECT_TRUE(p.screen().contains("this one has 80 x 24")) << p.screen().screen_text();
+  p.type("q");
+  EXPECT_EQ(p.wait_exit(), 0);
+  EXPECT_TRUE(e2e::given_back(p.screen(), e2e::SHELL_PROMPT)) << p.screen().screen_text();
+  std::ifstream profile(dir.file("userpro.fil"));
+  std::string settings;
+  std::getline(profile, settings);
+  EXPECT_EQ(settings.substr(0, 15), "A A A  46 LPT1 ");
+}
+
 TEST(Shell, MonochromeTerminal) {
   // Without colours the screen is light on black; only the menu lines and
   // the calendar are in reverse video, and the highlight stands out of them.

@@ -116,7 +116,8 @@ void ScreenRenderer::show_too_small(int rows, int cols, std::string& out) {
   small_cols_ = cols;
   std::ostringstream text;
   text << "Quillfin needs a terminal of at least " << TEXT_COLS << " x " << TEXT_ROWS
-       << " characters; this one has " << cols << " x " << rows << ". Please make it larger.";
+       << " characters; this one has " << cols << " x " << rows << ". Please make it larger, or press "
+       << SIZE_MESSAGE_QUIT_KEY << " to quit.";
   // Word-wrapped to the width there is, centred on the rows there are.
   std::vector<std::string> lines;
   std::istringstream words(text.str());

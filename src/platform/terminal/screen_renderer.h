@@ -10,6 +10,10 @@
 
 namespace platform::terminal {
 
+// The key that quits while the terminal is too small to show the screen (the
+// message names it): the only way out when the terminal cannot be enlarged.
+constexpr char SIZE_MESSAGE_QUIT_KEY = 'Q';
+
 enum class ColourDepth { Mono, Colours8, Colours16, Colours256, TrueColour };
 
 struct CursorState {

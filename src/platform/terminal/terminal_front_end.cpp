@@ -9,6 +9,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -277,6 +278,13 @@ void deliver(const std::vector<InputEvent>& events, TextOrigin origin, bool& got
   }
 }
 
+bool asks_to_quit(const std::vector<InputEvent>& events) {
+  return std::any_of(events.begin(), events.end(), [](const InputEvent& e) {
+    return e.kind == InputEvent::Kind::Key && e.count == 1 &&
+           (e.bytes[0] == SIZE_MESSAGE_QUIT_KEY || e.bytes[0] == (SIZE_MESSAGE_QUIT_KEY | 0x20));
+  });
+}
+
 }  // namespace
 
 TerminalFrontEnd::TerminalFrontEnd() = default;
@@ -424,7 +432,7 @@ void TerminalFrontEnd::close() {
 }
 
 bool TerminalFrontEnd::screen_hidden() const {
-  return !showing_graphics_ && (caps_.rows < TEXT_ROWS || caps_.cols < TEXT_COLS);
+  return caps_.rows < TEXT_ROWS || caps_.cols < TEXT_COLS;
 }
 
 void TerminalFrontEnd::update_size() {
@@ -474,7 +482,9 @@ void TerminalFrontEnd::write_out(const std::string& bytes) {
 void TerminalFrontEnd::present() {
   if (!open_) return;
   frame_.clear();
-  if (graphics().active) {
+  // Too small a terminal shows the size message over the chart as over the
+  // menus; the chart comes back whole when it grows.
+  if (graphics().active && !screen_hidden()) {
     if (!showing_graphics_) {
       showing_graphics_ = true;
       graphics_view_.invalidate();
@@ -484,7 +494,10 @@ void TerminalFrontEnd::present() {
     // The picture covers the text screen: it is drawn afresh when it returns.
     renderer_.invalidate();
   } else {
-    if (showing_graphics_) graphics_view_.leave(frame_);
+    if (showing_graphics_) {
+      graphics_view_.leave(frame_);
+      graphics_view_.invalidate();
+    }
     showing_graphics_ = false;
     CursorState cursor;
     bios_get_cursor(cursor.row, cursor.col);
@@ -525,6 +538,15 @@ void TerminalFrontEnd::handle_wakeups() {
   }
 }
 
+void TerminalFrontEnd::quit_from_size_message() {
+  // As the quit entry ends the program: the profile written, the terminal
+  // given back, status 0.
+  run_shutdown_hooks();
+  close();
+  std::fflush(stdout);
+  std::exit(0);
+}
+
 void TerminalFrontEnd::end_by_signal(int sig) {
   run_shutdown_hooks();
   close();
@@ -560,7 +582,7 @@ bool TerminalFrontEnd::read_input(int timeout_ms) {
   }
   // While only the size message shows, keys and the mouse would act on a
   // screen nobody sees: they are decoded (the terminal's answers still
-  // count) and dropped.
+  // count) and dropped, all but the key the message names to quit.
   std::vector<InputEvent> events = decoder_->take();
   if (decoder_->held_ms() >= 0) {
     if (held < 0) held_since_ms_ = now_ms();
@@ -570,6 +592,7 @@ bool TerminalFrontEnd::read_input(int timeout_ms) {
     }
   }
   if (!screen_hidden()) deliver(events, mouse_origin(), got);
+  else if (asks_to_quit(events)) quit_from_size_message();
   if (got_answers_ != decoder_->answers()) {
     // A late answer to the start-up queries, or the sixel area after a
     // resize: a picture on the screen is drawn again to suit it.

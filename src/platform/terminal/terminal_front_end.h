@@ -50,6 +50,7 @@ class TerminalFrontEnd : public FrontEnd {
   void update_size();
   // Only the message that the terminal is too small shows.
   bool screen_hidden() const;
+  [[noreturn]] void quit_from_size_message();
   TextOrigin mouse_origin() const;  // where the text screen stands, for mouse positions
   // The protocol and cell size from the terminal's answers so far.
   void learn_graphics(std::string& warning);
