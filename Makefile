@@ -20,7 +20,10 @@ $(BUILD)/Makefile: | deps
 build: deps $(BUILD)/Makefile
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# Only the program and what it is made of: the tests and benchmarks wait
+# for make test.
+run: deps $(BUILD)/Makefile
+	cmake --build $(BUILD) -j $(JOBS) --target quillfin
 	@./$(BUILD)/src/app/quillfin
 
 $(ASAN_BUILD)/Makefile: | deps

@@ -3,9 +3,9 @@
 # Quiet and quick when everything is there already. As root it installs them
 # with apt-get; as another user through sudo, once, with no question from a
 # package's configuration (sudo drops DEBIAN_FRONTEND, so it is passed
-# through env). Where sudo cannot be used (not installed, no password
-# without a terminal to ask on, a user outside the admin groups) it lists
-# what is missing and the one line to give an administrator, and stops.
+# through env). Where sudo cannot be used (not installed, a user outside
+# the admin groups, no password without a terminal to ask on) it lists what
+# is missing and the one line to give an administrator, and stops.
 set -euo pipefail
 
 packages=(
@@ -56,13 +56,14 @@ if sudo -n true 2>/dev/null; then
   sudo -n "${install[@]}" || give_up "sudo apt-get could not install them"
   exit 0
 fi
-# sudo wants a password.
-if ! [ -t 0 ]; then
-  give_up "sudo needs your password and there is no terminal to ask for it on"
-fi
+# sudo wants a password. Outside the admin groups it would refuse even the
+# right one, so that is said first; a terminal matters only after it.
 case " $(id -Gn) " in
   *" sudo "* | *" admin "* | *" wheel "*) ;;
   *) give_up "you are in none of the groups sudo, admin and wheel, so sudo would refuse you" ;;
 esac
+if ! [ -t 0 ]; then
+  give_up "sudo needs your password and there is no terminal to ask for it on"
+fi
 say "installing them with sudo, which asks for your password"
 sudo "${install[@]}" || give_up "sudo apt-get did not install them"

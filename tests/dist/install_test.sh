@@ -78,9 +78,10 @@ for tree in "$@"; do
   "$bin/quillfin-report" chart --place Pierre --date 1994-06-15 --png "$scratch/june.png" &&
     [[ $(head -c 4 "$scratch/june.png" | tail -c 3) == PNG ]] || { echo "FAIL: $bin/quillfin-report chart"; fails=1; }
   # The interactive program in a pseudo-terminal: it starts, and H quits
-  # through its main menu, writing the profile.
+  # through its main menu, writing the profile. The terminal of script
+  # answers no query, so the locale is a UTF-8 one whatever the machine's.
   rm -f "$scratch/profile.fil"
-  printf 'h' | timeout 30 script -qec "$bin/quillfin --profile $scratch/profile.fil" /dev/null >/dev/null ||
+  printf 'h' | LC_ALL=C.UTF-8 timeout 30 script -qec "$bin/quillfin --profile $scratch/profile.fil" /dev/null >/dev/null ||
     { echo "FAIL: $bin/quillfin in a terminal"; fails=1; }
   grep -q "LPT1" "$scratch/profile.fil" 2>/dev/null || { echo "FAIL: $bin/quillfin wrote no profile"; fails=1; }
 done

@@ -30,13 +30,16 @@ TEST(Harness, AScreenIsJudgedOnceTheProgramHasDoneWithIt) {
 }
 
 // A check that nothing happens waits at least until the program has read
-// what it was sent, however late it gets round to it.
+// what it was sent, however late it gets round to it: here it sleeps before
+// it reads. The shell reads and answers itself (read and printf are built
+// in): the harness watches the program's own process, and a child that
+// read the line would leave the shell asleep, its answer not yet written.
 TEST(Harness, SettlingWaitsForTheProgramToTakeItsInput) {
   TempDir dir;
-  PtyProgram p(shell(dir, "stty raw -echo; printf 'ready'; sleep 0.5; head -c 1 >/dev/null; "
-                          "printf ' taken'; exec sleep 60"));
+  PtyProgram p(shell(dir, "stty -echo; printf 'ready'; sleep 0.5; read line; printf ' taken'; exec sleep 60"));
   ASSERT_TRUE(p.wait_for_text("ready"));
   p.type("x");
+  p.key(VTERM_KEY_ENTER);
   p.settle(0);
   EXPECT_TRUE(p.screen().contains("ready taken")) << p.screen().screen_text();
 }

@@ -3,7 +3,9 @@
 // outside; a file with DOS line ends reads the same.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -184,10 +186,32 @@ PtyProgram::Options with_stderr_in_file(const TempDir& dir) {
   return o;
 }
 
+// Whether nobody may run the program at path (every directory above it
+// open to others), asked of a child that is nobody.
+bool nobody_may_run(const std::string& path) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
+    ::_exit(::access(path.c_str(), X_OK) == 0 ? 0 : 1);
+  }
+  int status = 0;
+  return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 // A profile that cannot be written ends the program at once with its
 // message on standard error and exit status 1; a named pipe does not hold
-// it. Root may write any file, so the read-only case runs as nobody there.
+// it. Root may write any file, so the read-only case runs as nobody there,
+// from a copy of the program in a directory of the test's own: the build
+// tree may be where nobody may not go.
 TEST(Profile, AProfileThatCannotBeWrittenEndsTheProgramWithItsMessage) {
+  TempDir bin;
+  std::string program = QUILLFIN_BINARY;
+  if (::geteuid() == 0) {
+    program = bin.file("quillfin");
+    std::filesystem::copy_file(QUILLFIN_BINARY, program);
+    ASSERT_EQ(::chmod(bin.path().c_str(), 0755), 0);
+    if (!nobody_may_run(program)) GTEST_SKIP() << "nobody may not run a program in " << bin.path();
+  }
   struct Case {
     const char* what;
     void (*make)(const TempDir&);
@@ -210,6 +234,7 @@ TEST(Profile, AProfileThatCannotBeWrittenEndsTheProgramWithItsMessage) {
     TempDir dir;
     c.make(dir);
     PtyProgram::Options o = with_stderr_in_file(dir);
+    o.args.back() = program;
     if (::geteuid() == 0) {
       ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
       o.args.insert(o.args.begin(), {"--reuid=65534", "--regid=65534", "--clear-groups", o.binary});

@@ -280,6 +280,9 @@ PtyProgram::PtyProgram(Options options)
   if (pid_ == 0) {
     if (!options.working_directory.empty() && chdir(options.working_directory.c_str()) != 0) _exit(126);
     setenv("TERM", options.term.c_str(), 1);
+    // A UTF-8 locale, as a user's terminal session has, whatever the
+    // machine's; a test that wants another sets it in env.
+    setenv("LC_ALL", "C.UTF-8", 1);
     unsetenv("COLORTERM");
     unsetenv("TMUX");
     for (const auto& [name, value] : options.env) setenv(name.c_str(), value.c_str(), 1);

@@ -94,7 +94,9 @@ class PtyProgram {
     int rows = 25, cols = 80;
     std::string term = "xterm-256color";
     bool utf8 = true;  // the terminal reads UTF-8
-    std::vector<std::pair<std::string, std::string>> env;  // set for the program
+    // Set for the program, over TERM and the locale (LC_ALL=C.UTF-8) the
+    // harness gives it.
+    std::vector<std::pair<std::string, std::string>> env;
     // Written on the emulator before the program starts: the user's own screen.
     std::string user_screen;
     // The pixels of a cell the terminal reports with its size (0: none).

@@ -114,11 +114,16 @@ expect "asked once" [ "$(grep -c 'password asked' <<<"$log")" -eq 1 ]
 expect "no apt-get" lacks "$log" "apt-get"
 expect "missing, then the line" told_admin cmake
 
-run "not in an admin group" 1000 "user audio" password yes cmake file
-expect "stops" [ "$status" -eq 1 ]
-expect "no prompt" [ -z "$log" ]
-expect "says why" has "$said" "none of the groups sudo, admin and wheel"
-expect "missing, then the line" told_admin "cmake file"
+# Outside the admin groups sudo refuses whatever the terminal: that is the
+# reason given, with a terminal or without.
+for terminal in yes no; do
+  run "not in an admin group, terminal $terminal" 1000 "user audio" password $terminal cmake file
+  expect "stops" [ "$status" -eq 1 ]
+  expect "no prompt" [ -z "$log" ]
+  expect "says why" has "$said" "none of the groups sudo, admin and wheel"
+  expect "not 'no terminal'" lacks "$said" "no terminal"
+  expect "missing, then the line" told_admin "cmake file"
+done
 
 run "no sudo" 1000 "user" none yes cmake
 expect "stops" [ "$status" -eq 1 ]

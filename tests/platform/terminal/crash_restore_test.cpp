@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <string>
 
 #include "platform/terminal/terminal_front_end.h"
@@ -25,11 +26,14 @@ volatile int depth_limit = -1;  // never reached: the stack runs out first
 }
 
 // Runs body in a child on a new pseudo-terminal; returns what the child
-// wrote to the terminal, and its wait status.
+// wrote to the terminal, and its wait status. The child's locale is a UTF-8
+// one whatever the user's: this terminal answers no query, so under any
+// other the front end would rightly refuse it.
 std::string run_on_pty(void (*body)(), int& status) {
   int master = -1;
   const pid_t pid = ::forkpty(&master, nullptr, nullptr, nullptr);
   if (pid == 0) {
+    ::setenv("LC_ALL", "C.UTF-8", 1);
     body();
     ::_exit(0);
   }
