@@ -105,6 +105,47 @@ TEST(Profile, SpecialPlaceSurvivesTheProgramBeingEnded) {
   }
 }
 
+// Whether a process that is not the test's child has ended (gone, or a
+// zombie nobody has reaped yet).
+bool process_ended(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  const std::size_t paren = text.rfind(')');
+  return paren == std::string::npos || text.compare(paren, 3, ") Z") == 0;
+}
+
+// The terminal's window is closed while quillfin runs from an interactive
+// bash: the kernel hangs up the terminal and bash passes the hang-up on,
+// two SIGHUPs well under a millisecond apart. The second must not cut the
+// profile's writing short. Run a few times: the two race.
+TEST(Profile, ClosingTheTerminalUnderAShellKeepsTheRunsChoices) {
+  if (::access("/bin/bash", X_OK) != 0) GTEST_SKIP() << "no /bin/bash to start quillfin from";
+  for (int run = 0; run < 5; ++run) {
+    SCOPED_TRACE(run);
+    TempDir dir;
+    PtyProgram::Options o = program_in(dir);
+    o.binary = "/bin/bash";
+    o.args = {"--norc", "--noprofile", "-i"};
+    o.env = {{"PS1", "$ "}, {"HOME", dir.path()}, {"HISTFILE", "/dev/null"}};
+    PtyProgram shell(o);
+    ASSERT_TRUE(shell.wait_for_text("$ ")) << shell.screen().screen_text();
+    // A subshell in the foreground that becomes quillfin, its pid told.
+    shell.type(std::string("(echo $BASHPID >quillfin.pid; exec ") + QUILLFIN_BINARY + ")\r");
+    add_pond(shell);
+    const pid_t pid = std::stoi(read_file(dir.file("quillfin.pid")));
+    shell.hang_up();
+    ASSERT_TRUE(shell.wait_exit().has_value()) << "bash still runs after the hang-up";
+    for (int waited = 0; !process_ended(pid) && waited < e2e::WAIT_MS; waited += 20) ::usleep(20000);
+    ASSERT_TRUE(process_ended(pid)) << "quillfin still runs after the hang-up";
+    EXPECT_NE(read_file(dir.file("userpro.fil")).find(POND_LINE), std::string::npos)
+        << read_file(dir.file("userpro.fil"));
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+      const std::string name = entry.path().filename();
+      EXPECT_TRUE(name == "userpro.fil" || name == "quillfin.pid") << "left behind: " << name;
+    }
+  }
+}
+
 TEST(Profile, DosFileIsReadAndTheFileIsKeptWhileTheProgramRuns) {
   TempDir dir;
   const std::string dos =

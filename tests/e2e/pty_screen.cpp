@@ -326,9 +326,8 @@ void PtyProgram::write_input(std::string_view r) {
 }
 
 void PtyProgram::pump(int timeout_ms) {
-  if (master_ < 0) return;
-  pollfd p{master_, POLLIN, 0};
-  if (poll(&p, 1, timeout_ms) > 0) {
+  pollfd p{master_, POLLIN, 0};  // hung up: a plain wait
+  if (poll(&p, 1, timeout_ms) > 0 && master_ >= 0) {
     char buf[8192];
     for (;;) {
       ssize_t n = read(master_, buf, sizeof buf);
@@ -484,6 +483,12 @@ void PtyProgram::answer(const std::string& query, std::string reply) {
 
 void PtyProgram::signal(int sig) {
   if (pid_ > 0 && !status_) kill(pid_, sig);
+}
+
+void PtyProgram::hang_up() {
+  if (slave_ >= 0) close(slave_);
+  if (master_ >= 0) close(master_);
+  slave_ = master_ = -1;
 }
 
 std::optional<int> PtyProgram::wait_exit(int timeout_ms) {

@@ -138,6 +138,9 @@ class PtyProgram {
   // The answer to a query of Options::answers from now on.
   void answer(const std::string& query, std::string reply);
   void signal(int sig);
+  // The terminal closes (its window shut): the kernel hangs up the
+  // program's side. The program's output is no longer read.
+  void hang_up();
   // Waits for the program to end: its exit status, 128 + the signal that
   // ended it, or nothing when it still runs after timeout_ms.
   std::optional<int> wait_exit(int timeout_ms = WAIT_MS);

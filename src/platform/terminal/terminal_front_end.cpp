@@ -10,12 +10,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <exception>
 #include <utility>
 
@@ -72,6 +74,12 @@ constexpr int OTHER_SIGNALS[] = {SIGWINCH, SIGCONT, SIGTSTP};
 // State the signal handlers use: plain values written before the handlers
 // are installed.
 volatile std::sig_atomic_t pending_signal = 0;
+// Set once the program is ending on a signal (writing the profile, giving
+// the terminal back): from then on no signal cuts that short.
+volatile std::sig_atomic_t shutdown_begun = 0;
+// When the pending signal came, on the monotonic clock, in milliseconds.
+std::atomic<long long> pending_since_ms{0};
+static_assert(std::atomic<long long>::is_always_lock_free, "read and written by a signal handler");
 volatile std::sig_atomic_t resized = 0;
 volatile std::sig_atomic_t continued = 0;
 volatile std::sig_atomic_t terminal_taken = 0;
@@ -90,9 +98,11 @@ bool signal_stack_set = false;
 
 TerminalFrontEnd* active = nullptr;
 
+// Async-signal-safe: the shutdown handler reads the clock too.
 long long now_ms() {
-  using namespace std::chrono;
-  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+  timespec ts{};
+  ::clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<long long>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
 
 void write_all(int fd, const char* data, std::size_t size) {
@@ -174,14 +184,23 @@ void wake_up() {
   }
 }
 
+// A closing terminal sends its hang-up twice, the kernel's and the shell's,
+// well under a millisecond apart: a signal repeated this soon is the same
+// request, not a sign that the program is stuck.
+constexpr long long ASKED_AGAIN_MS = 1000;
+
 void on_shutdown_signal(int sig) {
+  // The shutdown under way ends the program itself once its write is done.
+  if (shutdown_begun) return;
   if (pending_signal) {
-    // Asked twice: the program is not getting to it, so end it here.
+    if (now_ms() - pending_since_ms.load() < ASKED_AGAIN_MS) return;
+    // Asked again later: the program is not getting to it, so end it here.
     restore_terminal_now();
     ::signal(sig, SIG_DFL);
     ::raise(sig);
     ::_exit(128 + sig);
   }
+  pending_since_ms.store(now_ms());
   pending_signal = sig;
   wake_up();
 }
@@ -351,6 +370,7 @@ bool TerminalFrontEnd::open(std::string& error, int in_fd, int out_fd) {
   set_restore(0, true);
   enter_raw_mode(in_);
   pending_signal = 0;
+  shutdown_begun = 0;
   resized = 0;
   continued = 0;
   for (int sig : SHUTDOWN_SIGNALS) install_with_info(sig, on_shutdown_signal_info);
@@ -548,6 +568,7 @@ void TerminalFrontEnd::quit_from_size_message() {
 }
 
 void TerminalFrontEnd::end_by_signal(int sig) {
+  shutdown_begun = 1;
   run_shutdown_hooks();
   close();
   ::signal(sig, SIG_DFL);
