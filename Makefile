@@ -2,12 +2,13 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+TSAN_BUILD ?= build-tsan
 FUZZ_BUILD ?= build-fuzz
 CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: all deps build run test test-unit test-asan bench golden fuzz install package clean
+.PHONY: all deps build run test test-unit test-asan test-tsan bench golden fuzz install package clean
 
 all: build
 
@@ -36,9 +37,19 @@ test-asan: deps $(ASAN_BUILD)/Makefile
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS) -L unit
 
+$(TSAN_BUILD)/Makefile: | deps
+	cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLFIN_THREAD_SANITIZE=ON $(CMAKE_FLAGS)
+
+# The engine's tests, its threads among them, under ThreadSanitizer: only
+# the engine and its tests are built.
+test-tsan: deps $(TSAN_BUILD)/Makefile
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target test_astro
+	TSAN_OPTIONS=halt_on_error=1 ./$(TSAN_BUILD)/tests/test_astro
+
 # Every test of the normal build (unit and end-to-end), then the unit tests
-# again under AddressSanitizer and UndefinedBehaviorSanitizer.
-test: test-unit test-asan
+# again under AddressSanitizer and UndefinedBehaviorSanitizer, and the
+# engine's under ThreadSanitizer.
+test: test-unit test-asan test-tsan
 
 bench: build
 	./scripts/run-bench.sh $(BUILD)
@@ -67,4 +78,4 @@ package: build
 	cd $(BUILD) && cpack -G DEB
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD)

@@ -1,23 +1,15 @@
 #include "astro/day_events.h"
 
 #include "astro/illumination.h"
-#include "astro/rise_set.h"
 #include "astro/time_scale.h"
 #include "astro/calendar.h"
 
 namespace astro {
 
-namespace {
-void no_working_sign() {}
-
-// The program's degrees * 100 + minutes to radians.
 double radians_of_coordinate(int value) {
   const int whole = value / 100;
   return (whole + (value / 100.0 - whole) / 0.6) * PI / 180;
 }
-}  // namespace
-
-WorkingToggle working_toggle = &no_working_sign;
 
 bool found_rise(std::uint16_t flags) {
   return (flags & (NEVER_RISES | NEVER_SETS | RISE_NOT_CONVERGED)) == 0;
@@ -32,7 +24,13 @@ std::int64_t first_day_stamp_of(const EventRequest& request) {
 }
 
 EventDays compute_day_events(const EventRequest& request, std::int64_t first_day_stamp) {
-  EventSearch& s = event_search;
+  return *compute_day_events(request, first_day_stamp, Progress{});
+}
+
+std::optional<EventDays> compute_day_events(const EventRequest& request,
+                                            std::int64_t first_day_stamp,
+                                            const Progress& progress) {
+  EventSearch s;
   EventDays out;
   std::int64_t stamp = first_day_stamp;
   bool dst_applied = false;
@@ -61,13 +59,13 @@ EventDays compute_day_events(const EventRequest& request, std::int64_t first_day
     out.daylight_time[i] = dst_applied && !dst_ended;
 
     s.body = Body::Sun;
-    body_events_for_day();
+    if (!body_events_for_day(s, progress)) return std::nullopt;
     out.events[i].sunrise = s.flags == RISE_NOT_CONVERGED ? 0.0 : s.rise_time;
     out.events[i].sunset = s.flags == SET_NOT_CONVERGED ? 24.0 : s.set_time;
     out.search_flags[i].sun = s.flags;
 
     s.body = Body::Moon;
-    body_events_for_day();
+    if (!body_events_for_day(s, progress)) return std::nullopt;
     out.nearness[i] = moon_nearness_of(s.moon_parallax);
     out.events[i].moonrise = s.flags == RISE_NOT_CONVERGED ? 0.0 : s.rise_time;
     out.events[i].moonset = s.flags == SET_NOT_CONVERGED ? 24.0 : s.set_time;

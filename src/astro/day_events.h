@@ -4,6 +4,9 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
+
+#include "astro/rise_set.h"
 
 namespace astro {
 
@@ -19,6 +22,7 @@ struct DayEvents {
   double sunset = 0.0;
   double moonrise = 0.0;
   double moonset = 0.0;
+  bool operator==(const DayEvents&) const = default;
 };
 
 // The place and the date to compute. The chart fills it from its request
@@ -38,6 +42,7 @@ struct EventRequest {
 struct DaySearchFlags {
   std::uint16_t sun = 0;
   std::uint16_t moon = 0;
+  bool operator==(const DaySearchFlags&) const = default;
 };
 // Whether a day's search found the rise, or the set, of a body: false on the
 // day without moonrise (or moonset), and for a body that never rises or never
@@ -52,23 +57,27 @@ struct EventDays {
   std::array<float, EVENT_DAYS> nearness{};      // about 0 (apogee) .. 1 (perigee)
   std::array<bool, EVENT_DAYS> daylight_time{};  // the day's times are in daylight time
   std::array<DaySearchFlags, EVENT_DAYS> search_flags{};
+  bool operator==(const EventDays&) const = default;
 };
 
 // Computes the four days. first_day_stamp is a time stamp of the program's
 // calendar (seconds since 1970 in local standard time, astro/calendar.h) that
 // falls within day 0; it only serves to ask whether daylight time is in
 // effect, one day after the other. The chart passes 16:00 standard time of
-// day 0. Cannot fail.
+// day 0. Cannot fail. A function of its arguments alone: calls on other
+// threads at the same time do not disturb it.
 EventDays compute_day_events(const EventRequest& request, std::int64_t first_day_stamp);
+// The same, calling progress as the rise and set search goes; nothing when
+// progress broke the computation off.
+std::optional<EventDays> compute_day_events(const EventRequest& request,
+                                            std::int64_t first_day_stamp,
+                                            const Progress& progress);
+
+// The program's degrees * 100 + minutes (4422 is 44 deg 22 min) in radians.
+double radians_of_coordinate(int value);
 
 // The stamp the chart passes: 16:00 local standard time of the day before
 // the request's date.
 std::int64_t first_day_stamp_of(const EventRequest& request);
-
-// Called twice per refinement round of the rise and set search, so that a
-// "Working" sign can blink while the engine runs. Does nothing until the
-// chart installs its own; nullptr does nothing too.
-using WorkingToggle = void (*)();
-extern WorkingToggle working_toggle;
 
 }  // namespace astro

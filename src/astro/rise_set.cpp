@@ -3,14 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "astro/day_events.h"
 #include "astro/moon.h"
 #include "astro/sun.h"
 #include "astro/time_scale.h"
 
 namespace astro {
-
-EventSearch event_search;
 
 namespace {
 
@@ -23,21 +20,12 @@ constexpr std::int16_t MAX_ROUNDS = 6;
 // belong to the neighbouring day.
 constexpr double DAY_EDGE = 0.0655303752;
 
-bool latitude_cached = false;
-double cached_latitude = 0.0, cached_sin_latitude = 0.0, cached_cos_latitude = 0.0;
-
 }  // namespace
 
 void rise_set_sidereal_times(double alpha, double delta, double phi, double k, double& lst_rise,
                              double& lst_set, std::int16_t& status) {
-  if (!latitude_cached || phi != cached_latitude) {
-    cached_sin_latitude = std::sin(phi);
-    cached_cos_latitude = std::cos(phi);
-    cached_latitude = phi;
-    latitude_cached = true;
-  }
-  const double sin_phi = cached_sin_latitude;
-  const double cos_phi = cached_cos_latitude;
+  const double sin_phi = std::sin(phi);
+  const double cos_phi = std::cos(phi);
   const double cd = std::cos(delta);
   if (std::fabs(cd * cos_phi) < 1e-10) {
     status = STATUS_UNDEFINED;
@@ -63,57 +51,52 @@ void rise_set_sidereal_times(double alpha, double delta, double phi, double k, d
   normalize_angle(lst_set, 24.0);
 }
 
-void sun_rise_set_inputs(double t, double depression) {
+void sun_rise_set_inputs(EventSearch& s, double t, double depression) {
   double longitude, distance, delta_epsilon, delta_psi;
   sun_position(t, longitude, distance);
   nutation(t, delta_epsilon, delta_psi);
   const double apparent = longitude + delta_psi - SUN_ABERRATION;
   double alpha, delta;
-  ecliptic_to_equatorial(t, apparent, 0.0, alpha, delta);
-  EventSearch& s = event_search;
+  equatorial_from_ecliptic(true_obliquity(t, delta_epsilon), apparent, 0.0, alpha, delta);
   rise_set_sidereal_times(alpha, delta, s.observer_latitude, depression, s.lst_rise, s.lst_set,
                           s.status);
 }
 
-void moon_rise_set_inputs(double t, double depression) {
+void moon_rise_set_inputs(EventSearch& s, double t, double depression) {
   double longitude, latitude, parallax, delta_epsilon, delta_psi;
   moon_position(t, longitude, latitude, parallax);
   nutation(t, delta_epsilon, delta_psi);
   longitude += delta_psi;
   double alpha, delta;
-  ecliptic_to_equatorial(t, longitude, latitude, alpha, delta);
+  equatorial_from_ecliptic(true_obliquity(t, delta_epsilon), longitude, latitude, alpha, delta);
   const double k = MOON_RADIUS_RATIO * std::sin(parallax) - parallax + depression;
-  EventSearch& s = event_search;
   s.moon_parallax = static_cast<float>(parallax);
   rise_set_sidereal_times(alpha, delta, s.observer_latitude, k, s.lst_rise, s.lst_set, s.status);
 }
 
-void body_position_for_time(double t) {
-  if (event_search.body == Body::Sun)
-    sun_rise_set_inputs(t, HORIZON_DEPRESSION);
+void body_position_for_time(EventSearch& s, double t) {
+  if (s.body == Body::Sun)
+    sun_rise_set_inputs(s, t, HORIZON_DEPRESSION);
   else
-    moon_rise_set_inputs(t, HORIZON_DEPRESSION);
+    moon_rise_set_inputs(s, t, HORIZON_DEPRESSION);
 }
 
-bool check_rise_set_status() {
-  EventSearch& s = event_search;
+bool check_rise_set_status(EventSearch& s) {
   if (s.status == RISES_AND_SETS) return false;
   s.flags = s.status == STATUS_NEVER_RISES ? NEVER_RISES : NEVER_SETS;
   return true;
 }
 
 namespace {
-void toggle_working_sign() {
-  if (working_toggle != nullptr) working_toggle();
-}
+bool go_on(const Progress& progress) { return !progress || progress(); }
 }  // namespace
 
-void refine_event_time(bool rising, double lst_noon, double noon) {
-  EventSearch& s = event_search;
+bool refine_event_time(EventSearch& s, bool rising, double lst_noon, double noon,
+                       const Progress& progress) {
   double previous = 1000.0;
   s.iteration = 1;
   while (s.iteration < MAX_ROUNDS) {
-    toggle_working_sign();
+    if (!go_on(progress)) return false;
     const double target = rising ? s.lst_rise : s.lst_set;
     s.offset = (target - lst_noon) * SOLAR_PER_SIDEREAL;
     if (s.offset > 12)
@@ -122,27 +105,27 @@ void refine_event_time(bool rising, double lst_noon, double noon) {
       s.offset += SIDEREAL_DAY_HOURS;
     // The place computed at this offset only decides convergence: the offset
     // returned is the one that came from the previous round's place.
-    body_position_for_time(noon + s.offset / 24);
-    toggle_working_sign();
-    if (check_rise_set_status()) return;
-    if (std::fabs(s.offset - previous) < CONVERGED_HOURS) return;
+    body_position_for_time(s, noon + s.offset / 24);
+    if (!go_on(progress)) return false;
+    if (check_rise_set_status(s)) return true;
+    if (std::fabs(s.offset - previous) < CONVERGED_HOURS) return true;
     previous = s.offset;
     ++s.iteration;
   }
+  return true;
 }
 
-void body_events_for_day() {
-  EventSearch& s = event_search;
+bool body_events_for_day(EventSearch& s, const Progress& progress) {
   s.flags = 0;
   const double noon = day_start(s.reference_day - s.zone_hours / 24) + (12 + s.zone_hours) / 24;
   double lst_noon;
   local_sidereal_time(noon, s.east_longitude, lst_noon);
-  body_position_for_time(noon);
-  if (check_rise_set_status()) return;
+  body_position_for_time(s, noon);
+  if (check_rise_set_status(s)) return true;
 
   auto inside_day = [](double hours) { return DAY_EDGE < hours && hours < SIDEREAL_DAY_HOURS; };
 
-  refine_event_time(true, lst_noon, noon);
+  if (!refine_event_time(s, true, lst_noon, noon, progress)) return false;
   if (s.iteration == MAX_ROUNDS) {
     s.flags |= RISE_NOT_CONVERGED;
   } else {
@@ -150,13 +133,14 @@ void body_events_for_day() {
     if (s.body == Body::Sun && !inside_day(s.rise_time)) s.flags |= RISE_OUTSIDE_DAY;
   }
 
-  refine_event_time(false, lst_noon, noon);
+  if (!refine_event_time(s, false, lst_noon, noon, progress)) return false;
   if (s.iteration == MAX_ROUNDS) {
     s.flags |= SET_NOT_CONVERGED;
   } else {
     s.set_time = 12 + s.offset;
     if (s.body == Body::Sun && !inside_day(s.set_time)) s.flags |= SET_OUTSIDE_DAY;
   }
+  return true;
 }
 
 }  // namespace astro

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 namespace astro {
 
@@ -35,8 +36,9 @@ enum RiseSetStatus : std::int16_t {
 
 enum class Body { Sun, Moon };
 
-// The one record the search works on. It lives for the whole run and is not
-// reset between days or bodies: a day that writes no time keeps the last.
+// The record the search works on, owned by its caller: compute_day_events
+// keeps one for the four days of a chart and does not reset it between days
+// or bodies, so a day that writes no time keeps the last.
 struct EventSearch {
   // Inputs, set before each body_events_for_day.
   double reference_day = 0.0;  // a day number inside the civil day to compute
@@ -57,30 +59,35 @@ struct EventSearch {
   std::int16_t iteration = 0;
 };
 
-extern EventSearch event_search;
+// Called twice per refinement round, so that a "Working" sign can blink
+// while the search runs; returning false breaks the search off at once. An
+// empty one lets the search run to its end.
+using Progress = std::function<bool()>;
 
 // Local sidereal times of rising and setting (hours, [0, 24)) of a body at
 // right ascension alpha and declination delta seen from latitude phi, with the
 // body's centre depressed by k below the horizon. The times are written only
-// when the status is RISES_AND_SETS. Keeps the last latitude's sine and cosine.
+// when the status is RISES_AND_SETS.
 void rise_set_sidereal_times(double alpha, double delta, double phi, double k, double& lst_rise,
                              double& lst_set, std::int16_t& status);
 
 // The body's apparent place at day number t, stored as sidereal rise and set
-// times and status in event_search (the Moon also stores its parallax).
-void sun_rise_set_inputs(double t, double depression);
-void moon_rise_set_inputs(double t, double depression);
-void body_position_for_time(double t);
+// times and status in the record (the Moon also stores its parallax).
+void sun_rise_set_inputs(EventSearch& search, double t, double depression);
+void moon_rise_set_inputs(EventSearch& search, double t, double depression);
+void body_position_for_time(EventSearch& search, double t);
 
 // False while the status is RISES_AND_SETS; otherwise sets flags to
 // NEVER_RISES or NEVER_SETS and says stop.
-bool check_rise_set_status();
+bool check_rise_set_status(EventSearch& search);
 
 // Refines one event from local noon; leaves offset and iteration (6 when it
-// did not converge) in event_search.
-void refine_event_time(bool rising, double lst_noon, double noon);
+// did not converge) in the record. False when progress broke it off.
+bool refine_event_time(EventSearch& search, bool rising, double lst_noon, double noon,
+                       const Progress& progress = {});
 
-// The whole civil day for the current body: rise_time, set_time and flags.
-void body_events_for_day();
+// The whole civil day for the record's body: rise_time, set_time and flags.
+// False when progress broke it off; the record is then half done.
+bool body_events_for_day(EventSearch& search, const Progress& progress = {});
 
 }  // namespace astro

@@ -86,66 +86,52 @@ constexpr std::array<NutationTerm, 9> NUTATION_OBLIQUITY{{
     {2, 0, 0, 0, -1, -0.0066, 0},
 }};
 
-bool nutation_cached = false;
-double nutation_day = 0.0, nutation_epsilon = 0.0, nutation_psi = 0.0;
-
-bool obliquity_cached = false;
-double obliquity_day = 0.0, obliquity_value = 0.0;
-
-bool equatorial_cached = false;
-double equatorial_day = 0.0, sin_obliquity = 0.0, cos_obliquity = 0.0;
-
 }  // namespace
 
 void nutation(double day_number, double& delta_epsilon, double& delta_psi) {
-  if (!nutation_cached || day_number != nutation_day) {
-    const double t = day_number / 36525;
-    const double t2 = t * t;
-    const double ls = radians(279.697 + 0.000303 * t2 + 360 * frac(100.0021358 * t));
-    const double lm = radians(270.434 - 0.001133 * t2 + 360 * frac(1336.855231 * t));
-    const double ms = radians(358.476 - 0.00015 * t2 + 360 * frac(99.99736056 * t));
-    const double mm = radians(296.105 + 0.009192 * t2 + 360 * frac(1325.552359 * t));
-    const double n = radians(259.183 + 0.002078 * t2 - 360 * frac(5.372616667 * t));
-    auto argument = [&](const NutationTerm& term) {
-      return term.ls * ls + term.lm * lm + term.ms * ms + term.mm * mm + term.n * n;
-    };
-    double psi = 0.0;
-    for (const NutationTerm& term : NUTATION_LONGITUDE)
-      psi += (term.coefficient + term.rate * t) * std::sin(argument(term));
-    double eps = 0.0;
-    for (const NutationTerm& term : NUTATION_OBLIQUITY)
-      eps += (term.coefficient + term.rate * t) * std::cos(argument(term));
-    nutation_epsilon = radians(eps / 3600);
-    nutation_psi = radians(psi / 3600);
-    nutation_day = day_number;
-    nutation_cached = true;
-  }
-  delta_epsilon = nutation_epsilon;
-  delta_psi = nutation_psi;
+  const double t = day_number / 36525;
+  const double t2 = t * t;
+  const double ls = radians(279.697 + 0.000303 * t2 + 360 * frac(100.0021358 * t));
+  const double lm = radians(270.434 - 0.001133 * t2 + 360 * frac(1336.855231 * t));
+  const double ms = radians(358.476 - 0.00015 * t2 + 360 * frac(99.99736056 * t));
+  const double mm = radians(296.105 + 0.009192 * t2 + 360 * frac(1325.552359 * t));
+  const double n = radians(259.183 + 0.002078 * t2 - 360 * frac(5.372616667 * t));
+  auto argument = [&](const NutationTerm& term) {
+    return term.ls * ls + term.lm * lm + term.ms * ms + term.mm * mm + term.n * n;
+  };
+  double psi = 0.0;
+  for (const NutationTerm& term : NUTATION_LONGITUDE)
+    psi += (term.coefficient + term.rate * t) * std::sin(argument(term));
+  double eps = 0.0;
+  for (const NutationTerm& term : NUTATION_OBLIQUITY)
+    eps += (term.coefficient + term.rate * t) * std::cos(argument(term));
+  delta_epsilon = radians(eps / 3600);
+  delta_psi = radians(psi / 3600);
 }
 
 void mean_obliquity(double day_number, double& epsilon) {
-  if (!obliquity_cached || day_number != obliquity_day) {
-    const double t = day_number / 36525;
-    obliquity_value = radians(23.45229444 - ((-0.00181 * t + 0.0059) * t + 46.845) * t / 3600);
-    obliquity_day = day_number;
-    obliquity_cached = true;
-  }
-  epsilon = obliquity_value;
+  const double t = day_number / 36525;
+  epsilon = radians(23.45229444 - ((-0.00181 * t + 0.0059) * t + 46.845) * t / 3600);
+}
+
+double true_obliquity(double day_number, double delta_epsilon) {
+  double eps0;
+  mean_obliquity(day_number, eps0);
+  return eps0 + delta_epsilon;
 }
 
 void ecliptic_to_equatorial(double day_number, double longitude, double latitude,
                             double& right_ascension, double& declination) {
-  if (!equatorial_cached || day_number != equatorial_day) {
-    double eps0, delta_epsilon, delta_psi;
-    mean_obliquity(day_number, eps0);
-    nutation(day_number, delta_epsilon, delta_psi);
-    const double eps = eps0 + delta_epsilon;
-    sin_obliquity = std::sin(eps);
-    cos_obliquity = std::cos(eps);
-    equatorial_day = day_number;
-    equatorial_cached = true;
-  }
+  double delta_epsilon, delta_psi;
+  nutation(day_number, delta_epsilon, delta_psi);
+  equatorial_from_ecliptic(true_obliquity(day_number, delta_epsilon), longitude, latitude,
+                           right_ascension, declination);
+}
+
+void equatorial_from_ecliptic(double obliquity, double longitude, double latitude,
+                              double& right_ascension, double& declination) {
+  const double sin_obliquity = std::sin(obliquity);
+  const double cos_obliquity = std::cos(obliquity);
   const double sb = std::sin(latitude);
   double cb = std::cos(latitude);
   if (std::fabs(cb) < 1e-20) cb = 1e-20;

@@ -17,16 +17,23 @@ void kepler_solve(double mean_anomaly, double eccentricity, double& true_anomaly
 // and distance (AU) of the Sun at a day number.
 void sun_position(double day_number, double& longitude, double& distance);
 
-// Nutation in obliquity and in longitude, radians. Keeps the last day number.
+// Nutation in obliquity and in longitude, radians.
 void nutation(double day_number, double& delta_epsilon, double& delta_psi);
 
-// Mean obliquity of the ecliptic, radians. Keeps the last day number.
+// Mean obliquity of the ecliptic, radians.
 void mean_obliquity(double day_number, double& epsilon);
 
+// The true obliquity: the mean obliquity of the day number plus the nutation
+// in obliquity the caller has already computed for it.
+double true_obliquity(double day_number, double delta_epsilon);
+
 // Ecliptic longitude and latitude to right ascension ([0, 2 pi)) and
-// declination, with the true obliquity of the day number. Keeps the last day
-// number with the sine and cosine of its obliquity.
+// declination, with the true obliquity of the day number.
 void ecliptic_to_equatorial(double day_number, double longitude, double latitude,
                             double& right_ascension, double& declination);
+// The same with a true obliquity already at hand: the rise and set search
+// has the day number's nutation anyway, and computing it once pays.
+void equatorial_from_ecliptic(double obliquity, double longitude, double latitude,
+                              double& right_ascension, double& declination);
 
 }  // namespace astro

@@ -67,21 +67,8 @@ double sidereal_time_at_0h(double d0) {
   return 0.0657098 * (d0 - j) - b;
 }
 
-namespace {
-// The one-entry cache of the 0h sidereal time: the rise and set search asks
-// for many instants of the same UT day.
-bool gst_cached = false;
-double gst_cache_d0 = 0.0;
-double gst_cache_value = 0.0;
-}  // namespace
-
 void greenwich_sidereal_time(double d0, double ut_hours, double& gst) {
-  if (!gst_cached || d0 != gst_cache_d0) {
-    gst_cache_value = sidereal_time_at_0h(d0);
-    gst_cache_d0 = d0;
-    gst_cached = true;
-  }
-  gst = ut_hours * 1.0027379079723622 + gst_cache_value;
+  gst = ut_hours * 1.0027379079723622 + sidereal_time_at_0h(d0);
   normalize_angle(gst, 24.0);
 }
 

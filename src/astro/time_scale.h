@@ -31,7 +31,6 @@ double hours_into_day(double x);  // UT hours since day_start(x)
 // reduced to a range.
 double sidereal_time_at_0h(double d0);
 // Greenwich sidereal time in [0, 24) at ut_hours after the 0h day number d0.
-// Keeps the last d0 and its 0h sidereal time.
 void greenwich_sidereal_time(double d0, double ut_hours, double& gst);
 // Local sidereal time in [0, 24) at x for an east longitude in radians (west
 // negative).

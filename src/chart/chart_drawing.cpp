@@ -60,8 +60,16 @@ void chart_header(Chart& chart) {
 
   show_status("Performing Astronomy Calculations ...");
   if (!redraw_only) {
-    astro::working_toggle = &working_toggle;
-    chart.days = compute_chart_days(event_request_of(r));
+    // The search blinks the sign as it goes; a Ctrl-Break breaks it off, and
+    // the chart then closes as at any of its polling points.
+    const astro::EventRequest question = event_request_of(r);
+    const auto found = astro::compute_day_events(question, astro::first_day_stamp_of(question), [] {
+      if (platform::break_pending()) return false;
+      toggle_working_sign();
+      return true;
+    });
+    if (!found) break_off();
+    chart.days = chart_days_of(*found);
   }
 
   bgi::setcolor(PHASE_COLOUR);
@@ -240,6 +248,10 @@ void clear_readout_box() { bgi::bar(screen_max_x - 66, 18, screen_max_x - 2, 25)
 
 void working_toggle() {
   poll_break();
+  toggle_working_sign();
+}
+
+void toggle_working_sign() {
   bgi::setcolor(CURSOR_COLOUR);
   if (working_shown) {
     clear_readout_box();
@@ -264,7 +276,6 @@ void draw_prediction_chart(Chart& chart) {
   value_scale_draw(chart);
   show_status("Computing and Smoothing Fishing Prediction Curve ...");
   if (!redraw_only) smooth_curve(chart.curve, l.curve_full_scale, &working_toggle);
-  astro::working_toggle = nullptr;
   curve_draw(chart.curve);
   clear_status_band();
 }

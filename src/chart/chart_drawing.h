@@ -30,9 +30,11 @@ void draw_prediction_chart(Chart& chart);
 // in light red.
 void show_status(std::string_view text);
 void clear_status_band();
-// The blinking "Working" sign at the top right; the astronomy engine and the
-// smoothing call it as they go.
+// The blinking "Working" sign at the top right, after polling for
+// Ctrl-Break; the smoothing calls it as it goes, and the astronomy run blinks
+// the sign itself (toggle_working_sign) between its own polls.
 void working_toggle();
+void toggle_working_sign();
 // Erases the box of the "Working" sign and of the cursor read-out.
 void clear_readout_box();
 

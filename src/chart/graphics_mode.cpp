@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "astro/day_events.h"
 #include "bgi/graphics.h"
 #include "chart/chart_drawing.h"
 #include "platform/pc.h"
@@ -25,16 +24,14 @@ std::string system_error_text(int code) {
   return buf;
 }
 
-// Ctrl-Break while the chart is up: nothing of the chart survives, the next
-// one starts afresh.
-[[noreturn]] void graphics_break_handler() {
+}  // namespace
+
+// Nothing of the chart survives, the next one starts afresh.
+void break_off() {
   working_shown = false;
-  astro::working_toggle = nullptr;
   bgi::closegraph();
   throw selection::ChartAbort{};
 }
-
-}  // namespace
 
 void enter_graphics_mode() {
   if (bgi::registerfarbgidriver(&bgi::EGAVGA_DRIVER_IMAGE) < 0 ||
@@ -58,7 +55,6 @@ void enter_graphics_mode() {
 }
 
 void leave_graphics_mode() {
-  astro::working_toggle = nullptr;
   bgi::closegraph();
 }
 
@@ -73,7 +69,7 @@ void set_text_style(int font, int direction, int size) {
 }
 
 void poll_break() {
-  if (platform::break_pending()) graphics_break_handler();
+  if (platform::break_pending()) break_off();
 }
 
 void enter_chart_graphics(const ChartRequest& request) {

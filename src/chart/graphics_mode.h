@@ -51,8 +51,10 @@ void leave_graphics_mode();
 // closes graphics and throws GraphicsFatal.
 void set_text_style(int font, int direction, int size);
 
-// The chart's polling point for Ctrl-Break: with one pending, closes
-// graphics and throws selection::ChartAbort.
+// The chart's polling point for Ctrl-Break: with one pending, breaks off.
 void poll_break();
+// Ctrl-Break while the chart is up: closes graphics and throws
+// selection::ChartAbort.
+[[noreturn]] void break_off();
 
 }  // namespace chart

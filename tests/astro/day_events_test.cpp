@@ -75,30 +75,41 @@ TEST(DayEvents, RapidCitySecondOfJuly) {
 }
 
 TEST(DayEvents, MinutesOfLongitudeAddToTheDegrees) {
-  compute(pierre(0, 2));
-  EXPECT_NEAR(astro::event_search.east_longitude, -1.751438, 0.0000005);
-  EXPECT_NEAR(astro::event_search.observer_latitude, astro::radians(44 + 22 / 60.0), 1e-12);
+  EXPECT_NEAR(-astro::radians_of_coordinate(10021), -1.751438, 0.0000005);
+  EXPECT_NEAR(astro::radians_of_coordinate(4422), astro::radians(44 + 22 / 60.0), 1e-12);
 }
 
-int toggles = 0;
-void count_toggle() { ++toggles; }
-
 // The Working sign blinks twice per refinement round, and an even number of
-// times in all, so it ends in the state it started in.
+// times in all, so it ends in the state it started in; the days are those of
+// a run without it.
 TEST(DayEvents, WorkingSignBlinksWhileTheSearchRuns) {
-  toggles = 0;
-  astro::WorkingToggle saved = astro::working_toggle;
-  astro::working_toggle = &count_toggle;
-  compute(pierre(0, 2));
-  astro::working_toggle = saved;
+  const EventRequest r = pierre(0, 2);
+  int toggles = 0;
+  const auto d = astro::compute_day_events(r, astro::first_day_stamp_of(r), [&] {
+    ++toggles;
+    return true;
+  });
+  ASSERT_TRUE(d.has_value());
   EXPECT_GT(toggles, 0);
   EXPECT_EQ(toggles % 2, 0);
+  const astro::EventDays plain = compute(r);
+  for (int i = 0; i < astro::EVENT_DAYS; ++i) {
+    EXPECT_EQ(d->events[i].sunrise, plain.events[i].sunrise) << i;
+    EXPECT_EQ(d->events[i].moonset, plain.events[i].moonset) << i;
+  }
+}
 
-  // The chart takes its sign away again when it closes.
-  astro::working_toggle = nullptr;
-  const astro::EventDays d = compute(pierre(0, 2));
-  astro::working_toggle = saved;
-  EXPECT_NEAR(d.events[0].sunrise, 8.2951, HOURS);
+// A progress that says stop ends the run at that call: nothing is returned,
+// and the search is not asked again.
+TEST(DayEvents, ProgressBreaksTheRunOff) {
+  const EventRequest r = pierre(0, 2);
+  for (int stop_at : {1, 2, 57}) {
+    int calls = 0;
+    const auto d = astro::compute_day_events(r, astro::first_day_stamp_of(r),
+                                             [&] { return ++calls < stop_at; });
+    EXPECT_FALSE(d.has_value()) << stop_at;
+    EXPECT_EQ(calls, stop_at);
+  }
 }
 
 // The search's flags tell the days without an event apart from the times

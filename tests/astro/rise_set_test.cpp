@@ -9,7 +9,6 @@
 
 namespace {
 
-using astro::event_search;
 using astro::radians;
 
 TEST(RiseSet, SiderealTimesOnTheHorizon) {
@@ -57,6 +56,10 @@ TEST(RiseSet, StatusesWithoutTimes) {
   }
 }
 
+// The record the searches below work on, kept from one to the next as the
+// day-events driver keeps it.
+astro::EventSearch event_search;
+
 // Sets up one civil day at a place of the program's latitudes (radians) and
 // runs the search.
 void search_day(astro::Body body, double reference_day, double lat_deg, double lon_deg,
@@ -66,7 +69,7 @@ void search_day(astro::Body body, double reference_day, double lat_deg, double l
   event_search.observer_latitude = radians(lat_deg);
   event_search.east_longitude = -radians(lon_deg);
   event_search.zone_hours = zone;
-  astro::body_events_for_day();
+  EXPECT_TRUE(astro::body_events_for_day(event_search));
 }
 
 // 14:24 UT of a 1994 date: an instant of that local civil day in the
@@ -188,14 +191,14 @@ TEST(RiseSet, RefinementLeavesThePreviousRoundsOffset) {
     const double noon = astro::day_number_from_date(1, 2.75, 1994);
     double lst_noon = 0;
     astro::local_sidereal_time(noon, event_search.east_longitude, lst_noon);
-    astro::body_position_for_time(noon);
-    astro::refine_event_time(c.rising, lst_noon, noon);
+    astro::body_position_for_time(event_search, noon);
+    EXPECT_TRUE(astro::refine_event_time(event_search, c.rising, lst_noon, noon));
     ASSERT_LT(event_search.iteration, 6);
     ASSERT_GT(event_search.iteration, 1);
 
     const double returned = event_search.offset;
     const double last_lst = c.rising ? event_search.lst_rise : event_search.lst_set;
-    astro::body_position_for_time(noon + returned / 24);
+    astro::body_position_for_time(event_search, noon + returned / 24);
     EXPECT_EQ(c.rising ? event_search.lst_rise : event_search.lst_set, last_lst);
 
     double next = (last_lst - lst_noon) * 0.9972695677;

@@ -40,8 +40,8 @@ TEST(Sun, NutationAndObliquity) {
   astro::mean_obliquity(JAN_1_1994, epsilon);
   EXPECT_NEAR(epsilon * DEG, 23.44006, 0.000005);
 
-  // The caches answer only for the same day number: a century later the
-  // mean obliquity is 46.85 arcseconds smaller.
+  // Other day numbers give their own values: a century later the mean
+  // obliquity is 46.85 arcseconds smaller.
   double later_epsilon = 0, later_psi = 0, later_obliquity = 0;
   astro::nutation(JAN_1_1994 + 3000, later_epsilon, later_psi);
   EXPECT_GT(std::fabs(later_psi - delta_psi), 1e-6);

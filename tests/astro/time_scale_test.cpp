@@ -87,7 +87,7 @@ TEST(TimeScale, SiderealTime) {
   EXPECT_NEAR(gst, 6.6943, 0.00005);
   astro::greenwich_sidereal_time(34333.5, 12.0, gst);
   EXPECT_NEAR(gst, 18.7271, 0.00005);
-  // Another day after the cached one is computed afresh.
+  // A day later the 0h sidereal time is about 3m57s later.
   astro::greenwich_sidereal_time(34334.5, 0.0, gst);
   EXPECT_NEAR(gst, 6.6943 + 0.0657, 0.0001);
 

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "astro/rise_set.h"
 #include "chart/chart_drawing.h"
 #include "chart/graphics_mode.h"
 #include "chart/prediction_model.h"
@@ -148,9 +147,10 @@ TEST(ChartKeys, TableToggleRedrawsWithoutRecomputing) {
   run_chart({
       [&] {
         first = platform::graphics().pixels;
+        // Column 0 of the curve is never drawn: a new computation would set it.
+        chart_test::chart.curve[0] = -99;
         curve = chart_test::chart.curve;
         EXPECT_TRUE(shown("Largemouth Bass"));
-        astro::event_search.reference_day = -99;  // a new computation would set it
         hl::ext(75);
         hl::key('T');
       },
@@ -168,7 +168,7 @@ TEST(ChartKeys, TableToggleRedrawsWithoutRecomputing) {
         hl::key(27);
       },
   });
-  EXPECT_EQ(astro::event_search.reference_day, -99);
+  EXPECT_EQ(chart_test::chart.curve[0], -99);
   EXPECT_FALSE(chart::redraw_only);
 }
 

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "astro/rise_set.h"
+#include <cstdint>
+#include <vector>
+
 #include "chart/chart_keys.h"
 #include "chart_fixture.h"
 
@@ -84,15 +86,22 @@ TEST(GraphicsMode, CtrlBreakAtEveryStageReturnsToTheMenu) {
     platform::set_front_end(nullptr);
     EXPECT_FALSE(platform::graphics().active) << at;
     EXPECT_FALSE(chart::working_shown) << at;
-    EXPECT_EQ(astro::working_toggle, nullptr) << at;
   }
 }
 
 TEST(GraphicsMode, AChartAfterABreakStartsAfreshWithTheTableShown) {
+  // What a first chart of the run shows when it waits for its first key.
   select(PIERRE, 0, 2);
   hl::reset();
   bgi::reset_library();
-  // The first chart: the table hidden with 'T', then Ctrl-Break.
+  std::vector<std::uint8_t> fresh;
+  hl::machine().on_wait = [&] {
+    fresh = platform::graphics().pixels;
+    hl::key(27);
+  };
+  chart::show_prediction_chart(chart_test::request(PIERRE, 0, 2));
+
+  // A chart with the table hidden with 'T', then Ctrl-Break.
   int waits = 0;
   hl::machine().on_wait = [&] {
     if (waits++ == 0) {
@@ -103,17 +112,20 @@ TEST(GraphicsMode, AChartAfterABreakStartsAfreshWithTheTableShown) {
   };
   EXPECT_THROW(chart::show_prediction_chart(chart_test::request(PIERRE, 0, 2)), selection::ChartAbort);
   EXPECT_TRUE(chart::species_table_hidden);
-  astro::event_search.reference_day = -99;  // a new computation sets it
 
+  // The next chart is computed and drawn as the first one was.
   bool table = false;
+  std::vector<std::uint8_t> after;
   hl::machine().on_wait = [&] {
     for (const auto& t : platform::graphics().texts) table |= t.text == "Largemouth Bass";
+    after = platform::graphics().pixels;
     hl::key(27);
   };
   chart::show_prediction_chart(chart_test::request(PIERRE, 0, 2));
   hl::machine().on_wait = nullptr;
   EXPECT_TRUE(table);
-  EXPECT_NE(astro::event_search.reference_day, -99);  // computed again
+  ASSERT_FALSE(fresh.empty());
+  EXPECT_EQ(after, fresh);
 }
 
 }  // namespace
