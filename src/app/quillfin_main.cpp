@@ -38,21 +38,20 @@ int main(int argc, char** argv) {
       "Predicts the hours when fish and game are most active at a place and date, from the sun and the "
       "moon, and draws and prints them as a chart."};
   command_line.name("quillfin");
-  app::add_version_flag(command_line);
   command_line.add_option("--profile", options.profile_path, "the profile file to read at start and write at quit")
       ->type_name("FILE")
-      ->check([](const std::string& path) { return path.empty() ? "the profile file name is empty" : ""; });
+      ->check(app::takes_not_empty("the profile file's name"));
   command_line
       .add_option("--year", options.year,
                   "the year of the predictions, " + std::to_string(selection::FIRST_YEAR) + " to " +
                       std::to_string(selection::LAST_YEAR) + " (default " +
                       std::to_string(selection::PREDICTION_YEAR) + ")")
       ->type_name("YYYY")
-      // The range is in the option's text already.
-      ->check(CLI::Range(selection::FIRST_YEAR, selection::LAST_YEAR).description(""));
+      ->check(app::takes_number_in("a year", selection::FIRST_YEAR, selection::LAST_YEAR));
   bool window = false;
   command_line.add_flag("--window", window, "open a window of its own instead of using the terminal");
   command_line.footer(std::string(KEYS_HELP) + "\n\n" + profile_help());
+  app::set_up_help(command_line);
   if (const std::optional<int> status = app::parse_arguments(command_line, argc, argv)) return *status;
 
   // Started from a desktop menu there is no terminal, but a display.

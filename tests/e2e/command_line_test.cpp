@@ -80,6 +80,39 @@ TEST(CommandLine, ABadArgumentIsOneLineAndStatusTwo) {
   }
 }
 
+// The whole line for the faults a user makes most: the option and what it
+// takes, in the order typed.
+TEST(CommandLine, AnErrorNamesTheOptionAndWhatItTakes) {
+  struct Case {
+    const char* binary;
+    std::vector<std::string> args;
+    const char* line;
+  };
+  const std::vector<Case> cases = {
+      {QUILLFIN_BINARY, {"-y", "2027"}, "quillfin: -y is not an option (quillfin --help lists the options)"},
+      {QUILLFIN_BINARY, {"--year", "abc"},
+       "quillfin: --year takes a year from 1900 to 2100, not \"abc\" (quillfin --help lists the options)"},
+      {QUILLFIN_BINARY, {"--year", "2101"},
+       "quillfin: --year takes a year from 1900 to 2100, not \"2101\" (quillfin --help lists the options)"},
+      {QUILLFIN_BINARY, {"--year"}, "quillfin: --year needs its value: --year YYYY (quillfin --help lists the options)"},
+      {QUILLFIN_BINARY, {"--year", "2000", "--year", "2001"},
+       "quillfin: --year may be given once (quillfin --help lists the options)"},
+      {QUILLFIN_BINARY, {"--window", "2027"},
+       "quillfin: \"2027\" is neither an option nor the value of one (quillfin --help lists the options)"},
+      {QUILLFIN_REPORT_BINARY, {"chart", "--place", "Pierre"},
+       "quillfin-report: --png is required: --png FILE (quillfin-report chart --help lists the options)"},
+      {QUILLFIN_REPORT_BINARY, {"events", "--format", "xml"},
+       "quillfin-report: --format takes text, json or csv, not \"xml\" (quillfin-report events --help lists the "
+       "options)"},
+      {QUILLFIN_REPORT_BINARY, {"bogus", "--format", "xml"},
+       "quillfin-report: \"bogus\" is not a command (quillfin-report --help lists the options)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(run_to_end(c.binary, c.args, 2), std::string(c.line) + "\r\n");
+  }
+}
+
 // A profile kept elsewhere (here a relative path into a folder) is read at
 // start and written back at quit; none appears in the current directory.
 TEST(CommandLine, ProfileOptionNamesAnotherFile) {

@@ -28,7 +28,7 @@ void register_chart_command(CLI::App& app, Result& result) {
   auto png = std::make_shared<std::string>();
   add_chart_options(*command, *options, false);
   add_picture_options(*command, *options);
-  command->add_option("--png", *png, "the image file to write")->required()->check(NOT_EMPTY)->type_name("FILE");
+  command->add_option("--png", *png, "the image file to write")->required()->check(app::takes_not_empty("the image FILE's name"))->type_name("FILE");
   command->callback([options, png, &result] { result = run_chart(*options, *png); });
 }
 

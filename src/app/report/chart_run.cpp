@@ -10,7 +10,7 @@ namespace report {
 void add_chart_options(CLI::App& command, ChartOptions& options, bool with_format) {
   add_place_date_options(command, options.place_date, with_format);
   command.add_option("--adapter", options.adapter, "the graphics adapter the chart is drawn for")
-      ->check(CLI::IsMember({"vga", "ega", "cga"}))
+      ->check(app::takes_one_of({"vga", "ega", "cga"}))
       ->type_name("vga|ega|cga");
 }
 

@@ -12,13 +12,10 @@ namespace {
 
 // "events, places, print, curve or chart"
 std::string command_names(CLI::App& app) {
-  const std::vector<CLI::App*> commands = app.get_subcommands([](CLI::App*) { return true; });
-  std::string names;
-  for (std::size_t i = 0; i < commands.size(); ++i) {
-    if (i > 0) names += i + 1 == commands.size() ? " or " : ", ";
-    names += commands[i]->get_name();
-  }
-  return names;
+  std::vector<std::string> names;
+  for (const CLI::App* command : app.get_subcommands([](CLI::App*) { return true; }))
+    names.push_back(command->get_name());
+  return app::word_list(names);
 }
 
 }  // namespace
@@ -27,7 +24,7 @@ int run(CLI::App& app, int argc, char** argv, Result& result) {
   // At most one command; none is told below, so that a word that is no
   // command is named as such rather than answered with a missing command.
   app.require_subcommand(0, 1);
-  app::add_version_flag(app);
+  app::set_up_help(app);
   if (const std::optional<int> status = app::parse_arguments(app, argc, argv)) return *status;
   if (app.get_subcommands().empty()) {
     app::tell_error(app.get_name(), "name a command: " + command_names(app) + " (" + app.get_name() +

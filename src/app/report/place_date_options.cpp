@@ -1,8 +1,8 @@
 #include "place_date_options.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cstdint>
+#include <filesystem>
+#include <system_error>
 
 #include "astro/calendar.h"
 #include "platform/clock.h"
@@ -11,23 +11,6 @@
 namespace report {
 
 PlaceLookup place_lookup = nullptr;
-
-bool parse_number(std::string_view text, bool sign_allowed, int& value) {
-  const char* first = text.data();
-  const char* last = text.data() + text.size();
-  if (sign_allowed && first != last && (*first == '+' || *first == '-')) ++first;
-  if (first == last) return false;
-  for (const char* c = first; c != last; ++c)
-    if (*c < '0' || *c > '9') return false;
-  int v = 0;
-  auto [ptr, ec] = std::from_chars(first, last, v);
-  if (ec != std::errc() || ptr != last) return false;  // too large
-  value = text[0] == '-' ? -v : v;
-  return true;
-}
-
-const CLI::Validator NOT_EMPTY{
-    [](std::string& value) { return value.empty() ? std::string("an empty value") : std::string(); }, ""};
 
 namespace {
 
@@ -42,26 +25,30 @@ constexpr int MAX_ZONE = 14;
 
 void add_place_date_options(CLI::App& command, PlaceDateOptions& options, bool with_format) {
   command.add_option("--place", options.place, "a place of the database or a special place")
-      ->check(NOT_EMPTY)
+      ->check(app::takes_not_empty("a place's NAME[,AREA]"))
       ->type_name("NAME[,AREA]");
   command.add_option("--lat", options.latitude, "latitude, degrees*100+minutes, north positive")
-      ->check(NOT_EMPTY)
+      ->check(app::takes_not_empty("a latitude as DDMM"))
       ->type_name("DDMM");
   command.add_option("--lon", options.longitude, "longitude, degrees*100+minutes, west positive")
-      ->check(NOT_EMPTY)
+      ->check(app::takes_not_empty("a longitude as DDDMM"))
       ->type_name("DDDMM");
   command.add_option("--tz", options.time_zone, "time zone, whole hours behind Greenwich")
-      ->check(NOT_EMPTY)
+      ->check(app::takes_not_empty("a time zone in whole HOURS"))
       ->type_name("HOURS");
   command.add_option("--profile", options.profile, "the profile file whose special places --place may name")
-      ->check(CLI::ExistingFile)
+      ->check(app::takes("an existing profile file", [](const std::string& path) {
+        std::error_code error;
+        return std::filesystem::exists(path, error) && !std::filesystem::is_directory(path, error);
+      }))
       ->type_name("FILE");
   command.add_option("--date", options.date, "the selected date (default: today in 1994)")
-      ->check(NOT_EMPTY)
+      ->check(app::takes_not_empty("a date as YYYY-MM-DD"))
       ->type_name("YYYY-MM-DD");
   if (!with_format) return;
   command.add_option("--format", options.format, "output format")
-      ->check(CLI::IsMember({"text", "json", "csv"}));
+      ->check(app::takes_one_of({"text", "json", "csv"}))
+      ->type_name("text|json|csv");
 }
 
 bool parse_coordinate(std::string_view text, int max_degrees, const char* what, int& value,

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "astro/day_events.h"
+#include "parse_arguments.h"
 #include "shell/profile.h"
 
 namespace report {
@@ -53,13 +54,9 @@ struct PlaceDate {
 // message on bad input.
 bool resolve_place_date(const PlaceDateOptions& options, PlaceDate& resolved, std::string& error);
 
-// The one rule for every number option: decimal digits only, with a sign
-// where the option allows negatives; no blanks, no other base. False for
-// anything else, an empty text and a number too large for an int.
-bool parse_number(std::string_view text, bool sign_allowed, int& value);
-// Refuses an empty value of an option (CLI11 would take it as 0 or as not
-// given).
-extern const CLI::Validator NOT_EMPTY;
+// The one rule for every number option (digits, a sign where negatives are
+// allowed).
+using app::parse_number;
 
 // The pieces, for commands with options of their own.
 bool parse_coordinate(std::string_view text, int max_degrees, const char* what, int& value,

@@ -195,7 +195,7 @@ void register_places_command(CLI::App& app, Result& result) {
   command->add_option("--search", options->search, "the name as typed into the search dialog")
       ->type_name("NAME");
   command->add_option("--format", options->format, "output format")
-      ->check(CLI::IsMember({"text", "json"}))
+      ->check(app::takes_one_of({"text", "json"}))
       ->type_name("text|json");
   command->callback([command, options, &result] {
     options->searching = command->count("--search") > 0;

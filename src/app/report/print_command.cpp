@@ -69,7 +69,7 @@ void register_print_command(CLI::App& app, Result& result) {
   command->add_option("--output", options->output,
                       "LPT1..LPT3, COM1..COM4 or a file name in the current directory")
       ->required()
-      ->check(NOT_EMPTY)
+      ->check(app::takes_not_empty("a port or a FILE's name"))
       ->type_name("FILE");
   command->callback([options, &result] { result = run_print(*options); });
 }
