@@ -112,7 +112,10 @@ bool WindowFrontEnd::open(std::string& error) {
   window_ = SDL_CreateWindow("Quillfin", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window_) {
-    SDL_SetWindowMinimumSize(window_, TEXT_WIDTH / 4, TEXT_WIDTH * 3 / 16);
+    // Never smaller than the text screen at its own size in the monitor's
+    // shape: below it the scaling drops pixel columns of the letters (and
+    // of the chart's, which is narrower).
+    SDL_SetWindowMinimumSize(window_, TEXT_WIDTH, TEXT_WIDTH * 3 / 4);
     // No vertical sync: a present is to return at once, not at the next frame.
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);

@@ -219,16 +219,42 @@ TEST_F(WindowProgram, TheChartIsTheFramebufferInRealPixelsAtEveryWindowSize) {
       [&] {
         expect_graphics_screen("the chart in a window of 1280x960");
         // A window of another shape: the picture keeps 4:3, centred on black.
-        SDL_SetWindowSize(window_.sdl_window(), 1000, 500);
+        SDL_SetWindowSize(window_.sdl_window(), 1000, 600);
       },
       [&] {
-        expect_graphics_screen("the chart in a window of 1000x500");
+        expect_graphics_screen("the chart in a window of 1000x600");
         push_key(SDLK_ESCAPE);
       },
       [&] {
-        expect_text_screen("the main menu after the chart, in a window of 1000x500");
+        expect_text_screen("the main menu after the chart, in a window of 1000x600");
         push_key(SDLK_ESCAPE);
       },
+  });
+}
+
+// A window made smaller than the text screen at its own size (720 pixels
+// wide in the 4:3 shape) keeps that size: below it the scaling would drop
+// pixel columns of the letters. The chart is then at its own pixels.
+TEST_F(WindowProgram, TheWindowKeepsTheTextScreensOwnSize) {
+  run({
+      [&] {
+        SDL_SetWindowSize(window_.sdl_window(), 600, 450);
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window_.sdl_window(), &w, &h);
+        EXPECT_GE(w, 720);
+        EXPECT_GE(h, 540);
+      },
+      [&] {
+        expect_text_screen("the main menu in the smallest window");
+        push_key(SDLK_c, "c");
+      },
+      [&] {
+        expect_graphics_screen("the chart in the smallest window");
+        EXPECT_EQ(window_.picture().w, 640);
+        EXPECT_EQ(window_.picture().h, 480);
+        push_key(SDLK_ESCAPE);
+      },
+      [&] { push_key(SDLK_ESCAPE); },
   });
 }
 
