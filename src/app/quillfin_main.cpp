@@ -6,10 +6,12 @@
 // graphics failure on standard output. The command line is read first:
 // --help, --version and a bad option never touch the terminal.
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 
 #include "chart/graphics_mode.h"
+#include "desktop_profile.h"
 #include "parse_arguments.h"
 #include "platform/terminal/terminal_front_end.h"
 #include "platform/window/window_front_end.h"
@@ -27,7 +29,8 @@ std::string profile_help() {
   return std::string("Your special places, the last location and the printer are kept in the profile file \"") +
          shell::PROFILE_FILE_NAME +
          "\" in the current directory, read at start and written at quit; --profile FILE keeps them in "
-         "another file, so that quillfin started from any directory finds them.";
+         "another file, so that quillfin started from any directory finds them. Started from the desktop "
+         "entry (--desktop), they are kept in ~/.config/quillfin/.";
 }
 
 }  // namespace
@@ -50,9 +53,29 @@ int main(int argc, char** argv) {
       ->check(app::takes_number_in("a year", selection::FIRST_YEAR, selection::LAST_YEAR));
   bool window = false;
   command_line.add_flag("--window", window, "open a window of its own instead of using the terminal");
+  bool desktop = false;
+  command_line.add_flag("--desktop", desktop,
+                        "as the desktop entry starts it: a window of its own, and the profile in "
+                        "~/.config/quillfin/ ($XDG_CONFIG_HOME/quillfin/), made if missing");
   command_line.footer(std::string(KEYS_HELP) + "\n\n" + profile_help());
   app::set_up_help(command_line);
   if (const std::optional<int> status = app::parse_arguments(command_line, argc, argv)) return *status;
+
+  // A launcher starts the program in any directory it likes: the profile is
+  // kept in the user's configuration directory, unless --profile names one.
+  if (desktop) {
+    window = true;
+    if (command_line.count("--profile") == 0) {
+      const std::string directory =
+          app::desktop_profile_directory(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+      std::string error = "there is no home directory to keep the profile in";
+      if (directory.empty() || !app::make_profile_directory(directory, error)) {
+        app::tell_error("quillfin", error);
+        return 1;
+      }
+      options.profile_path = directory + "/" + shell::PROFILE_FILE_NAME;
+    }
+  }
 
   // Started from a desktop menu there is no terminal, but a display.
   std::string no_display;

@@ -26,8 +26,8 @@ for f in "${files[@]}"; do
   [[ -f $scratch/dest/usr/local/$f ]] || fail "make install left out $f"
 done
 desktop=$scratch/dest/usr/local/share/applications/quillfin.desktop
-grep -qx 'Exec=quillfin --window' "$desktop" && grep -qx 'Icon=quillfin' "$desktop" ||
-  fail "the desktop entry does not start quillfin --window with its icon"
+grep -qx 'Exec=quillfin --desktop' "$desktop" && grep -qx 'Icon=quillfin' "$desktop" ||
+  fail "the desktop entry does not start quillfin --desktop with its icon"
 [[ -z $(find "$scratch/dest" -path '*/bin/*' ! -name quillfin ! -name quillfin-report -print -o -name '*.a' -print) ]] ||
   fail "make install installs more than the programs: $(find "$scratch/dest" -type f)"
 

@@ -405,4 +405,57 @@ TEST_F(WindowBinary, WithoutATerminalOrWithWindowItRunsInAWindowAndKeepsTheProfi
   }
 }
 
+// Started from the desktop entry (--desktop), whatever directory the
+// launcher starts it in, the program keeps its profile in the user's
+// configuration directory, made for the user alone where it is missing.
+TEST_F(WindowBinary, FromTheDesktopEntryTheProfileIsInTheConfigurationDirectory) {
+  const fs::path home = dir_ / "home";
+  struct Case {
+    std::string config_home;  // the change to the environment
+    fs::path profile;
+  };
+  const Case cases[] = {
+      {"XDG_CONFIG_HOME", home / ".config/quillfin/userpro.fil"},
+      {"XDG_CONFIG_HOME=" + (dir_ / "config").string(), dir_ / "config/quillfin/userpro.fil"},
+      // Not an absolute path: ignored, as the desktop's rules say.
+      {"XDG_CONFIG_HOME=relative", home / ".config/quillfin/userpro.fil"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.config_home);
+    fs::remove_all(home);
+    fs::remove_all(dir_ / "config");
+    fs::create_directories(home);
+    const Finished r = run_quillfin(
+        {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy",
+         "SDL_RENDER_DRIVER=software", "HOME=" + home.string(), c.config_home},
+        dir_,
+        [&](pid_t pid) {
+          for (int i = 0; i < 500 && !fs::exists(c.profile); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+          ::kill(pid, SIGTERM);
+        },
+        "--desktop");
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::ifstream in(c.profile);
+    std::string settings;
+    std::getline(in, settings);
+    EXPECT_FALSE(settings.empty()) << "the profile was written";
+    EXPECT_EQ(fs::status(c.profile.parent_path()).permissions(), fs::perms::owner_all);
+    EXPECT_FALSE(fs::exists(dir_ / "userpro.fil")) << "none in the current directory";
+    EXPECT_FALSE(fs::exists(dir_ / "relative"));
+  }
+}
+
+TEST_F(WindowBinary, AConfigurationDirectoryThatCannotBeMadeIsTold) {
+  std::ofstream(dir_ / "not-a-directory") << "x";
+  const Finished r =
+      run_quillfin({"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy",
+                    "LC_ALL=C.UTF-8", "XDG_CONFIG_HOME=" + (dir_ / "not-a-directory").string()},
+                   dir_, nullptr, "--desktop");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "quillfin: cannot make the directory \"" + (dir_ / "not-a-directory/quillfin").string() +
+                       "\" for the profile (Not a directory)\n");
+  EXPECT_FALSE(fs::exists(dir_ / "userpro.fil"));
+}
+
 }  // namespace
