@@ -8,7 +8,7 @@ CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: all deps build run test test-unit test-asan test-tsan bench golden fuzz install package clean
+.PHONY: all deps build run test test-unit test-asan test-tsan bench golden pictures fuzz install package clean
 
 all: build
 
@@ -63,6 +63,11 @@ $(FUZZ_BUILD)/Makefile: | deps
 fuzz: deps $(FUZZ_BUILD)/Makefile
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	./scripts/run-fuzz.sh $(FUZZ_BUILD)
+
+# Makes the README's pictures (docs/main-menu.png, docs/chart.png) again
+# with the program itself; make test checks that they are current.
+pictures: build
+	./$(BUILD)/docs/readme_pictures $(BUILD)/src/app/quillfin-report docs
 
 # Regenerates the checked-in golden files on purpose.
 golden: build
