@@ -11,6 +11,9 @@
 #include <ctime>
 
 namespace platform {
+
+int (*file_sync)(int fd) = ::fsync;
+
 namespace {
 
 constexpr int MAX_LINK_HOPS = 40;  // as many as the system itself follows
@@ -229,9 +232,9 @@ bool replace_finish(FileReplacement& r, std::string& error) {
   const char* step = "cannot be written";
   if (r.in_place) {
     const off_t end = ::lseek(r.fd, 0, SEEK_CUR);
-    ok = end >= 0 && ::ftruncate(r.fd, end) == 0 && ::fsync(r.fd) == 0;
+    ok = end >= 0 && ::ftruncate(r.fd, end) == 0 && file_sync(r.fd) == 0;
   } else if (!r.temp.empty()) {
-    ok = ::fsync(r.fd) == 0;
+    ok = file_sync(r.fd) == 0;
   }
   int why = errno;
   if (::close(r.fd) != 0 && ok) {

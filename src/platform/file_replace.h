@@ -60,6 +60,10 @@ bool replace_finish(FileReplacement& r, std::string& error);
 // Gives up: the new file is removed, the old one stays.
 void replace_abandon(FileReplacement& r);
 
+// What puts a file's content on disk before it is renamed in: fsync, or
+// what a test puts in its place to watch that step or make it fail.
+extern int (*file_sync)(int fd);
+
 // All of it for a content in memory.
 bool replace_file(const std::string& path, std::string_view content, const ReplaceRules& rules,
                   std::string& error);

@@ -1,6 +1,8 @@
 // Start-up, lines, rectangles, bars and pixels of our graphics library.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -216,6 +218,35 @@ TEST_F(Graphics, RectangleIsAnInclusiveOutline) {
   for (Pixel p : {Pixel{0, 10}, Pixel{639, 10}, Pixel{0, 479}, Pixel{639, 479}, Pixel{0, 200}})
     EXPECT_TRUE(lit.count(p)) << p.first << "," << p.second;
   EXPECT_FALSE(lit.count({1, 11}));
+}
+
+// However small, a rectangle is its whole outline: every pixel of its
+// border lit, in either order of the corners, and nothing inside.
+TEST_F(Graphics, SmallRectanglesAreWholeOutlines) {
+  struct Case {
+    int left, top, right, bottom;
+  };
+  const Case cases[] = {
+      {10, 10, 15, 12},  // three high: the sides are one pixel each
+      {15, 12, 10, 10},  // the same, corners given the other way round
+      {10, 10, 15, 11},  // two high: top and bottom only
+      {10, 10, 15, 10},  // one high
+      {20, 20, 20, 22},  // one wide, three high
+      {20, 20, 22, 24},  // three wide: one pixel inside
+  };
+  bgi::setcolor(bgi::WHITE);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.left << "," << c.top << " " << c.right << "," << c.bottom);
+    bgi::cleardevice();
+    bgi::rectangle(c.left, c.top, c.right, c.bottom);
+    const int x0 = std::min(c.left, c.right), x1 = std::max(c.left, c.right);
+    const int y0 = std::min(c.top, c.bottom), y1 = std::max(c.top, c.bottom);
+    std::set<Pixel> want;
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x)
+        if (x == x0 || x == x1 || y == y0 || y == y1) want.insert({x, y});
+    EXPECT_EQ(lit_pixels(), want);
+  }
 }
 
 TEST_F(Graphics, RelativeAndAbsoluteMovesTrackThePosition) {

@@ -7,9 +7,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <thread>
 
@@ -149,6 +152,76 @@ TEST_F(FileReplace, AFailedWriteKeepsTheOldFile) {
   EXPECT_TRUE(refused) << "the failure is reported";
   EXPECT_EQ(get(path), old_text);
   EXPECT_EQ(entries(), 1u);
+}
+
+// The name became a directory (holding a file) while the new content was
+// written: the rename fails, the write says so, and the new file is gone.
+TEST_F(FileReplace, AFailedRenameFailsTheWriteAndLeavesNothingBeside) {
+  const std::string path = at("chart.png");
+  put(path, "old");
+  FileReplacement r;
+  std::string error;
+  ASSERT_TRUE(replace_begin(path, {}, r, error)) << error;
+  ASSERT_TRUE(write_fully(r.fd, "new", 3));
+  fs::remove(path);
+  fs::create_directory(path);
+  put(path + "/inside", "kept");
+  EXPECT_FALSE(replace_finish(r, error));
+  EXPECT_EQ(error, "cannot be replaced: Is a directory");
+  EXPECT_EQ(entries(), 1u) << "the new file is gone";
+  EXPECT_EQ(get(path + "/inside"), "kept");
+}
+
+// The new content is on disk before it takes the old one's name: at the
+// sync the whole of it is in the new file and the old file is untouched. A
+// sync that fails fails the write and keeps the old file.
+struct SyncWatch {
+  static inline std::string path, old_text;
+  static inline std::size_t new_size = 0;
+  static inline int calls = 0, fails_with = 0;
+  static inline bool in_order = true;
+  static int sync(int fd) {
+    ++calls;
+    struct stat st {};
+    in_order = in_order && ::fstat(fd, &st) == 0 && static_cast<std::size_t>(st.st_size) == new_size &&
+               std::string(std::istreambuf_iterator<char>(std::ifstream(path).rdbuf()), {}) == old_text;
+    if (fails_with) {
+      errno = fails_with;
+      return -1;
+    }
+    return ::fsync(fd);
+  }
+};
+
+TEST_F(FileReplace, TheNewContentIsSyncedBeforeItIsRenamedIn) {
+  SyncWatch::path = at("userpro.fil");
+  SyncWatch::old_text = "the old profile";
+  const std::string new_text(5000, 'n');
+  SyncWatch::new_size = new_text.size();
+  put(SyncWatch::path, SyncWatch::old_text);
+  int (*const real_sync)(int) = file_sync;
+  file_sync = SyncWatch::sync;
+  std::string error;
+  for (int fails_with : {0, EIO}) {
+    SCOPED_TRACE(fails_with);
+    SyncWatch::calls = 0;
+    SyncWatch::in_order = true;
+    SyncWatch::fails_with = fails_with;
+    const bool written = replace_file(SyncWatch::path, new_text, {}, error);
+    EXPECT_EQ(SyncWatch::calls, 1);
+    EXPECT_TRUE(SyncWatch::in_order) << "synced with all of it written, before the rename";
+    EXPECT_EQ(entries(), 1u) << "nothing is left beside it";
+    if (fails_with) {
+      EXPECT_FALSE(written);
+      EXPECT_EQ(error, "cannot be written: Input/output error");
+      EXPECT_EQ(get(SyncWatch::path), SyncWatch::old_text);
+    } else {
+      EXPECT_TRUE(written) << error;
+      EXPECT_EQ(get(SyncWatch::path), new_text);
+      put(SyncWatch::path, SyncWatch::old_text);
+    }
+  }
+  file_sync = real_sync;
 }
 
 // What the directory and the file allow decides how a file is written, by

@@ -68,6 +68,11 @@ TEST(CalendarStep, ArrowsAcrossMonthEnds) {
       {{6, 15}, shell::MOVE_UP, {6, 8}},
       {{6, 15}, shell::MOVE_DOWN, {6, 22}},
       {{6, 15}, shell::NO_MOVE, {6, 15}},
+      // A week that ends on the month's first or last day stays in the month.
+      {{0, 24}, shell::MOVE_DOWN, {0, 31}},  // 24 January, Down: 31 January
+      {{1, 21}, shell::MOVE_DOWN, {1, 28}},
+      {{0, 8}, shell::MOVE_UP, {0, 1}},
+      {{2, 7}, shell::MOVE_UP, {1, 28}},  // 7 March, Up: 28 February
   };
   for (const Case& c : cases) {
     MonthDay to = shell::calendar_step(c.from, c.direction);
