@@ -32,6 +32,8 @@ constexpr int STRIP_GAP_CELLS = 2;
 // kitty takes image data in chunks of at most 4096 base64 bytes.
 constexpr std::size_t KITTY_CHUNK = 4096;
 
+}  // namespace
+
 void append_base64(const std::uint8_t* data, std::size_t size, std::string& out) {
   static constexpr char DIGITS[] =
       "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -52,6 +54,19 @@ void append_base64(const std::uint8_t* data, std::size_t size, std::string& out)
     out += '=';
   }
 }
+
+void append_kitty_image(std::string_view keys, std::string_view data, std::string& out) {
+  for (std::size_t at = 0; at < data.size() || at == 0; at += KITTY_CHUNK) {
+    const bool more = at + KITTY_CHUNK < data.size();
+    out += "\x1b_G";
+    if (at == 0) out += keys;
+    out += more ? "m=1;" : "m=0;";
+    out += data.substr(at, KITTY_CHUNK);
+    out += "\x1b\\";
+  }
+}
+
+namespace {
 
 // n sixels c: repeated with an introducer where that is shorter.
 void append_repeat(char c, int n, std::string& out) {
@@ -594,22 +609,14 @@ void PixelView::State::send_region(const std::vector<std::uint8_t>& picture,
   // kitty: the tile replaces the one of its id, over the cells (kitty
   // leaves a picture of what was before where nothing covers the cells
   // beside images under the text).
-  for (std::size_t at = 0; at < data.size() || at == 0; at += KITTY_CHUNK) {
-    const bool more = at + KITTY_CHUNK < data.size();
-    out += "\x1b_G";
-    if (at == 0) {
-      out += "a=T,f=100,t=d,q=2,C=1,p=1,i=";
-      append_int(KITTY_FIRST_ID + c0 / KITTY_TILE_COLS, out);
-      out += ",c=";
-      append_int(c1 - c0, out);
-      out += ",r=";
-      append_int(rect.r1 - rect.r0, out);
-      out += ',';
-    }
-    out += more ? "m=1;" : "m=0;";
-    out.append(data, at, KITTY_CHUNK);
-    out += "\x1b\\";
-  }
+  std::string keys = "a=T,f=100,t=d,q=2,C=1,p=1,i=";
+  append_int(KITTY_FIRST_ID + c0 / KITTY_TILE_COLS, keys);
+  keys += ",c=";
+  append_int(c1 - c0, keys);
+  keys += ",r=";
+  append_int(rect.r1 - rect.r0, keys);
+  keys += ',';
+  append_kitty_image(keys, data, out);
   kitty_images = true;
 }
 

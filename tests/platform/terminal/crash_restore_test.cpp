@@ -1,20 +1,20 @@
 // The terminal is given back when the program dies of a crash signal, even a
 // stack overflow, where the crash handler has no stack of its own to run on
 // unless one is set aside for it.
-#include <poll.h>
-#include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <cstdlib>
 #include <string>
 
 #include "platform/terminal/terminal_front_end.h"
+#include "pty_child.h"
 
 namespace {
+
+using terminal_test::run_on_pty;
 
 volatile int depth_limit = -1;  // never reached: the stack runs out first
 
@@ -23,33 +23,6 @@ volatile int depth_limit = -1;  // never reached: the stack runs out first
   frame[0] = static_cast<char>(n);
   if (n == depth_limit) return frame[0];
   return overflow_the_stack(n + 1) + frame[0];
-}
-
-// Runs body in a child on a new pseudo-terminal; returns what the child
-// wrote to the terminal, and its wait status. The child's locale is a UTF-8
-// one whatever the user's: this terminal answers no query, so under any
-// other the front end would rightly refuse it.
-std::string run_on_pty(void (*body)(), int& status) {
-  int master = -1;
-  const pid_t pid = ::forkpty(&master, nullptr, nullptr, nullptr);
-  if (pid == 0) {
-    ::setenv("LC_ALL", "C.UTF-8", 1);
-    body();
-    ::_exit(0);
-  }
-  std::string out;
-  if (pid < 0) return out;
-  for (;;) {
-    pollfd p{master, POLLIN, 0};
-    if (::poll(&p, 1, 10000) <= 0) break;
-    char buf[4096];
-    const ssize_t n = ::read(master, buf, sizeof buf);
-    if (n <= 0) break;
-    out.append(buf, static_cast<std::size_t>(n));
-  }
-  ::waitpid(pid, &status, 0);
-  ::close(master);
-  return out;
 }
 
 TEST(CrashRestore, StackOverflowStillGivesTheTerminalBack) {

@@ -3,6 +3,7 @@
 // compared pixel for pixel with the framebuffer through that scaling.
 #include "platform/terminal/pixel_view.h"
 
+#include <glib.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -14,6 +15,8 @@
 #include "platform/terminal/graphics_view.h"
 
 using platform::GraphicsScreen;
+using platform::terminal::append_base64;
+using platform::terminal::append_kitty_image;
 using platform::terminal::fit_picture;
 using platform::terminal::GraphicsView;
 using platform::terminal::PictureFit;
@@ -124,6 +127,56 @@ int characters(const e2e::PixelTerminal& t, const TerminalCaps& c) {
   for (int r = 0; r < c.rows; ++r)
     for (int col = 0; col < c.cols; ++col) n += t.character(r, col) > U' ';
   return n;
+}
+
+// The images' base64, against GLib's: every length (so 0, 1 or 2 bytes
+// left over after the last whole three) and every byte value, padding and
+// all, and it decodes to what it was made of.
+TEST(PixelView, Base64IsExactWithItsPadding) {
+  std::vector<std::uint8_t> data;
+  for (int i = 0; i < 300; ++i) data.push_back(static_cast<std::uint8_t>(255 - i * 7));
+  for (std::size_t size : {0, 1, 2, 3, 4, 5, 6, 7, 256, 257, 258, 300}) {
+    SCOPED_TRACE(size);
+    std::string ours = "before:";
+    append_base64(data.data(), size, ours);
+    gchar* glib = g_base64_encode(data.data(), size);
+    EXPECT_EQ(ours, std::string("before:") + glib);
+    g_free(glib);
+    gsize decoded_size = 0;
+    guchar* decoded = g_base64_decode(ours.c_str() + 7, &decoded_size);
+    EXPECT_EQ(std::vector<std::uint8_t>(decoded, decoded + decoded_size),
+              std::vector<std::uint8_t>(data.begin(), data.begin() + static_cast<std::ptrdiff_t>(size)));
+    g_free(decoded);
+  }
+}
+
+// A kitty image goes in chunks of at most 4096 bytes, the keys in the first,
+// and its last chunk is marked m=0 (kitty shows nothing until then), also
+// when the data fills its chunks exactly.
+TEST(PixelView, KittyImagesEndWithAChunkMarkedLast) {
+  for (std::size_t size : {0, 1, 4095, 4096, 4097, 8192, 8196, 3 * 4096}) {
+    SCOPED_TRACE(size);
+    std::string data;
+    for (std::size_t i = 0; i < size; ++i) data += "ABCDEFGHIJKLMNOPQRSTUVWXYZ"[i % 26];
+    std::string out;
+    append_kitty_image("a=T,i=7,", data, out);
+    std::string joined;
+    std::vector<std::string> marks;
+    for (std::size_t at = 0; at < out.size();) {
+      ASSERT_EQ(out.compare(at, 3, "\x1b_G"), 0) << "a chunk at " << at;
+      const std::size_t semi = out.find(';', at), end = out.find("\x1b\\", at);
+      ASSERT_NE(semi, std::string::npos);
+      ASSERT_NE(end, std::string::npos);
+      const std::string keys = out.substr(at + 3, semi - at - 3);
+      EXPECT_EQ(keys, (marks.empty() ? "a=T,i=7," : "") + std::string(end + 2 < out.size() ? "m=1" : "m=0"));
+      marks.push_back(keys);
+      EXPECT_LE(end - semi - 1, 4096u);
+      joined += out.substr(semi + 1, end - semi - 1);
+      at = end + 2;
+    }
+    EXPECT_EQ(marks.size(), std::max<std::size_t>(1, (size + 4095) / 4096));
+    EXPECT_EQ(joined, data);
+  }
 }
 
 TEST(PixelView, PictureLiesOnWholeCellsInsideTheTerminalInItsShape) {
