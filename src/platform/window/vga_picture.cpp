@@ -126,7 +126,11 @@ Rect picture_rect(int drawable_width, int drawable_height, int source_width) {
   // The widest 4:3 picture that fits.
   int w = std::min(drawable_width, drawable_height * 4 / 3);
   if (source_width > 0 && w >= source_width) w = w / source_width * source_width;
-  r.w = std::max(w, 1);
+  // Never narrower than 640: below it the scaling drops pixel columns of
+  // the letters (at 640 the text screen loses only the blank ninth column of
+  // its cells). Where a window manager makes the window smaller than its
+  // minimum anyway, the middle of the picture shows.
+  r.w = std::max(w, MIN_PICTURE_WIDTH);
   r.h = std::max(r.w * 3 / 4, 1);
   r.x = (drawable_width - r.w) / 2;
   r.y = (drawable_height - r.h) / 2;

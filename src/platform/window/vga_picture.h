@@ -68,7 +68,10 @@ struct Rect {
 
 // Where a picture source_width pixels wide stands in a drawable area: the
 // largest 4:3 rectangle that fits, as a whole multiple of the source width
-// when that is at least once possible, centred.
+// when that is at least once possible, centred; never narrower than
+// MIN_PICTURE_WIDTH, so in an area too small for that it reaches past the
+// edges.
+constexpr int MIN_PICTURE_WIDTH = 640;
 Rect picture_rect(int drawable_width, int drawable_height, int source_width);
 
 // The scaling: pixel (x, y) of a picture w x h shows source pixel
