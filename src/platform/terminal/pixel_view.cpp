@@ -424,7 +424,9 @@ PictureFit fit_picture(const GraphicsScreen& s, const TerminalCaps& caps) {
   f.cols = static_cast<int>((pw + f.cell_width - 1) / f.cell_width);
   f.rows = static_cast<int>((ph + f.cell_height - 1) / f.cell_height);
   f.left = (caps.cols - f.cols) / 2;
-  f.top = (rows - f.rows) / 2;
+  // Centred on the whole terminal, as far as the usable rows allow (so an
+  // odd spare row goes to the bottom, which sixel leaves free).
+  f.top = std::min((caps.rows - f.rows) / 2, rows - f.rows);
   f.picture_x = (f.width() - f.picture_width) / 2;
   f.picture_y = (f.height() - f.picture_height) / 2;
   f.texts_as_characters = f.picture_height < s.height;

@@ -220,7 +220,7 @@ TEST(PixelView, PictureLiesOnWholeCellsInsideTheTerminalInItsShape) {
     EXPECT_LE(f.left + f.cols, k.cols);
     EXPECT_LE(f.top + f.rows, usable);
     EXPECT_LE(std::abs(2 * f.left + f.cols - k.cols), 1) << "centred";
-    EXPECT_LE(std::abs(2 * f.top + f.rows - usable), 1) << "centred";
+    EXPECT_LE(std::abs(2 * f.top + f.rows - k.rows), 1) << "centred";
     EXPECT_LE(std::abs(f.picture_width * 3 - f.picture_height * 4), 4) << "4:3";
     // It fills the terminal in one direction, short of less than a cell.
     EXPECT_TRUE(f.cols >= k.cols - 1 || f.rows >= usable - 1);
@@ -231,6 +231,21 @@ TEST(PixelView, PictureLiesOnWholeCellsInsideTheTerminalInItsShape) {
     EXPECT_LT(f.width() - f.picture_width, f.cell_width);
     EXPECT_LT(f.height() - f.picture_height, f.cell_height);
     EXPECT_EQ(f.texts_as_characters, k.texts_as_characters);
+  }
+}
+
+// xterm -ti vt340 at 200x60 with its 6x13 font and its largest sixel image
+// of 1000x1000: the picture has as much black above it as below it, give or
+// take the last row, which a sixel image leaves free.
+TEST(PixelView, APictureShorterThanTheTerminalIsCentred) {
+  const GraphicsScreen s = blank(640, 480, 18);
+  for (const PixelProtocol p : {PixelProtocol::Sixel, PixelProtocol::Kitty}) {
+    TerminalCaps c = caps(60, 200, 6, 13, p);
+    c.sixel_width = c.sixel_height = 1000;
+    const PictureFit f = fit_picture(s, c);
+    const int above = f.top * f.cell_height + f.picture_y;
+    const int below = c.rows * f.cell_height - above - f.picture_height;
+    EXPECT_LE(std::abs(above - below), f.cell_height) << above << " above, " << below << " below";
   }
 }
 
