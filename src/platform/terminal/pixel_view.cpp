@@ -273,35 +273,97 @@ bool as_characters(const GraphicsText& t, const PictureFit& fit, const GraphicsS
              static_cast<long long>(LEGIBLE_TEXT_HEIGHT) * s.height;
 }
 
-// The screen as the image shows it: its shown colours, and the texts written
-// as characters taken out of the picture, each text's ink replaced by what
-// it stands on (the commonest other colour of its box), so that no
-// unreadable copy of a text peeks out beside its characters. The texts so
+// The solid box a text written as characters stands in (a band under a
+// time): its columns, and its colour.
+struct TextBand {
+  int text = -1;  // in the picture's texts
+  int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+  std::uint8_t colour = 0;
+};
+
+// Whether most of the n pixels from at, step apart, are of colour c.
+bool mostly(const std::vector<std::uint8_t>& p, std::size_t at, std::size_t step, int n, std::uint8_t c) {
+  int k = 0;
+  for (int i = 0; i < n; ++i) k += p[at + static_cast<std::size_t>(i) * step] == c;
+  return 2 * k > n;
+}
+
+// Takes the box of colour ground around a text's box [x0, x1) x [y0, y1)
+// out of the picture (black instead): the text's cells carry it, on the row
+// the text goes to, so that it shows neither on a row of other texts nor
+// cut in two. A box is at most twice the text's height.
+TextBand take_band(std::vector<std::uint8_t>& p, int w, int h, int x0, int x1, int y0, int y1,
+                   std::uint8_t ground) {
+  const auto at = [w](int x, int y) {
+    return static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x);
+  };
+  const auto uw = static_cast<std::size_t>(w);
+  while (x0 > 0 && mostly(p, at(x0 - 1, y0), uw, y1 - y0, ground)) --x0;
+  while (x1 < w && mostly(p, at(x1, y0), uw, y1 - y0, ground)) ++x1;
+  const int most = 2 * (y1 - y0);
+  while (y0 > 0 && y1 - y0 < most && mostly(p, at(x0, y0 - 1), 1, x1 - x0, ground)) --y0;
+  while (y1 < h && y1 - y0 < most && mostly(p, at(x0, y1), 1, x1 - x0, ground)) ++y1;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x)
+      if (p[at(x, y)] == ground) p[at(x, y)] = 0;
+  return {-1, x0, x1, y0, y1, ground};
+}
+
+// The screen as the image shows it: its shown colours, and the texts
+// written as characters taken out of the picture, each text's ink replaced
+// by what it stands on (the commonest other colour of its box), so that no
+// unreadable copy of a text peeks out beside its characters, and the band
+// it stands in taken out with it (into bands, where given). The texts so
 // written are kept in picture.texts.
-void picture_of(const GraphicsScreen& s, const PictureFit& fit, GraphicsScreen& picture) {
+void picture_of(const GraphicsScreen& s, const PictureFit& fit, GraphicsScreen& picture,
+                std::vector<TextBand>* bands = nullptr) {
   picture.active = s.active;
   picture.width = s.width;
   picture.height = s.height;
   picture.bios_mode = s.bios_mode;
   shown_colours(s, picture.pixels);
   picture.texts.clear();
+  struct Box {
+    int x0, x1, y0, y1;
+    std::uint8_t ground;  // 0: black, or none
+  };
+  std::vector<Box> boxes;
   for (const GraphicsText& t : s.texts) {
     if (!as_characters(t, fit, s)) continue;
     picture.texts.push_back(t);
-    const int x0 = std::max(t.x, 0), x1 = std::min(t.x + t.width, s.width);
-    const int y0 = std::max(t.y, 0), y1 = std::min(t.y + t.height, s.height);
+    Box& box = boxes.emplace_back(Box{std::max(t.x, 0), std::min(t.x + t.width, s.width), std::max(t.y, 0),
+                                      std::min(t.y + t.height, s.height), 0});
+    if (box.x0 >= box.x1 || box.y0 >= box.y1) continue;
     const std::uint8_t ink = static_cast<std::uint8_t>(shown_colour(s, static_cast<std::uint8_t>(t.colour)));
     std::array<int, 16> count{};
-    for (int y = y0; y < y1; ++y)
-      for (int x = x0; x < x1; ++x) ++count[picture.pixels[static_cast<std::size_t>(y * s.width + x)]];
+    for (int y = box.y0; y < box.y1; ++y)
+      for (int x = box.x0; x < box.x1; ++x) ++count[picture.pixels[static_cast<std::size_t>(y * s.width + x)]];
     count[ink] = 0;
     const auto ground = static_cast<std::uint8_t>(std::max_element(count.begin(), count.end()) - count.begin());
-    for (int y = y0; y < y1; ++y)
-      for (int x = x0; x < x1; ++x) {
+    if (count[ground]) box.ground = ground;
+    for (int y = box.y0; y < box.y1; ++y)
+      for (int x = box.x0; x < box.x1; ++x) {
         std::uint8_t& p = picture.pixels[static_cast<std::size_t>(y * s.width + x)];
-        if (p == ink) p = count[ground] ? ground : 0;
+        if (p == ink) p = box.ground;
       }
   }
+  // Then, with every text's ink gone, the bands they stand in. A second text
+  // on a band already taken out (the set time after the rise time) stands
+  // on it too.
+  std::vector<TextBand> taken;
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
+    const Box& b = boxes[i];
+    if (b.ground == 0 || b.x0 >= b.x1 || b.y0 >= b.y1) continue;
+    const auto on_taken = std::find_if(taken.begin(), taken.end(), [&](const TextBand& band) {
+      return b.x0 < band.x1 && band.x0 < b.x1 && b.y0 < band.y1 && band.y0 < b.y1;
+    });
+    TextBand band = on_taken != taken.end()
+                        ? *on_taken
+                        : take_band(picture.pixels, s.width, s.height, b.x0, b.x1, b.y0, b.y1, b.ground);
+    band.text = static_cast<int>(i);
+    taken.push_back(band);
+  }
+  if (bands) bands->swap(taken);
 }
 
 // The image's pixels of columns x0 .. x1 - 1 and rows y0 .. y1 - 1.
@@ -459,7 +521,7 @@ struct PixelView::State {
   void render(const GraphicsScreen& s, const TerminalCaps& caps, std::string& out);
   void send_region(const std::vector<std::uint8_t>& picture, const PictureFit& fit,
                    PixelProtocol how, const CellRect& rect, const std::vector<Cell>& over,
-                   std::string& out);
+                   int over_cols, std::string& out);
   std::vector<std::pair<int, int>> column_cells, row_cells;
   bool encode_png(int w, int h);
   void sixel_image(int w, int h, std::string& out);
@@ -478,16 +540,43 @@ void PixelView::State::render(const GraphicsScreen& s, const TerminalCaps& caps,
                     screen_width != s.width || screen_height != s.height;
   screen_width = s.width;
   screen_height = s.height;
-  picture_of(s, fit, next);
+  std::vector<TextBand> bands;
+  picture_of(s, fit, next, &bands);
   const std::size_t cells = static_cast<std::size_t>(fit.rows) * static_cast<std::size_t>(fit.cols);
-  std::vector<Cell> now(cells, Cell{0, 0, 0});
+  // Texts may run on into the black beside the picture, to the terminal's
+  // right edge: their grid is that much wider than the image's.
+  const int text_cols = fit.cols + std::max(0, caps.cols - fit.left - fit.cols);
+  const std::size_t text_cells = static_cast<std::size_t>(fit.rows) * static_cast<std::size_t>(text_cols);
+  std::vector<Cell> now(text_cells, Cell{0, 0, 0});
   {
     std::vector<TextCell> placed;
-    place_texts(next, fit.rows, fit.cols, placed);
-    for (const TextCell& t : placed)
-      now[static_cast<std::size_t>(t.row * fit.cols + t.col)] = t.cell;  // a later one over an earlier
+    place_texts(next, fit.rows, fit.cols, placed, text_cols - fit.cols);
+    // A text's band across its box's cells on the text's row, under it and
+    // its blanks.
+    std::vector<int> band_colour(next.texts.size(), -1);
+    for (const TextBand& band : bands) {
+      band_colour[static_cast<std::size_t>(band.text)] = band.colour;
+      const auto on = std::find_if(placed.begin(), placed.end(),
+                                   [&](const TextCell& t) { return t.text == band.text; });
+      if (on == placed.end()) continue;
+      const int c0 = band.x0 * fit.cols / s.width;
+      const int c1 = std::min(fit.cols, (band.x1 * fit.cols + s.width - 1) / s.width);
+      const auto colour = static_cast<std::int8_t>(band.colour);
+      for (int c = c0; c < c1; ++c)
+        now[static_cast<std::size_t>(on->row * text_cols + c)] = Cell{U' ', colour, colour};
+    }
+    for (const TextCell& t : placed) {
+      Cell cell = t.cell;
+      if (const int colour = band_colour[static_cast<std::size_t>(t.text)]; colour >= 0 && t.col < fit.cols) {
+        const GraphicsText& text = next.texts[static_cast<std::size_t>(t.text)];
+        cell.bg = static_cast<std::int8_t>(colour);
+        cell.fg = static_cast<std::int8_t>(shown_colour(next, static_cast<std::uint8_t>(text.colour)));
+        if (cell.fg == cell.bg) cell.fg = cell.bg == 1 || cell.bg == 4 ? 15 : 0;
+      }
+      now[static_cast<std::size_t>(t.row * text_cols + t.col)] = cell;  // a later one over an earlier
+    }
   }
-  if (full) texts.assign(cells, Cell{0, 0, 0});
+  if (full) texts.assign(text_cells, Cell{0, 0, 0});
 
   // The image's cells that show something else now.
   std::vector<char> changed(cells, full);
@@ -506,9 +595,12 @@ void PixelView::State::render(const GraphicsScreen& s, const TerminalCaps& caps,
           std::fill_n(changed.begin() + r * fit.cols + c0, c1 - c0 + 1, 1);
       }
     }
-    // Texts that came, went or changed.
-    for (std::size_t i = 0; i < cells; ++i)
-      if (!(now[i] == texts[i])) changed[i] = 1;
+    // Texts that came, went or changed over the image.
+    for (int r = 0; r < fit.rows; ++r)
+      for (int c = 0; c < fit.cols; ++c) {
+        const std::size_t i = static_cast<std::size_t>(r * text_cols + c);
+        if (!(now[i] == texts[i])) changed[static_cast<std::size_t>(r * fit.cols + c)] = 1;
+      }
   }
 
   if (full) {
@@ -531,21 +623,22 @@ void PixelView::State::render(const GraphicsScreen& s, const TerminalCaps& caps,
   } else {
     rects = cover(changed, fit.rows, fit.cols, STRIP_GAP_CELLS);
   }
-  for (const CellRect& rect : rects) send_region(next.pixels, fit, caps.pixels, rect, now, out);
+  for (const CellRect& rect : rects) send_region(next.pixels, fit, caps.pixels, rect, now, text_cols, out);
 
   // Texts: those that changed; where sixel or iTerm2 painted over cells,
-  // those too; where kitty's text left a cell, a blank over the image.
-  std::vector<char> painted(cells, 0);
+  // those too; where kitty's text left a cell, and where any text left the
+  // black beside the image, a blank.
+  std::vector<char> painted(text_cells, 0);
   if (caps.pixels != PixelProtocol::Kitty)
     for (const CellRect& rect : rects)
       for (int r = rect.r0; r < rect.r1; ++r)
-        std::fill(painted.begin() + r * fit.cols + rect.c0, painted.begin() + r * fit.cols + rect.c1, 1);
+        std::fill(painted.begin() + r * text_cols + rect.c0, painted.begin() + r * text_cols + rect.c1, 1);
   int fg = -1, bg = -1;
-  for (std::size_t i = 0; i < cells; ++i) {
-    const int row = static_cast<int>(i) / fit.cols, col = static_cast<int>(i) % fit.cols;
+  for (std::size_t i = 0; i < text_cells; ++i) {
+    const int row = static_cast<int>(i) / text_cols, col = static_cast<int>(i) % text_cols;
     Cell cell = now[i];
     if (cell.glyph == 0) {
-      if (caps.pixels != PixelProtocol::Kitty || texts[i].glyph == 0) continue;
+      if ((caps.pixels != PixelProtocol::Kitty && col < fit.cols) || texts[i].glyph == 0) continue;
       cell = Cell{U' ', 0, 0};
     } else if (cell == texts[i] && !painted[i]) {
       continue;
@@ -570,7 +663,7 @@ void PixelView::State::render(const GraphicsScreen& s, const TerminalCaps& caps,
 // The image's cells of a rectangle, at their place.
 void PixelView::State::send_region(const std::vector<std::uint8_t>& picture,
                                    const PictureFit& fit, PixelProtocol how, const CellRect& rect,
-                                   const std::vector<Cell>& over, std::string& out) {
+                                   const std::vector<Cell>& over, int over_cols, std::string& out) {
   const int c0 = rect.c0, c1 = rect.c1;
   const int x0 = c0 * fit.cell_width, x1 = c1 * fit.cell_width;
   const int y0 = rect.r0 * fit.cell_height, y1 = rect.r1 * fit.cell_height;
@@ -581,7 +674,7 @@ void PixelView::State::send_region(const std::vector<std::uint8_t>& picture,
   // lies over the characters and is clear there.
   for (int row = rect.r0; row < rect.r1; ++row)
     for (int col = c0; col < c1; ++col) {
-      const Cell& t = over[static_cast<std::size_t>(row * fit.cols + col)];
+      const Cell& t = over[static_cast<std::size_t>(row * over_cols + col)];
       if (t.glyph == 0) continue;
       const auto fill = static_cast<std::uint8_t>(how == PixelProtocol::Kitty ? CLEAR : t.bg);
       for (int y = row * fit.cell_height - y0; y < (row + 1) * fit.cell_height - y0; ++y)

@@ -177,7 +177,7 @@ void stack_lists(const GraphicsScreen& s, int rows, const std::vector<std::size_
 
 }  // namespace
 
-void place_texts(const GraphicsScreen& s, int rows, int cols, std::vector<TextCell>& out) {
+void place_texts(const GraphicsScreen& s, int rows, int cols, std::vector<TextCell>& out, int spare) {
   // The texts, as characters where their pixels were, justified in their
   // box as they were drawn: the cells hold more or fewer characters than
   // the pixels did. Where the cells are too few to keep texts apart, no text
@@ -190,6 +190,8 @@ void place_texts(const GraphicsScreen& s, int rows, int cols, std::vector<TextCe
   //  - only where that leaves no room the later text stays and the texts it
   //    covers go, as they would under later drawing (so the last drawn, the
   //    cursor's read-out, always shows).
+  // A text may run on into the spare cells past the last column.
+  const int limit = cols + std::max(spare, 0);
   std::vector<Placed> placed(s.texts.size());
   std::vector<std::size_t> shown;
   for (std::size_t k = 0; k < s.texts.size(); ++k) {
@@ -261,38 +263,39 @@ void place_texts(const GraphicsScreen& s, int rows, int cols, std::vector<TextCe
     const Placed& left = placed[shown[i - 1]];
     Placed& p = placed[shown[i]];
     const int past = left.first + left.n + 1;
-    if (left.row == p.row && p.first < past && p.first + p.n > left.first && past + p.n <= cols)
+    if (left.row == p.row && p.first < past && p.first + p.n > left.first && past + p.n <= limit)
       p.first = past;
   }
 
   // What still shares cells: the later text stays.
-  std::vector<int> owner(static_cast<std::size_t>(rows * cols), -1);
+  std::vector<int> owner(static_cast<std::size_t>(rows * limit), -1);
   for (std::size_t k = 0; k < placed.size(); ++k) {
     Placed& p = placed[k];
     if (p.n == 0) continue;
-    const int c0 = std::max(p.first, 0), c1 = std::min(p.first + p.n, cols);
+    const int c0 = std::max(p.first, 0), c1 = std::min(p.first + p.n, limit);
     for (int c = c0; c < c1; ++c) {
-      const int other = owner[static_cast<std::size_t>(p.row * cols + c)];
+      const int other = owner[static_cast<std::size_t>(p.row * limit + c)];
       if (other < 0) continue;
       Placed& o = placed[static_cast<std::size_t>(other)];
-      for (int oc = std::max(o.first, 0); oc < std::min(o.first + o.n, cols); ++oc)
-        owner[static_cast<std::size_t>(o.row * cols + oc)] = -1;
+      for (int oc = std::max(o.first, 0); oc < std::min(o.first + o.n, limit); ++oc)
+        owner[static_cast<std::size_t>(o.row * limit + oc)] = -1;
       o.n = 0;
     }
-    for (int c = c0; c < c1; ++c) owner[static_cast<std::size_t>(p.row * cols + c)] = static_cast<int>(k);
+    for (int c = c0; c < c1; ++c) owner[static_cast<std::size_t>(p.row * limit + c)] = static_cast<int>(k);
   }
   for (const Placed& p : placed) {
     if (p.n == 0) continue;
     for (int i = -p.lead; i < p.n + p.trail; ++i) {
       const int c = p.first + i;
-      if (c < 0 || c >= cols) continue;
+      if (c < 0 || c >= limit) continue;
       const bool blank = i < 0 || i >= p.n;
-      if (blank && owner[static_cast<std::size_t>(p.row * cols + c)] >= 0) continue;
+      if (blank && owner[static_cast<std::size_t>(p.row * limit + c)] >= 0) continue;
       Cell cell;
       cell.glyph = blank ? U' '
                          : platform::cp437_to_unicode(
                                static_cast<std::uint8_t>(p.text[static_cast<std::size_t>(i)]));
-      cell.bg = static_cast<std::int8_t>(ground_colour(s, s.texts[p.index], c, cols, p.colour));
+      // Past the last column lies the black beside the picture.
+      cell.bg = static_cast<std::int8_t>(c < cols ? ground_colour(s, s.texts[p.index], c, cols, p.colour) : 0);
       cell.fg = static_cast<std::int8_t>(p.colour);
       if (cell.fg == cell.bg) cell.fg = cell.bg == 0 || cell.bg == 1 || cell.bg == 4 ? 15 : 0;
       out.push_back({p.row, c, cell, static_cast<int>(p.index)});

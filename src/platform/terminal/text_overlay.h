@@ -44,7 +44,10 @@ struct TextCell {
 
 // The screen's texts as characters on a grid of rows x cols cells, in the
 // order they are to be written (a later one over an earlier one). Each stands
-// on the colour it stood on in the picture, its own colour left out.
-void place_texts(const GraphicsScreen& s, int rows, int cols, std::vector<TextCell>& out);
+// on the colour it stood on in the picture, its own colour left out. A text
+// that would be cut at the last column runs on into up to spare cells past
+// it (the black beside a picture), which then hold it.
+void place_texts(const GraphicsScreen& s, int rows, int cols, std::vector<TextCell>& out,
+                 int spare = 0);
 
 }  // namespace platform::terminal

@@ -249,6 +249,64 @@ TEST(PixelView, APictureShorterThanTheTerminalIsCentred) {
   }
 }
 
+// A reduced picture with its texts as characters (xterm's 6x13 font at
+// 80x25): a name at the picture's right edge runs on whole into the black
+// beside it, and the rise and set times of two bands one above the other
+// (pushed up a row by the line below them) each carry their own band to the
+// row they go to, so that no bit of the upper band shows on the lower
+// band's row.
+TEST(PixelView, TextsAsCharactersStandWholeOnTheirOwnBands) {
+  platform::reset_machine();
+  bgi::reset_library();
+  bgi::registerfarbgidriver(&bgi::EGAVGA_DRIVER_IMAGE);
+  int driver = bgi::DETECT, mode = 0;
+  bgi::initgraph(driver, mode, "");
+  bgi::setcolor(bgi::LIGHTGREEN);
+  bgi::settextjustify(bgi::LEFT_TEXT, bgi::TOP_TEXT);
+  bgi::outtextxy(516, 160, "Largemouth Bass");
+  bgi::setcolor(bgi::LIGHTMAGENTA);
+  bgi::outtextxy(300, 470, "Moon is NEW and  2% illuminated");
+  bgi::setfillstyle(bgi::SOLID_FILL, bgi::YELLOW);
+  bgi::bar(380, 448, 530, 457);
+  bgi::setfillstyle(bgi::SOLID_FILL, bgi::LIGHTRED);
+  bgi::bar(390, 458, 520, 467);
+  bgi::setcolor(bgi::BLACK);
+  bgi::outtextxy(400, 449, "7:57");
+  bgi::outtextxy(460, 449, "17:58");
+  bgi::outtextxy(400, 459, "8:08");
+  bgi::outtextxy(460, 459, "17:08");
+  const GraphicsScreen& s = platform::graphics();
+  for (const PixelProtocol p : {PixelProtocol::Sixel, PixelProtocol::Kitty, PixelProtocol::Iterm}) {
+    SCOPED_TRACE(std::string(platform::terminal::protocol_name(p)));
+    const TerminalCaps c = caps(25, 80, 6, 13, p);
+    const PictureFit f = fit_picture(s, c);
+    ASSERT_TRUE(f.texts_as_characters);
+    GraphicsView view;
+    e2e::PixelTerminal t(c.rows, c.cols, c.cell_width, c.cell_height);
+    show(view, t, s, c);
+    auto row_text = [&](int row) {
+      std::string text;
+      for (int col = 0; col < c.cols; ++col) {
+        const char32_t ch = t.character(row, col);
+        text += ch >= U' ' && ch < 0x7F ? static_cast<char>(ch) : ' ';
+      }
+      return text;
+    };
+    int name_row = -1, sun_row = -1;
+    for (int r = 0; r < c.rows; ++r) {
+      if (row_text(r).find("Largemouth Bass") != std::string::npos) name_row = r;
+      if (row_text(r).find("8:08") != std::string::npos) sun_row = r;
+    }
+    EXPECT_GE(name_row, 0) << "the name whole";
+    ASSERT_GE(sun_row, 0);
+    EXPECT_EQ(row_text(sun_row - 1).find("7:57") != std::string::npos, true) << "the moon's times above";
+    int yellow = 0;
+    for (int y = sun_row * c.cell_height; y < (sun_row + 1) * c.cell_height; ++y)
+      for (int x = 0; x < t.width(); ++x) yellow += t.pixel(x, y) == bgi::YELLOW;
+    EXPECT_EQ(yellow, 0) << "pixels of the moon's band on the sun's row";
+  }
+}
+
 // Runs of lit pixels along one image row (or column).
 int lit_runs(const std::vector<std::uint8_t>& image, int start, int step, int count) {
   int runs = 0;
