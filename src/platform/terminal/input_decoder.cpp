@@ -64,20 +64,6 @@ std::uint8_t function_scan_code(int number, int mods) {
 
 }  // namespace
 
-InputEvent key_event(std::uint8_t byte) {
-  InputEvent e;
-  e.bytes[0] = byte;
-  e.count = 1;
-  return e;
-}
-
-InputEvent extended_key_event(std::uint8_t scan_code) {
-  InputEvent e;
-  e.bytes[1] = scan_code;
-  e.count = 2;
-  return e;
-}
-
 InputDecoder::InputDecoder(const char* term) {
   tk_ = termkey_new_abstract(term && *term ? term : "xterm",
                              TERMKEY_FLAG_NOSTART | TERMKEY_FLAG_CONVERTKP | TERMKEY_FLAG_UTF8);

@@ -11,25 +11,13 @@
 #include <utility>
 #include <vector>
 
+#include "platform/terminal/input/input_event.h"
+
 struct TermKey;
 
 namespace platform::terminal {
 
-struct InputEvent {
-  enum class Kind { Key, Mouse, Break } kind = Kind::Key;
-  // Key: the DOS key stream bytes: one character, or 0 then the scan code.
-  std::uint8_t bytes[2] = {0, 0};
-  int count = 0;
-  // Mouse: driver condition mask (1 moved, 2/4 left down/up, 8/16 right,
-  // 32/64 middle), button state (1 left, 2 right, 4 middle), virtual pixels.
-  std::uint16_t mask = 0, buttons = 0;
-  int x = 0, y = 0;
 
-  bool operator==(const InputEvent&) const = default;
-};
-
-InputEvent key_event(std::uint8_t byte);
-InputEvent extended_key_event(std::uint8_t scan_code);
 
 class InputDecoder {
  public:

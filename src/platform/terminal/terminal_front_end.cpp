@@ -283,6 +283,9 @@ int caps_colours(ColourDepth d) {
 void deliver(const std::vector<InputEvent>& events, TextOrigin origin, bool& got) {
   for (const InputEvent& e : events) {
     switch (e.kind) {
+      case InputEvent::Kind::Answer:
+      case InputEvent::Kind::Paste:
+        continue;
       case InputEvent::Kind::Key:
         for (int i = 0; i < e.count; ++i) push_key(e.bytes[i]);
         break;
@@ -339,7 +342,8 @@ bool TerminalFrontEnd::open(std::string& error, int in_fd, int out_fd) {
   caps_.colours = caps_colours(renderer_.depth());
   // The Linux console's fonts have no braille dots.
   caps_.symbols = term && std::strcmp(term, "linux") == 0 ? TerminalCaps::Symbols::Blocks : TerminalCaps::Symbols::Braille;
-  decoder_ = std::make_unique<InputDecoder>(term);
+  input_ = InputParser();
+  answers_ = TerminalAnswers();
 
   if (::pipe2(wake_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
     error = std::string("cannot set up the signal handling: ") + std::strerror(errno);
@@ -392,21 +396,20 @@ bool TerminalFrontEnd::open(std::string& error, int in_fd, int out_fd) {
   // The Linux console shows what it does not know of these queries.
   const bool console = term && std::strcmp(term, "linux") == 0;
   const bool utf8_locale = locale_is_utf8();
-  if (!utf8_locale) decoder_->await_position();
   write_out(std::string(ASK_AUTOWRAP) + (console ? "" : ASK_CURSOR_STYLE) + TAKE_OVER +
             (utf8_locale ? "" : ASK_UTF8) + (console ? "" : std::string(ASK_PIXELS) + ASK_SIXEL_AREA) + ASK_ATTRIBUTES);
   // Wait a little for the answer; keys typed meanwhile are kept.
   const long long until = now_ms() + ATTRIBUTES_WAIT_MS;
-  while (!decoder_->sixel().has_value()) {
+  while (!answers_.sixel.has_value()) {
     long long left = until - now_ms();
     if (left <= 0) break;
     read_input(static_cast<int>(left));
   }
-  const std::optional<int> autowrap = decoder_->dec_mode(AUTOWRAP_MODE);
-  set_restore(decoder_->cursor_style().value_or(0), !(autowrap == 2 || autowrap == 4));
+  const std::optional<int> autowrap = answers_.dec_mode(AUTOWRAP_MODE);
+  set_restore(answers_.cursor_style.value_or(0), !(autowrap == 2 || autowrap == 4));
   // The screens are code page 437 shown as UTF-8: a terminal that does not
   // take it would show them garbled.
-  const std::optional<std::pair<int, int>> probe = decoder_->cursor_position();
+  const std::optional<std::pair<int, int>> probe = answers_.cursor_position;
   if (!utf8_locale && probe != UTF8_ANSWER) {
     close();
     unfit_ = true;
@@ -419,7 +422,7 @@ bool TerminalFrontEnd::open(std::string& error, int in_fd, int out_fd) {
   learn_graphics(warning);
   if (!warning.empty()) std::fprintf(stderr, "quillfin: %s\n", warning.c_str());
   meta_escape_set = 0;
-  if (decoder_->dec_mode(META_ESCAPE_MODE) == 2) {
+  if (answers_.dec_mode(META_ESCAPE_MODE) == 2) {
     write_out(META_ESCAPE_ON);
     meta_escape_set = 1;
   }
@@ -467,25 +470,24 @@ void TerminalFrontEnd::update_size() {
 }
 
 void TerminalFrontEnd::learn_graphics(std::string& warning) {
-  if (!decoder_) return;
-  caps_.pixels = choose_protocol({decoder_->kitty_graphics().value_or(false),
-                                  decoder_->sixel().value_or(false), iterm_by_environment_},
+  caps_.pixels = choose_protocol({answers_.kitty_graphics.value_or(false),
+                                  answers_.sixel.value_or(false), iterm_by_environment_},
                                  std::getenv("QUILLFIN_GRAPHICS"), warning);
   // A cell's pixels as the terminal says, else from the window's pixel size
   // (which in xterm includes its border: rounding down takes it off), else
   // from the sixel area as it was when the terminal answered.
   std::pair<int, int> cell{0, 0};
-  if (auto answered = decoder_->cell_pixels()) {
+  if (auto answered = answers_.cell_pixels) {
     cell = *answered;
   } else if (window_pixels_.first > 0 && window_pixels_.second > 0) {
     cell = {window_pixels_.first / caps_.cols, window_pixels_.second / caps_.rows};
-  } else if (auto area = decoder_->graphics_area()) {
+  } else if (auto area = answers_.graphics_area) {
     if (!area_cell_) area_cell_ = std::pair{area->first / caps_.cols, area->second / caps_.rows};
     cell = *area_cell_;
   }
   caps_.cell_width = cell.first;
   caps_.cell_height = cell.second;
-  if (auto area = decoder_->graphics_area()) {
+  if (auto area = answers_.graphics_area) {
     caps_.sixel_width = area->first;
     caps_.sixel_height = area->second;
   }
@@ -550,7 +552,7 @@ void TerminalFrontEnd::handle_wakeups() {
     resized = 0;
     // The sixel area follows the window (up to the terminal's largest
     // image): asked again, its answer redraws the picture.
-    if (caps_.pixels == PixelProtocol::Sixel && decoder_->graphics_area()) write_out(ASK_SIXEL_AREA);
+    if (caps_.pixels == PixelProtocol::Sixel && answers_.graphics_area) write_out(ASK_SIXEL_AREA);
     update_size();
     renderer_.invalidate();
     graphics_view_.invalidate();
@@ -582,10 +584,10 @@ void TerminalFrontEnd::end_by_signal(int sig) {
 
 bool TerminalFrontEnd::read_input(int timeout_ms) {
   bool got = false;
-  const int held = decoder_->held_ms();
+  const int held = input_.held_ms();
   int wait = timeout_ms;
   if (held >= 0) {
-    int left = std::max(0, static_cast<int>(held_since_ms_ + held - now_ms()));
+    int left = std::max(0, static_cast<int>(input_ms_ + held - now_ms()));
     if (wait < 0 || wait > left) wait = left;
   }
   pollfd fds[2] = {{in_, POLLIN, 0}, {wake_pipe[0], POLLIN, 0}};
@@ -596,28 +598,29 @@ bool TerminalFrontEnd::read_input(int timeout_ms) {
     char buf[4096];
     ssize_t r = ::read(in_, buf, sizeof buf);
     if (r > 0) {
-      decoder_->push(std::string_view(buf, static_cast<std::size_t>(r)));
+      input_ms_ = now_ms();
+      input_.push(std::string_view(buf, static_cast<std::size_t>(r)), input_ms_);
     } else if (r == 0 || (errno != EINTR && errno != EAGAIN)) {
       end_by_signal(SIGHUP);  // the terminal has gone away
     }
   }
-  // While only the size message shows, keys and the mouse would act on a
-  // screen nobody sees: they are decoded (the terminal's answers still
-  // count) and dropped, all but the key the message names to quit.
-  std::vector<InputEvent> events = decoder_->take();
-  if (decoder_->held_ms() >= 0) {
-    if (held < 0) held_since_ms_ = now_ms();
-    if (now_ms() - held_since_ms_ >= decoder_->held_ms()) {
-      std::vector<InputEvent> rest = decoder_->flush();
-      events.insert(events.end(), rest.begin(), rest.end());
-    }
+  std::vector<InputEvent> events = input_.take();
+  if (input_.held_ms() >= 0 && now_ms() - input_ms_ >= input_.held_ms()) {
+    std::vector<InputEvent> rest = input_.flush(now_ms());
+    events.insert(events.end(), rest.begin(), rest.end());
   }
+  for (const InputEvent& e : events) {
+    if (e.kind == InputEvent::Kind::Answer) answers_.note(e.answer);
+  }
+  // While only the size message shows, keys and the mouse would act on a
+  // screen nobody sees: they are dropped (the terminal's answers still
+  // count), all but the key the message names to quit.
   if (!screen_hidden()) deliver(events, mouse_origin(), got);
   else if (asks_to_quit(events)) quit_from_size_message();
-  if (got_answers_ != decoder_->answers()) {
+  if (got_answers_ != answers_.answers) {
     // A late answer to the start-up queries, or the sixel area after a
     // resize: a picture on the screen is drawn again to suit it.
-    got_answers_ = decoder_->answers();
+    got_answers_ = answers_.answers;
     const TerminalCaps before = caps_;
     std::string ignored;
     learn_graphics(ignored);

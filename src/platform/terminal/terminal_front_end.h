@@ -13,8 +13,9 @@
 
 #include "platform/pc.h"
 #include "platform/terminal/graphics_view.h"
-#include "platform/terminal/input_decoder.h"
+#include "platform/terminal/input/input_parser.h"
 #include "platform/terminal/screen_renderer.h"
+#include "platform/terminal/terminal_answers.h"
 
 namespace platform::terminal {
 
@@ -70,10 +71,11 @@ class TerminalFrontEnd : public FrontEnd {
   std::pair<int, int> window_pixels_{0, 0};          // TIOCGWINSZ's, 0 when not told
   std::optional<std::pair<int, int>> area_cell_;     // a cell's pixels from the sixel area
   int got_answers_ = 0;
-  std::unique_ptr<InputDecoder> decoder_;
+  InputParser input_;
+  TerminalAnswers answers_;
   std::string frame_;
   long long last_present_ms_ = 0;
-  long long held_since_ms_ = 0;  // when the decoder began holding bytes back
+  long long input_ms_ = 0;  // when the last bytes came, which the parser may hold back
 };
 
 // Runs the program with the terminal as the PC's screen, keyboard and mouse
