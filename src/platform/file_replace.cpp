@@ -1,6 +1,7 @@
 #include "platform/file_replace.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -140,6 +141,42 @@ bool check(const std::string& path, const ReplaceRules& rules, std::string& targ
   return false;
 }
 
+// What a failure leaves at the name when the old file was not touched.
+OldFile left_at(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0 ? OldFile::Kept : OldFile::Missing;
+}
+
+// Written in place: the file's old content, read to be put back.
+void copy_old_content(FileReplacement& r) {
+  r.old_content.clear();
+  char piece[65536];
+  for (off_t at = 0;;) {
+    const ssize_t n = ::pread(r.fd, piece, sizeof piece, at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      r.old_content.clear();
+      return;  // not readable: a failure then says the file may be damaged
+    }
+    if (n == 0) break;
+    r.old_content.append(piece, static_cast<std::size_t>(n));
+    at += n;
+  }
+  r.old_copied = true;
+}
+
+// A write in place went wrong: the old content back, as far as it goes.
+void put_old_content_back(FileReplacement& r) {
+  const off_t written = ::lseek(r.fd, 0, SEEK_CUR);
+  if (written == 0) return;  // nothing of the new content reached the file
+  const int why = errno;
+  const bool back = r.old_copied && ::lseek(r.fd, 0, SEEK_SET) == 0 &&
+                    write_fully(r.fd, r.old_content.data(), r.old_content.size()) &&
+                    ::ftruncate(r.fd, static_cast<off_t>(r.old_content.size())) == 0 && file_sync(r.fd) == 0;
+  if (!back) r.left = OldFile::Damaged;
+  errno = why;
+}
+
 }  // namespace
 
 bool replace_check(const std::string& path, const ReplaceRules& rules, std::string& target,
@@ -154,7 +191,10 @@ bool replace_begin(const std::string& path, const ReplaceRules& rules, FileRepla
   out = FileReplacement{};
   struct stat st {};
   bool exists = false;
-  if (!check(path, rules, out.target, st, exists, error)) return false;
+  if (!check(path, rules, out.target, st, exists, error)) {
+    out.left = left_at(path);
+    return false;
+  }
 
   if (exists && !S_ISREG(st.st_mode)) {
     // A device or a pipe: written as it is, never created or emptied.
@@ -165,7 +205,10 @@ bool replace_begin(const std::string& path, const ReplaceRules& rules, FileRepla
       out.fd = -1;
       errno = EEXIST;
     }
-    if (out.fd < 0) error = system_says("cannot be opened");
+    if (out.fd < 0) {
+      error = system_says("cannot be opened");
+      out.left = left_at(out.target);
+    }
     return out.fd >= 0;
   }
 
@@ -173,6 +216,7 @@ bool replace_begin(const std::string& path, const ReplaceRules& rules, FileRepla
   // pass by the permission that an open for writing is refused.
   if (exists && ::faccessat(AT_FDCWD, out.target.c_str(), W_OK, AT_EACCESS) != 0) {
     error = system_says("cannot be written");
+    out.left = left_at(out.target);
     return false;
   }
   const bool rename_refused = exists && sticky_and_not_ours(out.target, st);
@@ -191,12 +235,16 @@ bool replace_begin(const std::string& path, const ReplaceRules& rules, FileRepla
   out.temp.clear();
   if (exists && (why == EACCES || why == EPERM)) {
     // A directory that takes no new file, or none over this one, around a
-    // file that may be written: in place it is.
-    out.fd = ::open(out.target.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    // file that may be written: in place it is. Read too where it may be,
+    // to keep its old content.
+    constexpr int FLAGS = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    out.fd = ::open(out.target.c_str(), O_RDWR | FLAGS);
+    if (out.fd < 0 && errno == EACCES) out.fd = ::open(out.target.c_str(), O_WRONLY | FLAGS);
     struct stat now {};
     if (out.fd >= 0 && ::fstat(out.fd, &now) == 0 && S_ISREG(now.st_mode) &&
         now.st_ino == st.st_ino && now.st_dev == st.st_dev) {
       out.in_place = true;
+      copy_old_content(out);
       return true;
     }
     if (out.fd >= 0) ::close(out.fd);
@@ -204,6 +252,7 @@ bool replace_begin(const std::string& path, const ReplaceRules& rules, FileRepla
   }
   errno = why;
   error = system_says("cannot be written");
+  out.left = left_at(out.target);
   return false;
 }
 
@@ -233,6 +282,7 @@ bool replace_finish(FileReplacement& r, std::string& error) {
   if (r.in_place) {
     const off_t end = ::lseek(r.fd, 0, SEEK_CUR);
     ok = end >= 0 && ::ftruncate(r.fd, end) == 0 && file_sync(r.fd) == 0;
+    if (!ok) put_old_content_back(r);
   } else if (!r.temp.empty()) {
     ok = file_sync(r.fd) == 0;
   }
@@ -249,30 +299,46 @@ bool replace_finish(FileReplacement& r, std::string& error) {
   }
   if (!ok) {
     if (!r.temp.empty()) ::unlink(r.temp.c_str());
+    if (!r.in_place) r.left = left_at(r.target);
     errno = why;
     error = system_says(step);
   }
   r.temp.clear();
+  r.old_content.clear();
   return ok;
 }
 
 void replace_abandon(FileReplacement& r) {
-  if (r.fd >= 0) ::close(r.fd);
+  if (r.fd >= 0) {
+    if (r.in_place) put_old_content_back(r);
+    ::close(r.fd);
+  }
   r.fd = -1;
   if (!r.temp.empty()) ::unlink(r.temp.c_str());
+  if (!r.in_place) r.left = left_at(r.target);
   r.temp.clear();
+  r.old_content.clear();
 }
 
 bool replace_file(const std::string& path, std::string_view content, const ReplaceRules& rules,
-                  std::string& error) {
+                  std::string& error, OldFile* left) {
   FileReplacement r;
-  if (!replace_begin(path, rules, r, error)) return false;
-  if (!write_fully(r.fd, content.data(), content.size())) {
+  bool ok = false;
+  rlimit limit {};
+  if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && content.size() > limit.rlim_cur) {
+    errno = EFBIG;
     error = system_says("cannot be written");
-    replace_abandon(r);
-    return false;
+    r.left = left_at(path);
+  } else if (replace_begin(path, rules, r, error)) {
+    if (!write_fully(r.fd, content.data(), content.size())) {
+      error = system_says("cannot be written");
+      replace_abandon(r);
+    } else {
+      ok = replace_finish(r, error);
+    }
   }
-  return replace_finish(r, error);
+  if (left) *left = ok ? OldFile::Kept : r.left;
+  return ok;
 }
 
 }  // namespace platform

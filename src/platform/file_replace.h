@@ -32,11 +32,23 @@ struct ReplaceRules {
   mode_t new_mode = 0666;
 };
 
+// What a failed replacement left at the name.
+enum class OldFile {
+  Kept,     // the old file as it was (or the name as it was: nothing there)
+  Missing,  // nothing is at the name (say its directory was removed meanwhile)
+  Damaged,  // written in place, and its old content could not be put back
+};
+
 struct FileReplacement {
   int fd = -1;
   std::string target;  // the file that gets the content, its links followed
   std::string temp;    // the new file beside it; empty when written directly
   bool in_place = false;
+  // Written in place: what the file held, put back when the new content
+  // cannot be written whole (unless the file could not be read).
+  std::string old_content;
+  bool old_copied = false;
+  OldFile left = OldFile::Kept;  // after a failure
 };
 
 // What is at path, for the rules: true when it may be written, with the
@@ -48,24 +60,28 @@ bool replace_check(const std::string& path, const ReplaceRules& rules, std::stri
 // Opens path for a new content. False with the reason in error (see
 // replace_check, or what the system said). When the directory allows no
 // new file but the file itself may be written, the file is written in
-// place: that is all that can still be done there.
+// place: that is all that can still be done there. Its old content is kept
+// in memory and put back when the new one cannot be written whole.
 bool replace_begin(const std::string& path, const ReplaceRules& rules, FileReplacement& out,
                    std::string& error);
 // Writes all of data; false when the file takes fewer bytes (errno tells).
 bool write_fully(int fd, const void* data, std::size_t size);
 // Puts the new content in place: flushed to disk, then renamed over the
-// old file. False with the reason when that fails; the old file is then
-// as it was and the new one is gone.
+// old file. False with the reason when that fails; the new one is then
+// gone, and r.left tells what is at the name.
 bool replace_finish(FileReplacement& r, std::string& error);
-// Gives up: the new file is removed, the old one stays.
+// Gives up: the new file is removed, the old one stays (written in place:
+// its old content is put back; r.left tells whether that worked).
 void replace_abandon(FileReplacement& r);
 
 // What puts a file's content on disk before it is renamed in: fsync, or
 // what a test puts in its place to watch that step or make it fail.
 extern int (*file_sync)(int fd);
 
-// All of it for a content in memory.
+// All of it for a content in memory; a content larger than the file size
+// limit allows is refused before anything is written. After a failure left
+// (when given) tells what is at the name.
 bool replace_file(const std::string& path, std::string_view content, const ReplaceRules& rules,
-                  std::string& error);
+                  std::string& error, OldFile* left = nullptr);
 
 }  // namespace platform

@@ -6,8 +6,11 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "places/location_menus.h"
 #include "places/places_db.h"
@@ -93,31 +96,28 @@ void parse_settings(std::string_view line) {
 // One place line: 20 characters of name, then "dd,mm ddd,mm tz". Taken
 // only when every field is there, the minutes are minutes, the place lies
 // in the state and the time zone is one of the state's (5..10).
-void parse_place(std::string_view line) {
-  if (places::special_place_count >= places::MAX_SPECIAL_PLACES || line.size() < NAME_COLUMN) {
-    return;
-  }
+bool parse_place(std::string_view line, places::SpecialPlace& slot) {
+  if (line.size() < NAME_COLUMN) return false;
   Cursor in{line, NAME_COLUMN};
   int lat_deg = 0, lat_min = 0, lon_deg = 0, lon_min = 0, zone = 0;
   if (!in.take_int(lat_deg) || !in.take_literal(',') || !in.take_int(lat_min) ||
       !in.take_int(lon_deg) || !in.take_literal(',') || !in.take_int(lon_min) ||
       !in.take_int(zone)) {
-    return;
+    return false;
   }
-  if (lat_min < 0 || lat_min > 59 || lon_min < 0 || lon_min > 59) return;
-  if (lat_deg < 0 || lat_deg > 99 || lon_deg < 0 || lon_deg > 999) return;
+  if (lat_min < 0 || lat_min > 59 || lon_min < 0 || lon_min > 59) return false;
+  if (lat_deg < 0 || lat_deg > 99 || lon_deg < 0 || lon_deg > 999) return false;
   int latitude = lat_deg * 100 + lat_min;
   int longitude = lon_deg * 100 + lon_min;
-  if (places::is_outside_state(latitude, longitude) || zone <= 4 || zone >= 11) return;
+  if (places::is_outside_state(latitude, longitude) || zone <= 4 || zone >= 11) return false;
 
-  places::SpecialPlace& slot = places::special_places[places::special_place_count];
   std::memset(slot.name, 0, sizeof slot.name);
   std::memcpy(slot.name, line.data(), NAME_COLUMN);
   screen::text_trim(slot.name);
   slot.latitude = static_cast<std::int16_t>(latitude);
   slot.longitude = static_cast<std::int16_t>(longitude);
   slot.time_zone = static_cast<std::int16_t>(zone);
-  ++places::special_place_count;
+  return true;
 }
 
 bool selectable(const char* name) { return name[0] != '#' && name[0] != '-'; }
@@ -159,9 +159,14 @@ void validate_location() {
 // before the first line and a Ctrl-Z with all after it are no text. A line
 // is cut at PROFILE_LINE_MAX bytes, so one huge line costs no memory and
 // hides none of the lines after it.
+//
+// It fills the selection, the printer choice and the special places; or,
+// given a list, only gathers the text's special places into it and leaves
+// the program's state alone.
 class ProfileReader {
  public:
-  ProfileReader() {
+  explicit ProfileReader(std::vector<places::SpecialPlace>* places_only = nullptr) : places_only_(places_only) {
+    if (places_only_) return;
     selection::Selection& s = shell::selection;
     s.region = s.area = s.place = 0;
     printer_choice = selection::PrinterChoice{};
@@ -172,6 +177,7 @@ class ProfileReader {
   bool feed(std::string_view piece) {
     for (char c : piece) {
       if (!wanted()) return false;
+      digest_ = (digest_ ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
       if (c == '\x1a') {
         if (pending_) finish_line();
         ended_ = true;
@@ -193,20 +199,35 @@ class ProfileReader {
   // the location is brought into range and the selection derived from it.
   void finish() {
     if (pending_ && wanted()) finish_line();
+    if (places_only_) return;
     validate_location();
     places::apply_place_selection(shell::selection);
   }
 
+  // What was taken of the text (up to where nothing more was wanted), in a
+  // 64-bit FNV-1a digest: two texts that read the same give the same one.
+  std::uint64_t digest() const { return digest_; }
+
  private:
-  bool wanted() const { return !ended_ && places::special_place_count < places::MAX_SPECIAL_PLACES; }
+  int place_count() const {
+    return places_only_ ? static_cast<int>(places_only_->size()) : places::special_place_count;
+  }
+  bool wanted() const { return !ended_ && place_count() < places::MAX_SPECIAL_PLACES; }
 
   void finish_line() {
     std::string_view line = line_;
     if (line_number_ == 0) {
       if (line.starts_with(BYTE_ORDER_MARK)) line.remove_prefix(BYTE_ORDER_MARK.size());
-      parse_settings(line);
+      if (!places_only_) parse_settings(line);
     } else if (line_number_ > 1) {  // line 1 is the column header
-      parse_place(line);
+      places::SpecialPlace place{};
+      if (parse_place(line, place)) {
+        if (places_only_) {
+          places_only_->push_back(place);
+        } else {
+          places::special_places[places::special_place_count++] = place;
+        }
+      }
     }
     ++line_number_;
     line_.clear();
@@ -214,6 +235,8 @@ class ProfileReader {
   }
 
   static constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
+  std::vector<places::SpecialPlace>* places_only_;
+  std::uint64_t digest_ = 0xcbf29ce484222325ull;
   std::string line_;
   int line_number_ = 0;
   bool pending_ = false, after_cr_ = false, ended_ = false;
@@ -235,24 +258,85 @@ void profile_parse(std::string_view text) {
   reader.finish();
 }
 
-void profile_read(const char* path) {
-  ProfileReader reader;
-  // Only a regular file is read: a named pipe or a device would hold the
-  // program in open() or read() before the screen is up.
+namespace {
+
+enum class FileRead { Read, Missing, Failed };
+
+// Reads the file at path into reader, without finishing it. Only a regular
+// file is read: a named pipe or a device would hold the program in open()
+// or read() before the screen is up. Failed, with the reason as a line
+// about path, when something is there that cannot be read.
+FileRead read_into(const char* path, ProfileReader& reader, std::string& reason) {
   struct stat st {};
-  const int fd = ::stat(path, &st) == 0 && S_ISREG(st.st_mode)
-                     ? ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)
-                     : -1;
-  if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-    char piece[4096];
-    for (;;) {
-      const ssize_t n = ::read(fd, piece, sizeof piece);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0 || !reader.feed(std::string_view(piece, static_cast<std::size_t>(n)))) break;
-    }
+  if (::stat(path, &st) != 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return FileRead::Missing;
+    reason = quoted(path) + " cannot be read: " + std::strerror(errno);
+    return FileRead::Failed;
   }
-  if (fd >= 0) ::close(fd);
+  if (!S_ISREG(st.st_mode)) {
+    std::string target, error;
+    platform::replace_check(path, PROFILE_RULES, target, error);
+    reason = quoted(path) + " " + (error.empty() ? "is not a regular file" : error);
+    return FileRead::Failed;
+  }
+  const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    reason = quoted(path) + " cannot be read: " + std::strerror(fd < 0 ? errno : EINVAL);
+    if (fd >= 0) ::close(fd);
+    return FileRead::Failed;
+  }
+  FileRead result = FileRead::Read;
+  char piece[4096];
+  for (;;) {
+    const ssize_t n = ::read(fd, piece, sizeof piece);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      reason = quoted(path) + " cannot be read: " + std::strerror(errno);
+      result = FileRead::Failed;
+    }
+    if (n <= 0 || !reader.feed(std::string_view(piece, static_cast<std::size_t>(n)))) break;
+  }
+  ::close(fd);
+  return result;
+}
+
+// The profile's file as this run last read or wrote it: another run that
+// wrote it meanwhile is noticed at quit.
+struct KnownProfile {
+  std::string path;  // empty: none
+  std::uint64_t digest = 0;
+  std::vector<places::SpecialPlace> places;
+};
+KnownProfile known;
+
+std::vector<places::SpecialPlace> current_places() {
+  return {places::special_places.begin(), places::special_places.begin() + places::special_place_count};
+}
+
+bool same_place(const places::SpecialPlace& a, const places::SpecialPlace& b) {
+  return std::strcmp(a.name, b.name) == 0 && a.latitude == b.latitude && a.longitude == b.longitude &&
+         a.time_zone == b.time_zone;
+}
+
+bool holds(const std::vector<places::SpecialPlace>& list, const places::SpecialPlace& p) {
+  return std::any_of(list.begin(), list.end(), [&](const places::SpecialPlace& q) { return same_place(p, q); });
+}
+
+}  // namespace
+
+bool profile_read(const char* path, std::string* reason) {
+  ProfileReader reader;
+  std::string why;
+  const FileRead read = read_into(path, reader, why);
   reader.finish();
+  if (read == FileRead::Failed) {
+    // Not written over at quit, where it could not be read.
+    known = {};
+    if (reason) *reason = why;
+    return false;
+  }
+  known = {path, reader.digest(), current_places()};
+  return true;
 }
 
 std::size_t profile_format(std::span<char> buffer) {
@@ -315,12 +399,62 @@ bool profile_open_for_write(const char* path, std::string* reason) {
   return true;
 }
 
-bool profile_write(const char* path, std::string* reason) {
+namespace {
+
+// Another run wrote the file since this one read it: the special places it
+// added are kept along with this run's, where they fit. False when they do
+// not all fit; note tells the user what happened either way.
+bool take_in_other_runs_places(const char* path, std::string& note) {
+  if (known.path != path) return true;
+  std::vector<places::SpecialPlace> on_disk;
+  ProfileReader disk(&on_disk);
+  std::string ignored;
+  if (read_into(path, disk, ignored) != FileRead::Read) return true;
+  disk.finish();
+  if (disk.digest() == known.digest) return true;
+  const std::vector<places::SpecialPlace> ours = current_places();
+  std::vector<places::SpecialPlace> added;
+  for (const places::SpecialPlace& p : on_disk)
+    if (!holds(known.places, p) && !holds(ours, p) && !holds(added, p)) added.push_back(p);
+  note = quoted(path) + " was changed by another run of the program meanwhile";
+  if (ours.size() + added.size() > static_cast<std::size_t>(places::MAX_SPECIAL_PLACES)) return false;
+  std::string names;
+  for (const places::SpecialPlace& p : added) {
+    places::special_places[places::special_place_count++] = p;
+    names += (names.empty() ? "\"" : ", \"") + std::string(p.name) + "\"";
+  }
+  note += added.empty() ? ": this run's choices are written over it."
+                        : ": the special places it added (" + names + ") are kept along with this run's.";
+  return true;
+}
+
+}  // namespace
+
+bool profile_write(const char* path, std::string* reason, platform::OldFile* left, std::string* note) {
+  std::string told;
+  std::string target = path;
+  if (!take_in_other_runs_places(path, told)) {
+    // Both runs' places do not fit in one file: the other run's file stays,
+    // and this run's goes beside it.
+    target += ".new";
+    told += ", and the special places of both runs do not fit in one file: it is left as that run wrote "
+            "it, and this run's profile is written to " + quoted(target.c_str()) + ".";
+  }
+  if (note) *note = told;
   char text[PROFILE_TEXT_MAX];
   const std::size_t size = profile_format(text);
   std::string error;
-  if (platform::replace_file(path, std::string_view(text, size), PROFILE_RULES, error)) return true;
-  if (reason) *reason = quoted(path) + " " + error;
+  if (platform::replace_file(target, std::string_view(text, size), PROFILE_RULES, error, left)) {
+    if (target == path) {
+      std::vector<places::SpecialPlace> places_written;
+      ProfileReader written(&places_written);
+      written.feed(std::string_view(text, size));
+      written.finish();
+      known = {path, written.digest(), current_places()};
+    }
+    return true;
+  }
+  if (reason) *reason = quoted(target.c_str()) + " " + error;
   return false;
 }
 

@@ -21,6 +21,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file_replace.h"
+
 namespace shell {
 
 constexpr const char* PROFILE_FILE_NAME = "userpro.fil";
@@ -35,8 +37,11 @@ constexpr std::size_t PROFILE_LINE_MAX = 1024;
 // selection (apply_place_selection). A missing or unreadable file, or one
 // that is not a regular file, gives the defaults: location 0/0/0, printer
 // 46, port "LPT1", no special places. Bad values are replaced silently; bad
-// place lines are dropped. Lines may end in LF, CR LF or CR.
-void profile_read(const char* path = PROFILE_FILE_NAME);
+// place lines are dropped. Lines may end in LF, CR LF or CR. False when a
+// file is there that could not be read (a directory, a device, a file its
+// permissions keep from us), with the reason as a line about path in
+// reason: such a file is then not written over at quit.
+bool profile_read(const char* path = PROFILE_FILE_NAME, std::string* reason = nullptr);
 
 // The same from a text already in memory.
 void profile_parse(std::string_view text);
@@ -50,9 +55,14 @@ void profile_parse(std::string_view text);
 bool profile_open_for_write(const char* path = PROFILE_FILE_NAME, std::string* reason = nullptr);
 
 // Writes the current selection, printer choice and special places. False
-// when the file could not be written (the old file is then as it was), with
-// the reason as a line about path in reason.
-bool profile_write(const char* path = PROFILE_FILE_NAME, std::string* reason = nullptr);
+// when the file could not be written, with the reason as a line about path
+// in reason and what is left at path in left. When another run wrote the
+// file since this one read it, the special places that run added are kept
+// along with this run's (or, where both do not fit, this run's profile
+// goes beside it, to path + ".new"); note then says so, and is empty
+// otherwise.
+bool profile_write(const char* path = PROFILE_FILE_NAME, std::string* reason = nullptr,
+                   platform::OldFile* left = nullptr, std::string* note = nullptr);
 
 // The text profile_write puts into the file; returns its length (it is cut
 // to fit buffer, NUL-terminated when there is room).

@@ -34,10 +34,12 @@ bool program_start(const ProgramOptions& options, std::string& why) {
   screen::screen_clear(selection::SCREEN_ATTR);
   screen::box_draw(0, 0, 24, 79, 3);
   selection.year = options.year;
-  profile_read(options.profile_path.c_str());
+  // A profile that is there but cannot be read is not written over with
+  // the defaults: the program ends at once, saying so.
+  const bool read = profile_read(options.profile_path.c_str(), &why);
   printer_line_draw();
   main_menu_open();
-  const bool writable = profile_open_for_write(options.profile_path.c_str(), &why);
+  const bool writable = read && profile_open_for_write(options.profile_path.c_str(), &why);
   date_from_clock();
   status_lines_draw();
   return writable;
@@ -56,10 +58,18 @@ ProgramEnd program_quit(const ProgramOptions& options, bool writable, const std:
         options.profile_path == PROFILE_FILE_NAME ? "USERPRO.FIL" : options.profile_path;
     return {1, "Sorry, couldn't create a file named \"" + shown + "\"!\n" + why + "\n"};
   }
-  // A full disk, say: what this run chose is lost, and the user is told.
-  std::string reason;
-  if (!profile_write(options.profile_path.c_str(), &reason))
-    return {1, reason + ". What was chosen in this run is not saved; the file keeps what it held before.\n"};
+  // A full disk, say: what this run chose is lost, and the user is told,
+  // with what the file holds now.
+  std::string reason, note;
+  platform::OldFile left = platform::OldFile::Kept;
+  if (!profile_write(options.profile_path.c_str(), &reason, &left, &note)) {
+    const char* what_is_left = left == platform::OldFile::Kept      ? "the file keeps what it held before"
+                               : left == platform::OldFile::Missing ? "the file is no longer there"
+                                                                    : "the file could not be put back as it was";
+    return {1, reason + ". What was chosen in this run is not saved; " + what_is_left + ".\n"};
+  }
+  // Another run wrote the file meanwhile: what was done with its places.
+  if (!note.empty()) return {0, note + "\n"};
   return {};
 }
 

@@ -269,6 +269,14 @@ TEST(Profile, AProfileThatCannotBeWrittenEndsTheProgramWithItsMessage) {
          ASSERT_EQ(::chmod(d.file("userpro.fil").c_str(), 0444), 0);
        },
        "\"userpro.fil\" cannot be written: Permission denied"},
+      // One its user may write but not read: not written over with the
+      // defaults, which would lose what it holds.
+      {"a file that cannot be read",
+       [](const TempDir& d) {
+         std::ofstream(d.file("userpro.fil")) << "A B C  46 LPT1        LAT    LON  TimeZone \n";
+         ASSERT_EQ(::chmod(d.file("userpro.fil").c_str(), 0222), 0);
+       },
+       "\"userpro.fil\" cannot be read: Permission denied"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -267,5 +267,57 @@ TEST_F(FileReplace, WhatTheDirectoryAndTheFileAllowDecides) {
   }
 }
 
+// Written in place (a directory that takes no new file), a write stopped
+// part way by the file size limit: the old content is put back where the
+// file can be read, and where it cannot, the failure says the file is
+// damaged. A whole content larger than the limit is refused before anything
+// is written. Run as nobody, so that the locked directory holds.
+TEST_F(FileReplace, AWriteInPlaceThatFailsPartWayPutsTheOldContentBack) {
+  struct Case {
+    const char* what;
+    mode_t file_mode;
+    bool streamed;  // written piece by piece, as a print job is
+    OldFile left;
+    const char* content;
+  };
+  const std::string old_text = "Pond number 1 44,30 100,15  6\n";
+  const Case cases[] = {
+      {"a profile too large for the limit", 0666, false, OldFile::Kept, "old"},
+      {"a print job past the limit", 0666, true, OldFile::Kept, "old"},
+      {"a print job past the limit into a file nobody may read", 0222, true, OldFile::Damaged, "cut"},
+  };
+  const std::string path = at("shared.fil");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    put(path, old_text);
+    ASSERT_EQ(::chmod(path.c_str(), c.file_mode), 0);
+    ASSERT_EQ(::chmod(dir_.c_str(), 0555), 0);
+    const bool as_told = in_child(
+        [&] {
+          ::signal(SIGXFSZ, SIG_IGN);
+          const rlimit limit{100, 100};
+          ::setrlimit(RLIMIT_FSIZE, &limit);
+          const std::string new_text(40, 'n');
+          std::string error;
+          OldFile left = OldFile::Missing;
+          if (!c.streamed) return !replace_file(path, std::string(1000, 'n'), {}, error, &left) && left == c.left;
+          FileReplacement r;
+          if (!replace_begin(path, {}, r, error) || !r.in_place) return false;
+          bool written = true;
+          for (int i = 0; i < 5 && written; ++i) written = write_fully(r.fd, new_text.data(), new_text.size());
+          if (written) return false;
+          replace_abandon(r);
+          return r.left == c.left;
+        },
+        true);
+    ::chmod(dir_.c_str(), 0700);
+    ::chmod(path.c_str(), 0600);
+    EXPECT_TRUE(as_told) << "the failure is reported, and what it left";
+    if (std::string(c.content) == "old") EXPECT_EQ(get(path), old_text);
+    else EXPECT_NE(get(path), old_text);
+    EXPECT_EQ(entries(), 1u);
+  }
+}
+
 }  // namespace
 }  // namespace platform

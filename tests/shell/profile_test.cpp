@@ -426,6 +426,41 @@ TEST_F(ProfileTest, ALinkedProfileIsReplacedThroughItsLink) {
   EXPECT_EQ(st.st_mode & 07777, 0640u);
 }
 
+// Another run wrote the profile since this one read it. Its new places are
+// kept along with ours; a file it left unchanged, or one this run wrote
+// itself, is simply written; where both runs' places do not fit in one
+// file, the other's stays and ours goes beside it.
+TEST_F(ProfileTest, AnotherRunsPlacesAreKeptOrOursGoesBeside) {
+  std::string ours = SETTINGS + HEADER;
+  for (int i = 0; i < 15; ++i) ours += place_line("Ours " + std::to_string(i), 4400 + i, 10000, 6);
+  write_file(ours);
+  profile_read(path_.c_str());
+  std::string note;
+  ASSERT_TRUE(profile_write(path_.c_str(), nullptr, nullptr, &note));
+  EXPECT_EQ(note, "") << "unchanged since it was read";
+  ASSERT_TRUE(profile_write(path_.c_str(), nullptr, nullptr, &note));
+  EXPECT_EQ(note, "") << "as this run wrote it";
+
+  std::string theirs = SETTINGS + HEADER;
+  for (int i = 0; i < 7; ++i) theirs += place_line("Theirs " + std::to_string(i), 4300 + i, 9900, 6);
+  write_file(theirs);
+  ASSERT_TRUE(profile_write(path_.c_str(), nullptr, nullptr, &note));
+  EXPECT_EQ(note, "\"" + path_ + "\" was changed by another run of the program meanwhile, and the special places "
+                  "of both runs do not fit in one file: it is left as that run wrote it, and this run's profile is "
+                  "written to \"" + path_ + ".new\".");
+  EXPECT_EQ(read_file(), theirs);
+  std::ifstream beside(path_ + ".new");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(beside), {}), ours);
+  EXPECT_EQ(special_place_count, 15);
+
+  theirs = SETTINGS + HEADER + place_line("Theirs, too", 4300, 9900, 6);
+  write_file(theirs);
+  ASSERT_TRUE(profile_write(path_.c_str(), nullptr, nullptr, &note));
+  EXPECT_EQ(note, "\"" + path_ + "\" was changed by another run of the program meanwhile: the special places it "
+                  "added (\"Theirs, too\") are kept along with this run's.");
+  EXPECT_EQ(read_file(), ours + place_line("Theirs, too", 4300, 9900, 6));
+}
+
 // A named pipe as the profile gives the defaults at once: the reader never
 // opens what is not a regular file (an open would wait for a writer).
 TEST_F(ProfileTest, ANamedPipeIsNotRead) {

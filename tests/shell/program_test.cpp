@@ -175,5 +175,49 @@ TEST_F(Program, UnwritableProfileSkipsTheMenu) {
   }
 }
 
+// The directory the profile is in is removed while the program runs: the
+// quit says the file is gone, not that it keeps what it held.
+TEST_F(Program, AProfileRemovedWithItsDirectoryIsToldGone) {
+  const std::filesystem::path dir = std::filesystem::current_path();
+  then([dir] {
+    std::filesystem::remove_all(dir);
+    hl::key(27);
+  });
+  const shell::ProgramEnd end = shell::program_run();
+  std::filesystem::create_directory(dir);  // for the fixture's tidying up
+  EXPECT_EQ(end.status, 1);
+  EXPECT_EQ(end.message,
+            "\"userpro.fil\" cannot be written: No such file or directory. What was chosen in this run is not "
+            "saved; the file is no longer there.\n");
+}
+
+// Another run of the program wrote the profile while this one ran (it added
+// "PondA" and quit): this run's quit keeps that place along with its own,
+// and says so.
+TEST_F(Program, AnotherRunsProfileIsNotWrittenOverBlindly) {
+  const std::string pond = "Pond                 44,30 100,15  6\n";
+  {
+    std::ofstream("userpro.fil") << "A A A  46 LPT1        LAT    LON  TimeZone \n"
+                                 << "........NAME........ ##,## ###,## ##\n"
+                                 << pond;
+  }
+  then([] {
+    std::ofstream("userpro.fil") << "B A A  12 LPT2        LAT    LON  TimeZone \n"
+                                 << "........NAME........ ##,## ###,## ##\n"
+                                 << "Pond                 44,30 100,15  6\n"
+                                 << "PondA                43,10  97,00  6\n";
+    hl::key(27);
+  });
+  const shell::ProgramEnd end = shell::program_run();
+  EXPECT_EQ(end.status, 0);
+  EXPECT_EQ(end.message,
+            "\"userpro.fil\" was changed by another run of the program meanwhile: the special places it added "
+            "(\"PondA\") are kept along with this run's.\n");
+  const std::string text = profile_text();
+  EXPECT_EQ(text.substr(0, 15), "A A A  46 LPT1 ") << "this run's own choices";
+  EXPECT_NE(text.find(pond), std::string::npos) << text;
+  EXPECT_NE(text.find("PondA                43,10  97,00  6\n"), std::string::npos) << text;
+}
+
 }  // namespace
 }  // namespace shell_test

@@ -156,7 +156,11 @@ bool lookup_place(std::string_view typed_name, std::string_view typed_area, cons
   std::string name, area;
   screen::text_trim(typed_name, name);
   screen::text_trim(typed_area, area);
-  shell::profile_read(profile);
+  std::string not_read;
+  if (!shell::profile_read(profile, &not_read)) {
+    error = "the profile was not read: " + not_read;
+    return false;
+  }
   // Special places keep the code page 437 text typed into the editor.
   std::string cp437_name, cp437_area;
   std::vector<places::PlaceRef> refs;

@@ -1,5 +1,6 @@
 // quillfin-report places, and --place for the other commands.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <nlohmann/json.hpp>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -228,6 +229,30 @@ TEST_F(PlacesCommand, ProfileOptionNamesTheFileOfTheSpecialPlaces) {
   const ReportRun missing = run("curve --place 'Deep Hole' --profile keep/nothing.fil", true);
   EXPECT_EQ(missing.status, 2);
   EXPECT_NE(missing.out.find("keep/nothing.fil"), std::string::npos) << missing.out;
+}
+
+// A profile that is there but cannot be read is said to be so, not taken
+// for one without the place.
+TEST_F(PlacesCommand, AProfileThatCannotBeReadIsTold) {
+  ASSERT_EQ(::mkfifo((dir_ / "pipe.fil").c_str(), 0600), 0);
+  const struct {
+    const char* profile;
+    const char* reason;
+  } cases[] = {
+      {"pipe.fil", "is a named pipe, not a regular file"},
+      {"/dev/zero", "is a device, not a regular file"},
+      {"/dev/null", "is a device, not a regular file"},
+      {"/proc/self/mem", "cannot be read: Input/output error"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.profile);
+    if (!fs::exists(c.profile) && c.profile[0] == '/') continue;
+    const ReportRun r = run(std::string("curve --place 'Deep Hole' --profile ") + c.profile, true);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.out.find(std::string("the profile was not read: \"") + c.profile + "\" " + c.reason),
+              std::string::npos)
+        << r.out;
+  }
 }
 
 }  // namespace
