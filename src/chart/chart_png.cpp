@@ -4,20 +4,24 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 
 #include "platform/file_replace.h"
 #include "platform/palette.h"
+#include "platform/palette_png.h"
+#include "platform/shown_colours.h"
 
 namespace chart {
 
 namespace {
 
+using platform::CGA_BIOS_MODE;
 using platform::PC_PALETTE;
 using platform::Rgb;
 
-// CGA's 640x200 mode shows its one foreground colour as white.
-constexpr Rgb CGA_PALETTE[2] = {{0x00, 0x00, 0x00}, {0xFF, 0xFF, 0xFF}};
-constexpr int CGA_BIOS_MODE = 6;
+// CGA's 640x200 mode shows its one foreground colour as white: its image
+// has those two colours only.
+constexpr Rgb CGA_PALETTE[2] = {PC_PALETTE[0], PC_PALETTE[15]};
 
 }  // namespace
 
@@ -28,36 +32,22 @@ bool write_screen_png(const std::string& path, const platform::GraphicsScreen& s
     error = "there is no graphics screen to write";
     return false;
   }
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(screen.width);
-  image.height = static_cast<png_uint_32>(screen.height);
-  image.format = PNG_FORMAT_RGB_COLORMAP;
   const bool cga = screen.bios_mode == CGA_BIOS_MODE;
-  image.colormap_entries = cga ? 2 : 16;
-  std::vector<std::uint8_t> indices(screen.pixels.begin(), screen.pixels.end());
-  for (auto& p : indices) p = cga ? (p != 0) : (p & 0x0F);
-  const void* palette = cga ? static_cast<const void*>(CGA_PALETTE) : PC_PALETTE.data();
+  std::vector<std::uint8_t> indices;
+  platform::shown_colours(screen, indices);
+  if (cga) std::replace(indices.begin(), indices.end(), std::uint8_t{15}, std::uint8_t{1});
+  std::vector<platform::PngColour> palette;
+  for (const Rgb& c : cga ? std::span<const Rgb>(CGA_PALETTE) : std::span<const Rgb>(PC_PALETTE))
+    palette.push_back({c, false});
   // Made in memory first, then written whole: the file is replaced only by
   // a complete image, and a device or a pipe is written, never removed.
-  png_alloc_size_t size = 0;
   std::vector<std::uint8_t> encoded;
-  if (png_image_write_to_memory(&image, nullptr, &size, 0, indices.data(), screen.width, palette)) {
-    encoded.resize(size);
-    if (!png_image_write_to_memory(&image, encoded.data(), &size, 0, indices.data(), screen.width,
-                                   palette))
-      size = 0;
-  }
-  if (size == 0) {
-    error = std::string("cannot be made: ") + (image.message[0] ? image.message : "no memory");
-    png_image_free(&image);
+  if (!platform::encode_palette_png(indices, screen.width, screen.height, palette, false, encoded, error))
     return false;
-  }
   constexpr platform::ReplaceRules IMAGE_RULES{
       .follow_links = true, .write_special = true, .new_mode = 0666};
   return platform::replace_file(
-      path, std::string_view(reinterpret_cast<const char*>(encoded.data()), size), IMAGE_RULES,
+      path, std::string_view(reinterpret_cast<const char*>(encoded.data()), encoded.size()), IMAGE_RULES,
       error);
 }
 

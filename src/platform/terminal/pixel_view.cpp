@@ -6,12 +6,11 @@
 // tile, so images never pile up.
 #include "platform/terminal/pixel_view.h"
 
-#include <png.h>
-
 #include <algorithm>
 #include <array>
 #include <cstring>
 
+#include "platform/palette_png.h"
 #include "platform/terminal/pc_palette.h"
 #include "platform/terminal/text_overlay.h"
 
@@ -515,7 +514,7 @@ struct PixelView::State {
 
   GraphicsScreen next;  // the picture of this frame
   std::vector<std::uint8_t> region;
-  std::vector<unsigned char> png;
+  std::vector<std::uint8_t> png;
   std::string data;
 
   void render(const GraphicsScreen& s, const TerminalCaps& caps, std::string& out);
@@ -718,28 +717,14 @@ void PixelView::State::send_region(const std::vector<std::uint8_t>& picture,
 bool PixelView::State::encode_png(int w, int h) {
   std::array<std::uint8_t, CLEAR + 1> used;
   const int colours = compact_colours(region, used);
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(w);
-  image.height = static_cast<png_uint_32>(h);
-  image.format = PNG_FORMAT_RGBA_COLORMAP;
-  image.colormap_entries = static_cast<png_uint_32>(colours);
-  image.flags = PNG_IMAGE_FLAG_FAST;
-  std::array<std::uint8_t, (CLEAR + 1) * 4> palette{};  // CLEAR: all zero, see-through
+  std::array<platform::PngColour, CLEAR + 1> palette;
   for (int i = 0; i < colours; ++i) {
     const std::uint8_t c = used[static_cast<std::size_t>(i)];
-    if (c == CLEAR) continue;
-    for (int k = 0; k < 3; ++k) palette[static_cast<std::size_t>(i * 4 + k)] = platform::PC_PALETTE[c][static_cast<std::size_t>(k)];
-    palette[static_cast<std::size_t>(i * 4 + 3)] = 0xFF;
+    palette[static_cast<std::size_t>(i)] = c == CLEAR ? platform::PngColour{{}, true} : platform::PngColour{platform::PC_PALETTE[c], false};
   }
-  png.resize(PNG_IMAGE_PNG_SIZE_MAX(image));
-  png_alloc_size_t size = png.size();
-  const bool ok = png_image_write_to_memory(&image, png.data(), &size, 0, region.data(), w,
-                                            palette.data()) != 0;
-  png_image_free(&image);
-  png.resize(ok ? size : 0);
-  return ok;
+  std::string ignored;
+  return platform::encode_palette_png(region, w, h, std::span(palette.data(), static_cast<std::size_t>(colours)),
+                                      true, png, ignored);
 }
 
 void PixelView::State::sixel_image(int w, int h, std::string& out) {

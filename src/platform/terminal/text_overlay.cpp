@@ -41,23 +41,6 @@ void append_move_to(int row, int col, std::string& out) {
   out += 'H';
 }
 
-void shown_colours(const GraphicsScreen& s, std::vector<std::uint8_t>& out) {
-  out.resize(s.pixels.size());
-  if (s.bios_mode == 6) {
-    for (std::size_t i = 0; i < s.pixels.size(); ++i) out[i] = s.pixels[i] != 0 ? 15 : 0;
-    return;
-  }
-  // Eight pixels at a time: this runs over the whole picture every frame.
-  std::size_t i = 0;
-  for (; i + 8 <= s.pixels.size(); i += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, s.pixels.data() + i, 8);
-    word &= 0x0F0F0F0F0F0F0F0FULL;
-    std::memcpy(out.data() + i, &word, 8);
-  }
-  for (; i < s.pixels.size(); ++i) out[i] = s.pixels[i] & 15;
-}
-
 namespace {
 
 // What a text stood on in the picture at a cell's columns: the commonest

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/pc.h"
+#include "platform/shown_colours.h"
 #include "platform/terminal/graphics_view.h"
 
 namespace platform::terminal {
@@ -18,15 +19,6 @@ struct Cell {
   std::int8_t fg = 7, bg = 0;  // PC colours
   bool operator==(const Cell&) const = default;
 };
-
-// The colour index a pixel shows: on the two-colour CGA mode 1 is white.
-inline int shown_colour(const GraphicsScreen& s, std::uint8_t index) {
-  if (s.bios_mode == 6) return index != 0 ? 15 : 0;
-  return index & 15;
-}
-
-// The colour index each of the screen's pixels shows, one a pixel.
-void shown_colours(const GraphicsScreen& s, std::vector<std::uint8_t>& out);
 
 void append_utf8(char32_t c, std::string& out);
 void append_int(int v, std::string& out);

@@ -4,14 +4,10 @@
 #include <cstring>
 
 #include "platform/palette.h"
+#include "platform/shown_colours.h"
 #include "platform/text_font.h"
 
 namespace platform::window {
-namespace {
-
-constexpr int CGA_BIOS_MODE = 6;
-
-}  // namespace
 
 bool cursor_lines(int start, int end, int& first, int& last) {
   if (start & 0x20) return false;
@@ -114,11 +110,7 @@ bool has_blinking_cells(const std::uint8_t* video) {
 void render_graphics_screen(const GraphicsScreen& screen, IndexImage& out) {
   out.width = screen.width;
   out.height = screen.height;
-  out.pixels.resize(screen.pixels.size());
-  const bool cga = screen.bios_mode == CGA_BIOS_MODE;
-  std::transform(screen.pixels.begin(), screen.pixels.end(), out.pixels.begin(), [cga](std::uint8_t p) {
-    return static_cast<std::uint8_t>(cga ? (p != 0 ? 15 : 0) : p & 15);
-  });
+  shown_colours(screen, out.pixels);
 }
 
 Rect picture_rect(int drawable_width, int drawable_height, int source_width) {
