@@ -38,7 +38,7 @@ TerminalCaps symbols(const benchmark::State& state) {
   TerminalCaps caps;
   caps.cols = static_cast<int>(state.range(0));
   caps.rows = static_cast<int>(state.range(1));
-  caps.colours = 256;
+  caps.depth = platform::terminal::ColourDepth::Colours256;
   return caps;
 }
 

@@ -34,14 +34,20 @@ std::string last_event(const VirtualTerminal& t) {
 bool restored(const VirtualTerminal& t) { return e2e::given_back(t, "user@host:~$ ls"); }
 
 TEST(Terminal, ShowsEveryCharacterAndColour) {
+  // xterm starts with TERM=xterm, whose entry says 8 colours; it has direct
+  // colour, and says what it is when asked (XTVERSION).
+  const std::pair<std::string, std::string> xterm_version = {"\x1b[>0q", "\x1bP>|XTerm(379)\x1b\\"};
   struct Case {
     const char* term;
     const char* mode;
-  } cases[] = {{"xterm-256color", "mode 3"}, {"xterm", "mode 3"}, {"xterm-mono", "mode 7"}};
+    bool xterm;
+  } cases[] = {{"xterm-256color", "mode 3", false}, {"xterm", "mode 3", true}, {"xterm-mono", "mode 7", false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.term);
     TempDir dir;
-    PtyProgram p(probe_options(dir, c.term));
+    PtyProgram::Options options = probe_options(dir, c.term);
+    if (c.xterm) options.answers = {xterm_version};
+    PtyProgram p(options);
     ASSERT_TRUE(p.wait_for_text(c.mode));
     const VirtualTerminal& t = p.screen();
     EXPECT_EQ(t.text(0, 0, 3), "╔══");
@@ -52,6 +58,9 @@ TEST(Terminal, ShowsEveryCharacterAndColour) {
       EXPECT_EQ(t.text(2 + code / 64, 8 + code % 64, 1), glyph) << "code " << code;
     }
     if (std::string(c.mode) == "mode 7") continue;  // colours are for colour terminals
+    if (c.xterm) {
+      EXPECT_NE(p.output().find("38;2;170;85;0"), std::string::npos) << "brown in direct colour";
+    }
     EXPECT_EQ(t.cell(1, 2).attr(), 0x1F);
     EXPECT_EQ(t.cell(1, 40).attr(), 0x1E);
     for (int bg = 0; bg < 8; ++bg) {

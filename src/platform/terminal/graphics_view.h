@@ -7,24 +7,9 @@
 #include <string>
 
 #include "platform/pc.h"
-#include "platform/terminal/graphics_protocol.h"
+#include "platform/terminal/probe/terminal_caps.h"
 
 namespace platform::terminal {
-
-struct TerminalCaps {
-  int rows = 25, cols = 80;              // the terminal's size in cells
-  int cell_width = 0, cell_height = 0;   // one cell's size in pixels, 0 when unknown
-  PixelProtocol pixels = PixelProtocol::None;  // found by asking the terminal
-  // The largest sixel image the terminal shows (xterm refuses a larger one
-  // whole), 0 when it does not tell.
-  int sixel_width = 0, sixel_height = 0;
-  int colours = 16;                       // 8, 16, 256, or 1 << 24 for truecolour
-  // The symbols a picture is made of where there are no pixels: braille dots
-  // (2x4 a cell, the sharpest lines) or block quarters (2x2, for fonts
-  // without braille).
-  enum class Symbols { Braille, Blocks } symbols = Symbols::Braille;
-  bool operator==(const TerminalCaps&) const = default;
-};
 
 class GraphicsView {
  public:

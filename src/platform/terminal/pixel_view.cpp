@@ -10,8 +10,9 @@
 #include <array>
 #include <cstring>
 
+#include "platform/palette.h"
 #include "platform/palette_png.h"
-#include "platform/terminal/pc_palette.h"
+#include "platform/terminal/escape/escape_writer.h"
 #include "platform/terminal/text_overlay.h"
 
 namespace platform::terminal {
@@ -505,7 +506,8 @@ struct PixelView::State {
   bool valid = false;
   PixelProtocol protocol = PixelProtocol::None;
   PictureFit shown_fit;
-  int term_rows = 0, term_cols = 0, term_colours = 0;
+  int term_rows = 0, term_cols = 0;
+  ColourDepth term_depth = ColourDepth::Mono;
   int screen_width = 0, screen_height = 0;
   std::vector<std::uint8_t> shown;  // the screen's colours as the image shows them
   // What is written over the image, cell by cell of the image (glyph 0: none).
@@ -535,7 +537,7 @@ void PixelView::State::render(const GraphicsScreen& s, const TerminalCaps& caps,
   if (fit.empty()) return;
   const std::size_t start = out.size();
   const bool full = !valid || protocol != caps.pixels || !(fit == shown_fit) ||
-                    term_rows != caps.rows || term_cols != caps.cols || term_colours != caps.colours ||
+                    term_rows != caps.rows || term_cols != caps.cols || term_depth != caps.depth ||
                     screen_width != s.width || screen_height != s.height;
   screen_width = s.width;
   screen_height = s.height;
@@ -605,7 +607,7 @@ void PixelView::State::render(const GraphicsScreen& s, const TerminalCaps& caps,
   if (full) {
     forget_kitty_images(out);
     out += "\x1b[0m";
-    append_colours(0, 0, caps, out);
+    append_colours(0, 0, caps.depth, out);
     out += "\x1b[2J";
   }
   // Rectangles of changed cells; kitty replaces whole tiles.
@@ -643,7 +645,7 @@ void PixelView::State::render(const GraphicsScreen& s, const TerminalCaps& caps,
       continue;
     }
     append_move_to(fit.top + row, fit.left + col, out);
-    if (cell.fg != fg || cell.bg != bg) append_colours(cell.fg, cell.bg, caps, out);
+    if (cell.fg != fg || cell.bg != bg) append_colours(cell.fg, cell.bg, caps.depth, out);
     fg = cell.fg, bg = cell.bg;
     append_utf8(cell.glyph, out);
   }
@@ -655,7 +657,7 @@ void PixelView::State::render(const GraphicsScreen& s, const TerminalCaps& caps,
   protocol = caps.pixels;
   term_rows = caps.rows;
   term_cols = caps.cols;
-  term_colours = caps.colours;
+  term_depth = caps.depth;
   valid = true;
 }
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/pc.h"
-#include "platform/terminal/graphics_view.h"
+#include "platform/terminal/probe/terminal_caps.h"
 
 namespace platform::terminal {
 

@@ -5,63 +5,16 @@
 #include <vector>
 
 #include "platform/cp437.h"
-#include "platform/terminal/pc_palette.h"
+#include "platform/terminal/escape/escape_writer.h"
 
 namespace platform::terminal {
 namespace {
-
-void append_int(std::string& out, int v) { out += std::to_string(v); }
 
 // Glyphs of the control codes are drawn double width or as pictures by some
 // terminals: the cursor is placed afresh after them.
 bool uncertain_width(std::uint8_t ch) { return (ch >= 1 && ch < 0x20) || ch == 0x7F; }
 
 }  // namespace
-
-std::string attribute_sgr(std::uint8_t attr, ColourDepth depth) {
-  const int fg = attr & 0x0F, bg = (attr >> 4) & 0x07;
-  const bool blink = attr & 0x80;
-  std::string s = "\x1b[0";
-  auto add = [&s](int v) {
-    s += ';';
-    append_int(s, v);
-  };
-  switch (depth) {
-    case ColourDepth::Mono: {
-      // What a monochrome display makes of the attribute: reverse video on a
-      // light background, underline for foreground 1, nothing for black on black.
-      if (bg != 0) add(7);
-      else if ((fg & 7) == 0) add(8);
-      else if ((fg & 7) == 1) add(4);
-      if (fg & 8) add(1);
-      break;
-    }
-    case ColourDepth::Colours8:
-      if (fg & 8) add(1);
-      add(30 + ansi_of(fg & 7));
-      add(40 + ansi_of(bg));
-      break;
-    case ColourDepth::Colours16:
-      add((fg & 8 ? 90 : 30) + ansi_of(fg & 7));
-      add(40 + ansi_of(bg));
-      break;
-    case ColourDepth::Colours256:
-      s += ";38;5;";
-      append_int(s, VGA_256[fg]);
-      s += ";48;5;";
-      append_int(s, VGA_256[bg]);
-      break;
-    case ColourDepth::TrueColour:
-      s += ";38;2";
-      for (int c : platform::PC_PALETTE[static_cast<std::size_t>(fg)]) add(c);
-      s += ";48;2";
-      for (int c : platform::PC_PALETTE[static_cast<std::size_t>(bg)]) add(c);
-      break;
-  }
-  if (blink) add(5);
-  s += 'm';
-  return s;
-}
 
 TextOrigin text_screen_origin(int rows, int cols) {
   return {std::max(0, (rows - TEXT_ROWS) / 2), std::max(0, (cols - TEXT_COLS) / 2)};
@@ -87,17 +40,9 @@ void ScreenRenderer::invalidate() {
 void ScreenRenderer::move_to(int row, int col, std::string& out) {
   if (row == at_row_ && col == at_col_) return;
   if (row == at_row_ && at_col_ >= 0 && col > at_col_) {
-    out += "\x1b[";
-    if (col - at_col_ > 1) append_int(out, col - at_col_);
-    out += 'C';
+    append_move_right(col - at_col_, out);
   } else {
-    out += "\x1b[";
-    append_int(out, origin_.row + row + 1);
-    if (origin_.col + col > 0) {
-      out += ';';
-      append_int(out, origin_.col + col + 1);
-    }
-    out += 'H';
+    append_move_to(origin_.row + row, origin_.col + col, out);
   }
   at_row_ = row;
   at_col_ = col;
@@ -137,11 +82,7 @@ void ScreenRenderer::show_too_small(int rows, int cols, std::string& out) {
   int top = std::max(0, (rows - static_cast<int>(lines.size())) / 2);
   for (int i = 0; i < static_cast<int>(lines.size()) && top + i < rows; ++i) {
     int left = std::max(0, (cols - static_cast<int>(lines[i].size())) / 2);
-    out += "\x1b[";
-    append_int(out, top + i + 1);
-    out += ';';
-    append_int(out, left + 1);
-    out += 'H';
+    append_move_to(top + i, left, out);
     out += lines[i];
   }
   at_row_ = at_col_ = -1;
@@ -213,7 +154,7 @@ void ScreenRenderer::render(const std::uint8_t* video, const CursorState& cursor
     }
     if (style != cursor_style_) {
       out += "\x1b[";
-      append_int(out, style);
+      append_int(style, out);
       out += " q";
       cursor_style_ = style;
     }

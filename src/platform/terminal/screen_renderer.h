@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/pc.h"
+#include "platform/terminal/escape/colour_depth.h"
 
 namespace platform::terminal {
 
@@ -14,18 +15,11 @@ namespace platform::terminal {
 // message names it): the only way out when the terminal cannot be enlarged.
 constexpr char SIZE_MESSAGE_QUIT_KEY = 'Q';
 
-enum class ColourDepth { Mono, Colours8, Colours16, Colours256, TrueColour };
-
 struct CursorState {
   int row = 0, col = 0;
   bool visible = true;
   int start = 6, end = 7;  // scan lines of the BIOS cursor shape
 };
-
-// The terminal escape that selects the colours of a PC text attribute (low
-// nibble foreground, bits 4-6 background, bit 7 blink), starting from the
-// terminal's defaults.
-std::string attribute_sgr(std::uint8_t attr, ColourDepth depth);
 
 // Where the text screen's top-left cell stands on a terminal of rows x cols
 // cells: centred in one larger than the screen.

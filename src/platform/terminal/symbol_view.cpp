@@ -16,6 +16,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/terminal/escape/escape_writer.h"
 #include "platform/terminal/text_overlay.h"
 
 namespace platform::terminal {
@@ -384,7 +385,7 @@ void SymbolView::State::send_changes(std::vector<Cell>&& frame, const TerminalCa
     if (!full && cell == cells[static_cast<std::size_t>(i)]) continue;
     if (at != i) append_move_to(i / cols, i % cols, out);
     if (cell.fg != fg || cell.bg != bg) {
-      append_colours(cell.fg, cell.bg, caps, out);
+      append_colours(cell.fg, cell.bg, caps.depth, out);
       fg = cell.fg, bg = cell.bg;
     }
     append_utf8(cell.glyph, out);

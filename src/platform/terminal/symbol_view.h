@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/pc.h"
-#include "platform/terminal/graphics_view.h"
+#include "platform/terminal/probe/terminal_caps.h"
 
 namespace platform::terminal {
 

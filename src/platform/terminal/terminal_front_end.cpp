@@ -22,8 +22,6 @@
 #include <utility>
 
 #include "platform/shutdown_signals.h"
-#include "platform/terminal/graphics_protocol.h"
-#include "platform/terminal/terminfo_query.h"
 
 namespace platform::terminal {
 namespace {
@@ -32,37 +30,18 @@ namespace {
 // reports off, colours and cursor back to the terminal's own, auto-wrap as
 // it was, then leave the alternate screen (which brings the user's screen
 // back). The cursor style and auto-wrap are put back as the terminal said
-// they were (ASK_CURSOR_STYLE, ASK_AUTOWRAP); a terminal that did not say
+// they were (the probe asks); a terminal that did not say
 // gets its default cursor style and auto-wrap on.
 constexpr char RESTORE_START[] = "\x18\x1b[?1006l\x1b[?1003l\x1b[0m\x1b[";
 constexpr char RESTORE_END[] = "\x1b[?25h\x1b[?1049l";
-// Before the screen is taken: whether auto-wrap is on (DECRQM) and the
-// cursor style (DECRQSS of DECSCUSR).
-constexpr char ASK_AUTOWRAP[] = "\x1b[?7$p";
-constexpr char ASK_CURSOR_STYLE[] = "\x1bP$q q\x1b\\";
-constexpr int AUTOWRAP_MODE = 7;
-// Under a locale that is not UTF-8: a UTF-8 character at the start of row
-// 5, then where the cursor went (CPR, which every terminal answers); one
-// column further means the terminal takes UTF-8.
-constexpr char ASK_UTF8[] = "\x1b[5;1H\xc3\xa9\x1b[6n";
-constexpr std::pair<int, int> UTF8_ANSWER = {5, 2};
 // xterm sends Alt-letters as 8-bit characters unless told to send Esc and
 // the letter; where it was off, it is turned on and off again at the end.
 constexpr char META_ESCAPE_ON[] = "\x1b[?1036h";
 constexpr char META_ESCAPE_OFF[] = "\x1b[?1036l";
-constexpr int META_ESCAPE_MODE = 1036;
 // Alternate screen, auto-wrap off (the last cell must not scroll), cursor
 // hidden until the first frame places it, every mouse motion in SGR form.
 constexpr char TAKE_OVER[] = "\x1b[?1049h\x1b[?7l\x1b[?25l\x1b[?1003h\x1b[?1006h";
-// Whether Alt sends Esc (answered by xterm), then the primary device
-// attributes: answered by every terminal, after any earlier answer, and
-// telling whether sixel graphics work.
-constexpr char ASK_ATTRIBUTES[] = "\x1b[?1036$p\x1b[c";
-// Asked first, so that the answers come before the attributes: whether the
-// kitty graphics protocol works (a query image only: nothing is shown), the
-// pixel size of a cell, and the sixel graphics area in pixels.
-constexpr char ASK_SIXEL_AREA[] = "\x1b[?2;1;0S";
-constexpr char ASK_PIXELS[] = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[16t";
+// How long start-up waits for the device attributes, which end the answers.
 constexpr int ATTRIBUTES_WAIT_MS = 150;
 // A computation that polls without waiting still gets its screen shown this often.
 constexpr int PROGRESS_PRESENT_MS = 100;
@@ -269,15 +248,6 @@ void at_exit_restore() {
   if (active) active->close();
 }
 
-int caps_colours(ColourDepth d) {
-  switch (d) {
-    case ColourDepth::TrueColour: return 1 << 24;
-    case ColourDepth::Colours256: return 256;
-    case ColourDepth::Colours16: return 16;
-    default: return 8;
-  }
-}
-
 // Mouse positions come in terminal cells from the terminal's corner; the
 // program's are from the text screen's, which may be centred away from it.
 void deliver(const std::vector<InputEvent>& events, TextOrigin origin, bool& got) {
@@ -336,14 +306,11 @@ bool TerminalFrontEnd::open(std::string& error, int in_fd, int out_fd) {
     error = std::string("cannot read the terminal's settings: ") + std::strerror(errno);
     return false;
   }
-  const TerminalKind kind = terminal_kind(term, std::getenv("COLORTERM"));
-  renderer_.set_depth(kind.depth);
-  mouse_ = kind.mouse;
-  caps_.colours = caps_colours(renderer_.depth());
-  // The Linux console's fonts have no braille dots.
-  caps_.symbols = term && std::strcmp(term, "linux") == 0 ? TerminalCaps::Symbols::Blocks : TerminalCaps::Symbols::Braille;
+  probe_ = std::make_unique<Probe>(probe_environment(environ, locale_is_utf8()));
+  mouse_ = probe_->mouse();
+  caps_ = probe_->caps();
+  renderer_.set_depth(caps_.depth);
   input_ = InputParser();
-  answers_ = TerminalAnswers();
 
   if (::pipe2(wake_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
     error = std::string("cannot set up the signal handling: ") + std::strerror(errno);
@@ -393,36 +360,29 @@ bool TerminalFrontEnd::open(std::string& error, int in_fd, int out_fd) {
   open_ = true;
 
   update_size();
-  // The Linux console shows what it does not know of these queries.
-  const bool console = term && std::strcmp(term, "linux") == 0;
-  const bool utf8_locale = locale_is_utf8();
-  write_out(std::string(ASK_AUTOWRAP) + (console ? "" : ASK_CURSOR_STYLE) + TAKE_OVER +
-            (utf8_locale ? "" : ASK_UTF8) + (console ? "" : std::string(ASK_PIXELS) + ASK_SIXEL_AREA) + ASK_ATTRIBUTES);
-  // Wait a little for the answer; keys typed meanwhile are kept.
+  write_out(probe_->questions_before_take_over() + TAKE_OVER + probe_->questions());
+  // Wait a little for the answers; keys typed meanwhile are kept.
   const long long until = now_ms() + ATTRIBUTES_WAIT_MS;
-  while (!answers_.sixel.has_value()) {
+  while (!probe_->attributes_seen()) {
     long long left = until - now_ms();
     if (left <= 0) break;
     read_input(static_cast<int>(left));
   }
-  const std::optional<int> autowrap = answers_.dec_mode(AUTOWRAP_MODE);
-  set_restore(answers_.cursor_style.value_or(0), !(autowrap == 2 || autowrap == 4));
+  set_restore(probe_->cursor_style().value_or(0), probe_->autowrap());
   // The screens are code page 437 shown as UTF-8: a terminal that does not
   // take it would show them garbled.
-  const std::optional<std::pair<int, int>> probe = answers_.cursor_position;
-  if (!utf8_locale && probe != UTF8_ANSWER) {
+  if (!probe_->shows_utf8().value_or(false)) {
     close();
     unfit_ = true;
     error = "the locale's character set is not UTF-8 and this terminal does not show UTF-8; set "
             "LC_ALL or LANG to a UTF-8 locale (such as C.UTF-8) in a terminal that shows it";
     return false;
   }
-  iterm_by_environment_ = iterm_images_by_environment(environ);
   std::string warning;
-  learn_graphics(warning);
+  learn_caps(&warning);
   if (!warning.empty()) std::fprintf(stderr, "quillfin: %s\n", warning.c_str());
   meta_escape_set = 0;
-  if (answers_.dec_mode(META_ESCAPE_MODE) == 2) {
+  if (probe_->meta_escape_off()) {
     write_out(META_ESCAPE_ON);
     meta_escape_set = 1;
   }
@@ -460,37 +420,14 @@ bool TerminalFrontEnd::screen_hidden() const {
 
 void TerminalFrontEnd::update_size() {
   winsize ws{};
-  if (::ioctl(out_, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
-    caps_.rows = ws.ws_row;
-    caps_.cols = ws.ws_col;
-    window_pixels_ = {ws.ws_xpixel, ws.ws_ypixel};
-  }
-  std::string ignored;
-  learn_graphics(ignored);
+  if (::ioctl(out_, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
+    probe_->set_size(ws.ws_row, ws.ws_col, ws.ws_xpixel, ws.ws_ypixel);
+  learn_caps(nullptr);
 }
 
-void TerminalFrontEnd::learn_graphics(std::string& warning) {
-  caps_.pixels = choose_protocol({answers_.kitty_graphics.value_or(false),
-                                  answers_.sixel.value_or(false), iterm_by_environment_},
-                                 std::getenv("QUILLFIN_GRAPHICS"), warning);
-  // A cell's pixels as the terminal says, else from the window's pixel size
-  // (which in xterm includes its border: rounding down takes it off), else
-  // from the sixel area as it was when the terminal answered.
-  std::pair<int, int> cell{0, 0};
-  if (auto answered = answers_.cell_pixels) {
-    cell = *answered;
-  } else if (window_pixels_.first > 0 && window_pixels_.second > 0) {
-    cell = {window_pixels_.first / caps_.cols, window_pixels_.second / caps_.rows};
-  } else if (auto area = answers_.graphics_area) {
-    if (!area_cell_) area_cell_ = std::pair{area->first / caps_.cols, area->second / caps_.rows};
-    cell = *area_cell_;
-  }
-  caps_.cell_width = cell.first;
-  caps_.cell_height = cell.second;
-  if (auto area = answers_.graphics_area) {
-    caps_.sixel_width = area->first;
-    caps_.sixel_height = area->second;
-  }
+void TerminalFrontEnd::learn_caps(std::string* warning) {
+  caps_ = probe_->caps(warning);
+  if (caps_.depth != renderer_.depth()) renderer_.set_depth(caps_.depth);
 }
 
 TextOrigin TerminalFrontEnd::mouse_origin() const {
@@ -550,9 +487,9 @@ void TerminalFrontEnd::handle_wakeups() {
   }
   if (resized) {
     resized = 0;
-    // The sixel area follows the window (up to the terminal's largest
-    // image): asked again, its answer redraws the picture.
-    if (caps_.pixels == PixelProtocol::Sixel && answers_.graphics_area) write_out(ASK_SIXEL_AREA);
+    // What follows the window (the sixel area, up to the terminal's
+    // largest image) is asked again; the answers redraw the picture.
+    write_out(probe_->questions_after_resize());
     update_size();
     renderer_.invalidate();
     graphics_view_.invalidate();
@@ -609,21 +546,22 @@ bool TerminalFrontEnd::read_input(int timeout_ms) {
     std::vector<InputEvent> rest = input_.flush(now_ms());
     events.insert(events.end(), rest.begin(), rest.end());
   }
+  std::string follow_up;
   for (const InputEvent& e : events) {
-    if (e.kind == InputEvent::Kind::Answer) answers_.note(e.answer);
+    if (e.kind == InputEvent::Kind::Answer) probe_->take(e.answer, follow_up);
   }
+  write_out(follow_up);
   // While only the size message shows, keys and the mouse would act on a
   // screen nobody sees: they are dropped (the terminal's answers still
   // count), all but the key the message names to quit.
   if (!screen_hidden()) deliver(events, mouse_origin(), got);
   else if (asks_to_quit(events)) quit_from_size_message();
-  if (got_answers_ != answers_.answers) {
-    // A late answer to the start-up queries, or the sixel area after a
-    // resize: a picture on the screen is drawn again to suit it.
-    got_answers_ = answers_.answers;
+  if (got_answers_ != probe_->changes()) {
+    // A late answer to the start-up questions, or the sixel area after a
+    // resize: what is on the screen is drawn again to suit it.
+    got_answers_ = probe_->changes();
     const TerminalCaps before = caps_;
-    std::string ignored;
-    learn_graphics(ignored);
+    learn_caps(nullptr);
     if (showing_graphics_ && !(before == caps_)) {
       graphics_view_.invalidate();
       present();

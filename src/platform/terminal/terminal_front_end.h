@@ -14,8 +14,8 @@
 #include "platform/pc.h"
 #include "platform/terminal/graphics_view.h"
 #include "platform/terminal/input/input_parser.h"
+#include "platform/terminal/probe/probe.h"
 #include "platform/terminal/screen_renderer.h"
-#include "platform/terminal/terminal_answers.h"
 
 namespace platform::terminal {
 
@@ -53,8 +53,8 @@ class TerminalFrontEnd : public FrontEnd {
   bool screen_hidden() const;
   [[noreturn]] void quit_from_size_message();
   TextOrigin mouse_origin() const;  // where the text screen stands, for mouse positions
-  // The protocol and cell size from the terminal's answers so far.
-  void learn_graphics(std::string& warning);
+  // What the terminal can show from the probe's findings so far.
+  void learn_caps(std::string* warning);
   void write_out(const std::string& bytes);
   [[noreturn]] void end_by_signal(int sig);
 
@@ -67,12 +67,9 @@ class TerminalFrontEnd : public FrontEnd {
   ScreenRenderer renderer_;
   GraphicsView graphics_view_;
   bool showing_graphics_ = false;
-  bool iterm_by_environment_ = false;
-  std::pair<int, int> window_pixels_{0, 0};          // TIOCGWINSZ's, 0 when not told
-  std::optional<std::pair<int, int>> area_cell_;     // a cell's pixels from the sixel area
+  std::unique_ptr<Probe> probe_;
   int got_answers_ = 0;
   InputParser input_;
-  TerminalAnswers answers_;
   std::string frame_;
   long long last_present_ms_ = 0;
   long long input_ms_ = 0;  // when the last bytes came, which the parser may hold back

@@ -9,38 +9,8 @@
 #include <string_view>
 
 #include "platform/cp437.h"
-#include "platform/terminal/pc_palette.h"
 
 namespace platform::terminal {
-
-void append_utf8(char32_t c, std::string& out) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | c >> 6);
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | c >> 12);
-    out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | c >> 18);
-    out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-    out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
-void append_int(int v, std::string& out) { out += std::to_string(v); }
-
-void append_move_to(int row, int col, std::string& out) {
-  out += "\x1b[";
-  append_int(row + 1, out);
-  out += ';';
-  append_int(col + 1, out);
-  out += 'H';
-}
-
 namespace {
 
 // What a text stood on in the picture at a cell's columns: the commonest
@@ -62,41 +32,6 @@ int ground_colour(const GraphicsScreen& s, const GraphicsText& t, int col, int c
 }
 
 }  // namespace
-
-void append_colours(int fg, int bg, const TerminalCaps& caps, std::string& out) {
-  out += "\x1b[";
-  if (caps.colours >= (1 << 24)) {
-    auto rgb = [&](int pc) {
-      const platform::Rgb& v = platform::PC_PALETTE[static_cast<std::size_t>(pc)];
-      append_int(v[0], out);
-      out += ';';
-      append_int(v[1], out);
-      out += ';';
-      append_int(v[2], out);
-    };
-    out += "38;2;";
-    rgb(fg);
-    out += ";48;2;";
-    rgb(bg);
-  } else if (caps.colours >= 256) {
-    out += "38;5;";
-    append_int(VGA_256[fg], out);
-    out += ";48;5;";
-    append_int(VGA_256[bg], out);
-  } else {
-    const int f = ansi_of(fg), b = ansi_of(bg);
-    if (caps.colours >= 16) {
-      append_int(f < 8 ? 30 + f : 90 + f - 8, out);
-      out += ';';
-      append_int(b < 8 ? 40 + b : 100 + b - 8, out);
-    } else {
-      append_int(30 + (f & 7), out);
-      out += ';';
-      append_int(40 + (b & 7), out);
-    }
-  }
-  out += 'm';
-}
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "platform/pc.h"
 #include "platform/shown_colours.h"
-#include "platform/terminal/graphics_view.h"
+#include "platform/terminal/probe/terminal_caps.h"
 
 namespace platform::terminal {
 
@@ -19,14 +19,6 @@ struct Cell {
   std::int8_t fg = 7, bg = 0;  // PC colours
   bool operator==(const Cell&) const = default;
 };
-
-void append_utf8(char32_t c, std::string& out);
-void append_int(int v, std::string& out);
-// CUP to a cell, row and column counted from 0.
-void append_move_to(int row, int col, std::string& out);
-// SGR for a cell's colours in what the terminal can show, as the text screen
-// shows them.
-void append_colours(int fg, int bg, const TerminalCaps& caps, std::string& out);
 
 struct TextCell {
   int row = 0, col = 0;

@@ -1,4 +1,5 @@
-#include "platform/terminal/graphics_protocol.h"
+#include "platform/terminal/probe/graphics_protocol.h"
+#include "platform/terminal/probe/probe.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +9,7 @@
 namespace {
 
 using platform::terminal::choose_protocol;
-using platform::terminal::iterm_images_by_environment;
+using platform::terminal::probe_environment;
 using platform::terminal::PixelProtocol;
 using platform::terminal::ProtocolAnswers;
 
@@ -58,7 +59,7 @@ TEST(GraphicsProtocol, ItermImagesWhereTheEnvironmentNamesSuchATerminal) {
     std::vector<char*> envp;
     for (std::string& e : c.env) envp.push_back(e.data());
     envp.push_back(nullptr);
-    EXPECT_EQ(iterm_images_by_environment(envp.data()), c.iterm) << (c.env.empty() ? "" : c.env.back());
+    EXPECT_EQ(probe_environment(envp.data(), true).iterm_images, c.iterm) << (c.env.empty() ? "" : c.env.back());
   }
 }
 

@@ -10,6 +10,7 @@
 
 using platform::GraphicsScreen;
 using platform::GraphicsText;
+using platform::terminal::ColourDepth;
 using platform::terminal::GraphicsView;
 using platform::terminal::TerminalCaps;
 
@@ -99,32 +100,43 @@ void fill(GraphicsScreen& s, int x0, int y0, int x1, int y1, int colour) {
     for (int x = x0; x <= x1; ++x) s.pixels[static_cast<std::size_t>(y * s.width + x)] = static_cast<std::uint8_t>(colour);
 }
 
-TerminalCaps caps(int rows, int cols, int colours = 16) {
+TerminalCaps caps(int rows, int cols, ColourDepth depth = ColourDepth::Colours16) {
   TerminalCaps c;
   c.rows = rows;
   c.cols = cols;
-  c.colours = colours;
+  c.depth = depth;
   return c;
 }
 
 TEST(GraphicsView, EveryColourKeepsItsIdentityInSymbols) {
+  // Exact where the terminal shows the PC's colours; with a palette of the
+  // terminal's own, the nearest of its colours (brown as red), and with 8 of
+  // them the bright ones as their dark half (bold, where a cell has a
+  // foreground, brightens them again).
+  static constexpr int ANSI_OF_PC[16] = {0, 4, 2, 6, 1, 5, 1, 7, 8, 12, 10, 14, 9, 13, 11, 15};
   struct Case {
-    int colours;
-    bool folded;  // 8 colours: bright ones show as their dark half
+    ColourDepth depth;
+    int (*shown)(int);
   };
-  for (Case k : {Case{16, false}, Case{256, false}, Case{1 << 24, false}, Case{8, true}}) {
-    SCOPED_TRACE(k.colours);
+  const Case cases[] = {
+      {ColourDepth::Colours256, [](int c) { return c; }},
+      {ColourDepth::TrueColour, [](int c) { return c; }},
+      {ColourDepth::Colours16, [](int c) { return pc_of_ansi(ANSI_OF_PC[c]); }},
+      {ColourDepth::Colours8, [](int c) { return pc_of_ansi(ANSI_OF_PC[c] & 7); }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(static_cast<int>(k.depth));
     GraphicsScreen s = screen(128, 16);
     for (int c = 0; c < 16; ++c) fill(s, c * 8, 0, c * 8 + 7, 15, c);
     GraphicsView view;
     std::string out;
-    view.render(s, caps(2, 16, k.colours), out);
+    view.render(s, caps(2, 16, k.depth), out);
     const auto cells = interpret(out, 2, 16);
     for (int c = 0; c < 16; ++c) {
       const ShownCell& cell = cells[static_cast<std::size_t>(c)];
       // A solid cell may come as a blank on its colour or a full symbol in it.
       const int shown = cell.glyph == U' ' || cell.glyph == 0x2800 ? cell.bg : cell.fg;
-      EXPECT_EQ(shown, k.folded ? c & 7 : c) << "colour " << c;
+      EXPECT_EQ(shown, k.shown(c)) << "colour " << c;
     }
     EXPECT_EQ(out.substr(out.size() - 4), "\x1b[0m");
   }
@@ -481,11 +493,11 @@ TEST(GraphicsView, ThinLinesNeverMakeSolidCells) {
     for (int y = 0; y < 480; ++y) fill(s, (y * (i + 1) / 7 + i * 16) % 640, y, (y * (i + 1) / 7 + i * 16) % 640, y, 15);
   }
   fill(s, 300, 80, 302, 446, 14);
-  for (int colours : {16, 256}) {
+  for (ColourDepth depth : {ColourDepth::Colours16, ColourDepth::Colours256}) {
     for (auto symbols : {TerminalCaps::Symbols::Braille, TerminalCaps::Symbols::Blocks}) {
       GraphicsView view;
       std::string out;
-      TerminalCaps c = caps(25, 80, colours);
+      TerminalCaps c = caps(25, 80, depth);
       c.symbols = symbols;
       view.render(s, c, out);
       int lit = 0;

@@ -74,14 +74,50 @@ Screen busy_screen() {
   return s;
 }
 
+// At every depth that shows the PC's own colours (the Linux console's 8 are).
 TEST(ScreenRenderer, EveryCellShowsItsCharacterAndColoursAtEveryDepth) {
-  for (ColourDepth depth : {ColourDepth::Colours256, ColourDepth::TrueColour, ColourDepth::Colours16, ColourDepth::Colours8}) {
+  for (ColourDepth depth : {ColourDepth::Colours256, ColourDepth::TrueColour, ColourDepth::Console}) {
     SCOPED_TRACE(static_cast<int>(depth));
     Terminal t;
     ScreenRenderer r(depth);
     Screen s = busy_screen();
     draw(t, r, s);
     expect_shows(t.vt, s);
+  }
+}
+
+// A terminal with 8 or 16 colours of its own palette, whose yellow is a light
+// one: brown comes as red, not as that yellow, and no text stands in its own
+// background's colour (with 8, bright colours are their dark ones in bold).
+TEST(ScreenRenderer, TextsKeepTheirContrastWithATerminalsOwnColours) {
+  constexpr int PC_OF_ANSI[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+  for (ColourDepth depth : {ColourDepth::Colours16, ColourDepth::Colours8}) {
+    SCOPED_TRACE(static_cast<int>(depth));
+    Terminal t;
+    ScreenRenderer r(depth);
+    Screen s;
+    for (int a = 0; a < 128; ++a) s.put(a / 64, a % 64, 'X', static_cast<std::uint8_t>(a));
+    draw(t, r, s);
+    for (int a = 0; a < 128; ++a) {
+      const int fg = a & 15, bg = a >> 4;
+      const e2e::Cell cell = t.vt.cell(a / 64, a % 64);
+      ASSERT_GE(cell.fg, 0);
+      // What the terminal's palette shows: the colour without its intensity
+      // where bold stands for it.
+      const int shown_fg = depth == ColourDepth::Colours8 ? cell.fg & 7 : cell.fg;
+      if (fg != bg) {
+        EXPECT_NE(shown_fg, cell.bg) << "attribute " << a;
+      }
+      if (fg == 6) {
+        EXPECT_NE(cell.fg & 7, PC_OF_ANSI[3]) << "brown text is not yellow, attribute " << a;
+      }
+      if (bg == 6) {
+        EXPECT_EQ(cell.bg, 4) << "a brown ground is red, attribute " << a;
+      }
+      if (fg == 14 && bg == 1) {
+        EXPECT_EQ(cell.fg, 14) << "yellow on blue stays";
+      }
+    }
   }
 }
 

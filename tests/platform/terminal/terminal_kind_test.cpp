@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/terminal/terminfo_query.h"
+#include "platform/terminal/probe/terminfo_query.h"
 
 namespace {
 

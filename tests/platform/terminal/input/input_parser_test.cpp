@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/terminal/terminal_answers.h"
+#include "platform/terminal/probe/probe.h"
 
 namespace {
 
@@ -15,7 +15,8 @@ using platform::terminal::InputEvent;
 using platform::terminal::InputParser;
 using platform::terminal::key_event;
 using platform::terminal::TerminalAnswer;
-using platform::terminal::TerminalAnswers;
+using platform::terminal::Probe;
+using platform::terminal::ProbeEnvironment;
 
 InputEvent mouse(std::uint16_t mask, std::uint16_t buttons, int x, int y) {
   InputEvent e;
@@ -43,15 +44,22 @@ std::string describe(const std::vector<InputEvent>& events) {
   return s;
 }
 
-// A parser with what its answers told, as the front end keeps them.
+ProbeEnvironment xterm() {
+  ProbeEnvironment env;
+  env.term = "xterm-256color";
+  return env;
+}
+
+// A parser with what its answers told, as the front end hands them to the probe.
 struct Reader {
   InputParser parser;
-  TerminalAnswers answers;
+  Probe answers{xterm()};
   long long now = 0;
 
   std::vector<InputEvent> note(std::vector<InputEvent> events) {
+    std::string follow_up;
     for (const InputEvent& e : events) {
-      if (e.kind == InputEvent::Kind::Answer) answers.note(e.answer);
+      if (e.kind == InputEvent::Kind::Answer) answers.take(e.answer, follow_up);
     }
     return events;
   }
@@ -265,8 +273,8 @@ TEST(InputParser, CursorStyleAndPositionAnswers) {
     SCOPED_TRACE(c.answer.substr(1));
     Reader r;
     EXPECT_EQ(describe(r.push(c.answer)), "");
-    EXPECT_EQ(r.answers.cursor_style, c.style);
-    EXPECT_EQ(r.answers.cursor_position, c.position);
+    EXPECT_EQ(r.answers.cursor_style(), c.style);
+    EXPECT_EQ(r.answers.cursor_position(), c.position);
   }
 }
 
@@ -274,7 +282,7 @@ TEST(InputParser, CursorStyleAndPositionAnswers) {
 TEST(InputParser, APositionIsNeverTakenFromAKey) {
   Reader r;
   EXPECT_EQ(describe(r.push("\x1b[1;2R")), describe({extended_key_event(0x56)}));  // Shift-F3
-  EXPECT_EQ(r.answers.cursor_position, std::nullopt);
+  EXPECT_EQ(r.answers.cursor_position(), std::nullopt);
 }
 
 TEST(InputParser, DeviceAttributesTellWhetherSixelWorks) {
@@ -296,7 +304,7 @@ TEST(InputParser, DeviceAttributesTellWhetherSixelWorks) {
   for (const auto& c : cases) {
     Reader r;
     r.push(c.answer);
-    EXPECT_EQ(r.answers.sixel, c.sixel) << c.answer.substr(1);
+    EXPECT_EQ(r.answers.sixel(), c.sixel) << c.answer.substr(1);
   }
 }
 
@@ -328,10 +336,10 @@ TEST(InputParser, PixelAnswersAreReadAndNeverTakenForKeys) {
       for (const auto& e : r.push(part)) got.push_back(e);
     }
     EXPECT_EQ(describe(got), "[97][98]");
-    EXPECT_EQ(r.answers.kitty_graphics, c.kitty);
-    EXPECT_EQ(r.answers.cell_pixels, c.cell);
-    EXPECT_EQ(r.answers.graphics_area, c.area);
-    EXPECT_TRUE(r.answers.sixel.has_value());
+    EXPECT_EQ(r.answers.kitty_graphics(), c.kitty);
+    EXPECT_EQ(r.answers.cell_pixels(), c.cell);
+    EXPECT_EQ(r.answers.sixel_area(), c.area);
+    EXPECT_TRUE(r.answers.sixel().has_value());
   }
 }
 
@@ -377,7 +385,7 @@ TEST(InputParser, ControlStringsEndAndAltWithAnyKeyIsAKey) {
     expected.push_back(key_event('q'));
     expected.push_back(extended_key_event(80));
     EXPECT_EQ(describe(got), describe(expected)) << c.what;
-    EXPECT_FALSE(r.answers.kitty_graphics.has_value()) << c.what;
+    EXPECT_FALSE(r.answers.kitty_graphics().has_value()) << c.what;
   }
 }
 

@@ -2,7 +2,7 @@
 // <term.h> defines a macro for every capability name.
 #pragma once
 
-#include "platform/terminal/screen_renderer.h"
+#include "platform/terminal/escape/colour_depth.h"
 
 namespace platform::terminal {
 

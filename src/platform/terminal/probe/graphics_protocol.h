@@ -17,14 +17,10 @@ enum class PixelProtocol { None, Kitty, Sixel, Iterm };  // None: symbols
 std::string_view protocol_name(PixelProtocol p);
 std::optional<PixelProtocol> protocol_named(std::string_view name);
 
-// Whether the environment names a terminal that shows iTerm2 inline images
-// (libchafa's terminal database decides); envp as for main.
-bool iterm_images_by_environment(char** envp);
-
 struct ProtocolAnswers {
   bool kitty = false;  // the kitty graphics query was answered with OK
   bool sixel = false;  // the device attributes list sixel
-  bool iterm = false;  // iterm_images_by_environment
+  bool iterm = false;  // the environment names a terminal that shows them
 };
 
 // The first of kitty, sixel, iTerm2 the terminal offers, or the one the

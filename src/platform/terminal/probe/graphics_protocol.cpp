@@ -1,6 +1,4 @@
-#include "platform/terminal/graphics_protocol.h"
-
-#include <chafa.h>
+#include "platform/terminal/probe/graphics_protocol.h"
 
 #include <array>
 #include <utility>
@@ -27,14 +25,6 @@ std::optional<PixelProtocol> protocol_named(std::string_view name) {
   for (const auto& [protocol, n] : NAMES)
     if (n == name) return protocol;
   return std::nullopt;
-}
-
-bool iterm_images_by_environment(char** envp) {
-  ChafaTermInfo* info = chafa_term_db_detect(chafa_term_db_get_default(), envp);
-  if (!info) return false;
-  const bool iterm = chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_ITERM2_IMAGE);
-  chafa_term_info_unref(info);
-  return iterm;
 }
 
 PixelProtocol choose_protocol(const ProtocolAnswers& answers, const char* override_name,

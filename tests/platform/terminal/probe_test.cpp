@@ -1,0 +1,177 @@
+// The probe: what it asks which terminal, and what it makes of the answers,
+// read from the bytes a terminal sends as the input decoder cuts them out.
+#include "platform/terminal/probe/probe.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/terminal/input/input_parser.h"
+
+namespace {
+
+using platform::terminal::ColourDepth;
+using platform::terminal::InputEvent;
+using platform::terminal::InputParser;
+using platform::terminal::PixelProtocol;
+using platform::terminal::Probe;
+using platform::terminal::probe_environment;
+using platform::terminal::ProbeEnvironment;
+
+constexpr char KITTY_QUERY[] = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\";
+constexpr char SIXEL_AREA_QUERY[] = "\x1b[?2;1;0S";
+
+ProbeEnvironment environment(std::vector<std::string> variables) {
+  std::vector<char*> envp;
+  for (std::string& v : variables) envp.push_back(v.data());
+  envp.push_back(nullptr);
+  return probe_environment(envp.data(), true);
+}
+
+// Hands the terminal's bytes to the probe, as the input parser cuts its
+// answers out; returns what it asks next.
+std::string answer(Probe& p, const std::string& bytes) {
+  InputParser parser;
+  parser.push(bytes, 0);
+  std::vector<InputEvent> events = parser.take();
+  for (const InputEvent& e : parser.flush(1000)) events.push_back(e);
+  std::string follow_up;
+  for (const InputEvent& e : events)
+    if (e.kind == InputEvent::Kind::Answer) p.take(e.answer, follow_up);
+  return follow_up;
+}
+
+bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// A multiplexer takes control strings meant for the terminal as its own:
+// tmux a kitty query as the pane title.
+TEST(Probe, AsksAMultiplexerNothingItWouldMisread) {
+  struct Case {
+    std::vector<std::string> env;
+    bool multiplexer;
+  } cases[] = {
+      {{"TERM=xterm-256color"}, false},
+      {{"TERM=xterm-kitty", "KITTY_WINDOW_ID=1"}, false},
+      {{"TERM=tmux-256color", "TMUX=/tmp/tmux-0/default,1,0"}, true},
+      {{"TERM=screen", "TMUX=/tmp/tmux-0/default,1,0"}, true},
+      {{"TERM=screen.xterm-256color", "STY=123.pts-0.host"}, true},
+      // Started from a shell in tmux with TERM set by hand.
+      {{"TERM=xterm-256color", "TMUX=/tmp/tmux-0/default,1,0", "XTERM_VERSION=XTerm(379)"}, true},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.env.front() + (c.env.size() > 1 ? " " + c.env[1] : ""));
+    const Probe p(environment(c.env));
+    const std::string asked = p.questions_before_take_over() + p.questions();
+    EXPECT_EQ(has(asked, KITTY_QUERY), !c.multiplexer);
+    if (c.multiplexer) {
+      EXPECT_FALSE(has(asked, "\x1b_")) << "no application program command at all";
+      EXPECT_FALSE(has(asked, "\x1bP+q")) << "no termcap query the multiplexer would pass on";
+    }
+    EXPECT_TRUE(asked.ends_with("\x1b[c")) << "the device attributes come last";
+  }
+}
+
+// kitty logs the sixel area question as an error, and a terminal without
+// sixel has no use for it: it is asked once the answers say sixel is what
+// the terminal will get.
+TEST(Probe, AsksTheSixelAreaOnlyOfATerminalThatGetsSixel) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> env;
+    std::string answers;
+    bool asked;
+  } cases[] = {
+      {"kitty", {"TERM=xterm-kitty"}, "\x1b_Gi=31;OK\x1b\\\x1b[6;20;9t\x1b[?62;c", false},
+      {"xterm", {"TERM=xterm"}, "\x1bP>|XTerm(379)\x1b\\\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c", false},
+      {"xterm -ti vt340", {"TERM=xterm"}, "\x1bP>|XTerm(379)\x1b\\\x1b[?63;1;2;4;6;9;15;16;22;28c", true},
+      {"kitty with sixel too", {"TERM=xterm-kitty"}, "\x1b_Gi=31;OK\x1b\\\x1b[?62;4c", false},
+      {"sixel asked for", {"TERM=xterm", "QUILLFIN_GRAPHICS=sixel"}, "\x1b[?1;2c", true},
+      {"no answer", {"TERM=xterm"}, "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Probe p(environment(c.env));
+    EXPECT_FALSE(has(p.questions_before_take_over() + p.questions(), SIXEL_AREA_QUERY));
+    EXPECT_EQ(answer(p, c.answers), c.asked ? SIXEL_AREA_QUERY : "");
+    EXPECT_EQ(p.questions_after_resize(), "") << "the area is asked again only where it was told";
+    if (c.asked) {
+      answer(p, "\x1b[?2;0;600;520S");
+      EXPECT_EQ(p.caps().sixel_width, 600);
+      EXPECT_EQ(p.questions_after_resize(), SIXEL_AREA_QUERY);
+    }
+    // A second device attributes answer asks nothing again.
+    if (!c.answers.empty()) {
+      EXPECT_EQ(answer(p, "\x1b[?63;4c"), "");
+    }
+  }
+}
+
+TEST(Probe, FindsTheColoursTheTerminalReallyShows) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> env;
+    std::string answers;
+    ColourDepth depth;
+  } cases[] = {
+      // xterm and mlterm start with entries of 8 colours.
+      {"xterm by its answer", {"TERM=xterm"}, "\x1bP>|XTerm(379)\x1b\\\x1b[?64;1c", ColourDepth::TrueColour},
+      {"xterm by its environment", {"TERM=xterm", "XTERM_VERSION=XTerm(379)"}, "", ColourDepth::TrueColour},
+      {"an xterm before direct colour", {"TERM=xterm"}, "\x1bP>|XTerm(330)\x1b\\", ColourDepth::Colours256},
+      {"mlterm", {"TERM=mlterm", "MLTERM=3.9.0"}, "", ColourDepth::Colours256},
+      {"mlterm by XTGETTCAP", {"TERM=mlterm"}, "\x1bP1+r636f6c6f7273=323536\x1b\\\x1bP0+r\x1b\\", ColourDepth::Colours256},
+      {"kitty", {"TERM=xterm-kitty", "COLORTERM=truecolor"}, "\x1bP>|kitty(0.26.5)\x1b\\", ColourDepth::TrueColour},
+      {"a terminal that says nothing", {"TERM=xterm"}, "\x1b[?1;2c", ColourDepth::Colours8},
+      {"one of 16", {"TERM=xterm"}, "\x1bP1+r636f6c6f7273=3136\x1b\\", ColourDepth::Colours16},
+      // tmux shows 256 colours in any terminal; the variables of the
+      // terminal outside it say nothing of it.
+      {"tmux", {"TERM=screen", "TMUX=/tmp/t,1,0", "XTERM_VERSION=XTerm(379)"}, "", ColourDepth::Colours8},
+      {"tmux by its answer", {"TERM=screen", "TMUX=/tmp/t,1,0"}, "\x1bP>|tmux 3.3a\x1b\\", ColourDepth::Colours256},
+      // The Linux console's colours are the PC's; a monochrome entry was chosen so.
+      {"the Linux console", {"TERM=linux"}, "", ColourDepth::Console},
+      {"a monochrome entry", {"TERM=xterm-mono"}, "\x1bP>|XTerm(379)\x1b\\", ColourDepth::Mono},
+      // Answers out of any real terminal's range are ignored.
+      {"too many colours", {"TERM=xterm"}, "\x1bP1+r636f6c6f7273=3939393939393939393939\x1b\\", ColourDepth::Colours8},
+      {"a colour count that is no number", {"TERM=xterm"}, "\x1bP1+r636f6c6f7273=3235zz\x1b\\", ColourDepth::Colours8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Probe p(environment(c.env));
+    answer(p, c.answers);
+    EXPECT_EQ(p.depth(), c.depth);
+    EXPECT_EQ(p.caps().depth, c.depth);
+  }
+}
+
+// What real terminals report: a cell of a few hundred pixels at most, a
+// sixel area no larger than the window. Anything else is ignored.
+TEST(Probe, AnswersOutOfRangeAreIgnored) {
+  struct Case {
+    std::string answer;
+    int cell_width, cell_height, area_width, area_height;
+  } cases[] = {
+      {"\x1b[6;20;9t", 9, 20, 0, 0},
+      {"\x1b[6;9999999999999;9999999999999t", 0, 0, 0, 0},
+      {"\x1b[6;30000;30000t", 0, 0, 0, 0},
+      {"\x1b[6;0;9t", 0, 0, 0, 0},
+      {"\x1b[?2;0;600;520S", 0, 0, 600, 520},
+      {"\x1b[?2;0;99999999999;480S", 0, 0, 0, 0},
+      {"\x1b[?2;0;100000;100000S", 0, 0, 0, 0},
+      {"\x1b[?2;0;961;520S", 0, 0, 0, 0},  // wider than the window
+      {"\x1b[?2;0;960;521S", 0, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer.substr(1));
+    Probe p(environment({"TERM=xterm", "QUILLFIN_GRAPHICS=sixel"}));
+    p.set_size(40, 120, 960, 520);  // a window of 960x520 pixels
+    answer(p, c.answer);
+    const auto caps = p.caps();
+    // Without an answer the cell comes from the window: 960 / 120, 520 / 40.
+    EXPECT_EQ(caps.cell_width, c.cell_width ? c.cell_width : 8);
+    EXPECT_EQ(caps.cell_height, c.cell_height ? c.cell_height : 13);
+    EXPECT_EQ(caps.sixel_width, c.area_width);
+    EXPECT_EQ(caps.sixel_height, c.area_height);
+  }
+}
+
+}  // namespace
