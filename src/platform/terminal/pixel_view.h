@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "platform/pc.h"
@@ -47,13 +46,6 @@ PictureFit fit_picture(const GraphicsScreen& s, const TerminalCaps& caps);
 // one-pixel line and an enlarged one repeats each pixel once or more.
 void scale_picture(const GraphicsScreen& s, const PictureFit& fit, int x0, int x1,
                    std::vector<std::uint8_t>& out);
-
-// The base64 of data (with its padding), appended to out.
-void append_base64(const std::uint8_t* data, std::size_t size, std::string& out);
-// A kitty image command for the base64 data: in chunks of at most 4096
-// bytes, keys (each followed by a comma) in the first, every chunk but the
-// last marked m=1 and the last m=0.
-void append_kitty_image(std::string_view keys, std::string_view data, std::string& out);
 
 class PixelView {
  public:

@@ -12,6 +12,7 @@
 
 #include "bgi/graphics.h"
 #include "pixel_terminal.h"
+#include "platform/terminal/encoders/image_encoder.h"
 #include "platform/terminal/graphics_view.h"
 
 using platform::GraphicsScreen;

@@ -1,0 +1,56 @@
+// The terminal's image encoders, sixel, kitty and iTerm2 inline images,
+// behind one signature: each takes an image of PC colours and writes the
+// sequence that shows it at the cursor, over the cells it covers.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/terminal/probe/graphics_protocol.h"
+
+namespace platform::terminal {
+
+// The colour index of see-through pixels: shown in a PNG as clear; sixel
+// has none (every pixel is painted).
+constexpr std::uint8_t CLEAR = 16;
+
+// The cells an image covers from the cursor, and kitty's id for it (an
+// image of the same id replaces it).
+struct ImageCells {
+  int cols = 0, rows = 0;
+  int id = 0;
+};
+
+// Appends to out what shows width x height pixels (PC colours, or CLEAR),
+// row by row, on cells.cols x cells.rows cells from the cursor; pixels may
+// be renumbered on the way.
+using ImageEncoder = void (*)(std::vector<std::uint8_t>& pixels, int width, int height,
+                              const ImageCells& cells, std::string& out);
+
+void encode_sixel(std::vector<std::uint8_t>& pixels, int width, int height, const ImageCells& cells,
+                  std::string& out);
+void encode_kitty(std::vector<std::uint8_t>& pixels, int width, int height, const ImageCells& cells,
+                  std::string& out);
+void encode_iterm(std::vector<std::uint8_t>& pixels, int width, int height, const ImageCells& cells,
+                  std::string& out);
+
+// The encoder of a protocol; null for symbols.
+ImageEncoder image_encoder(PixelProtocol p);
+
+// Renumbers the pixels by the colours they use, in the order met; the
+// colours by their new number go to used, and their count is returned.
+// Images that define only these cost little more than their pixels, and PNG
+// packs few colours in few bits.
+int compact_colours(std::vector<std::uint8_t>& pixels, std::array<std::uint8_t, CLEAR + 1>& used);
+
+// The base64 of data (with its padding), appended to out.
+void append_base64(const std::uint8_t* data, std::size_t size, std::string& out);
+// A kitty image command for the base64 data: in chunks of at most 4096
+// bytes, keys (each followed by a comma) in the first, every chunk but the
+// last marked m=1 and the last m=0.
+void append_kitty_image(std::string_view keys, std::string_view data, std::string& out);
+
+}  // namespace platform::terminal
