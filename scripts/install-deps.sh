@@ -17,7 +17,7 @@ packages=(
   libsdl2-dev
   hershey-fonts-data console-setup-linux
   libnova-dev python3-ephem python3
-  groff-base dpkg-dev file
+  groff-base dpkg-dev file tmux
   clang libfuzzer-14-dev
 )
 
