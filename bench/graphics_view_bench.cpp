@@ -6,6 +6,7 @@
 // pass over the framebuffer (summing its bytes).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <numeric>
@@ -69,34 +70,38 @@ void present_chart(benchmark::State& state, const TerminalCaps& caps) {
   counters(state, bytes);
 }
 
-// One step of the cursor, to the left and back by turns, as the key loop
-// draws it: the line moves one column and the read-out changes.
+// Steps of the cursor, to the left and back, as the key loop draws them:
+// the line moves one column and the read-out changes. bytes is the mean of
+// a step, worst the costlier of the two directions.
 void present_steps(benchmark::State& state, const TerminalCaps& caps) {
   auto chart = bench::drawn_pierre_chart();
   GraphicsView view;
   std::string out;
   view.render(platform::graphics(), caps, out);
-  double bytes = 0;
-  int d = -1;
+  double bytes = 0, worst = 0;
   for (auto _ : state) {
-    chart::move_cursor(*chart, d);
-    d = -d;
-    out.clear();
-    view.render(platform::graphics(), caps, out);
-    bytes += static_cast<double>(out.size());
+    for (const int d : {-1, 1}) {
+      chart::move_cursor(*chart, d);
+      out.clear();
+      view.render(platform::graphics(), caps, out);
+      bytes += static_cast<double>(out.size());
+      worst = std::max(worst, static_cast<double>(out.size()));
+    }
   }
-  counters(state, bytes);
+  counters(state, bytes / 2);
+  state.counters["worst"] = worst;
 }
 
 void BM_SymbolsChart(benchmark::State& state) { present_chart(state, symbols(state)); }
 void BM_SymbolsCursorStep(benchmark::State& state) { present_steps(state, symbols(state)); }
 
-// The pixel protocols, on cells of 8x16 pixels: the third argument is the
-// protocol (1 kitty, 2 sixel, 3 iTerm2).
+// The pixel protocols: the third argument is the protocol (1 kitty, 2
+// sixel, 3 iTerm2), the fourth and fifth the cell's pixels (8x16; xterm's
+// default font has 6x13, many others 10x20).
 TerminalCaps pixels(benchmark::State& state) {
   TerminalCaps caps = symbols(state);
-  caps.cell_width = 8;
-  caps.cell_height = 16;
+  caps.cell_width = static_cast<int>(state.range(3));
+  caps.cell_height = static_cast<int>(state.range(4));
   caps.pixels = static_cast<platform::terminal::PixelProtocol>(state.range(2));
   state.SetLabel(std::string(platform::terminal::protocol_name(caps.pixels)));
   return caps;
@@ -113,13 +118,22 @@ void pixel_sizes(benchmark::internal::Benchmark* b) {
   for (const auto protocol : {platform::terminal::PixelProtocol::Kitty, platform::terminal::PixelProtocol::Sixel,
                               platform::terminal::PixelProtocol::Iterm})
     for (const auto& [cols, rows] : {std::pair{80, 25}, {120, 40}, {200, 60}, {300, 100}})
-      b->Args({cols, rows, static_cast<int>(protocol)});
+      b->Args({cols, rows, static_cast<int>(protocol), 8, 16});
   b->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 }
 BENCHMARK(BM_SymbolsChart)->Apply(sizes);
 BENCHMARK(BM_SymbolsCursorStep)->Apply(sizes);
 BENCHMARK(BM_PixelsChart)->Apply(pixel_sizes);
 BENCHMARK(BM_PixelsCursorStep)->Apply(pixel_sizes);
+void other_cells(benchmark::internal::Benchmark* b) {
+  for (const auto protocol : {platform::terminal::PixelProtocol::Kitty, platform::terminal::PixelProtocol::Sixel,
+                              platform::terminal::PixelProtocol::Iterm})
+    for (const auto& [cw, ch] : {std::pair{10, 20}, {6, 13}})
+      for (const auto& [cols, rows] : {std::pair{80, 25}, {120, 40}, {200, 60}, {300, 100}})
+        b->Args({cols, rows, static_cast<int>(protocol), cw, ch});
+  b->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+}
+BENCHMARK(BM_PixelsCursorStep)->Apply(other_cells);
 
 }  // namespace
 
