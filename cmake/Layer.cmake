@@ -21,6 +21,14 @@ set(QUILLFIN_LAYER_USES_places selection screen platform)
 set(QUILLFIN_LAYER_USES_chart print selection astro screen bgi platform)
 set(QUILLFIN_LAYER_USES_shell chart print places selection astro screen bgi platform)
 
+# A layer's source folder below src/: its name, but the front ends' are in
+# platform/.
+foreach(layer ${QUILLFIN_LAYERS})
+  set(QUILLFIN_LAYER_FOLDER_${layer} ${layer})
+endforeach()
+set(QUILLFIN_LAYER_FOLDER_terminal platform/terminal)
+set(QUILLFIN_LAYER_FOLDER_window platform/window)
+
 # Stops the configure step when layer names a library of a layer it may not
 # use (one above it, beside it, or itself), or is not in the list at all.
 function(quillfin_layer_check layer deps)
@@ -57,6 +65,40 @@ if(CMAKE_SCRIPT_MODE_FILE AND DEFINED QUILLFIN_CHECK_LAYER)
   return()
 endif()
 
+# The include path of a layer: a folder of links to the headers of the layer
+# and of the layers it may use, and nothing else, so that an #include of a
+# header of a layer above or beside it does not compile. Made anew at each
+# configure step; a header added to a folder makes the build configure again.
+# out becomes the folders for target_include_directories: the links to the
+# source folders, then those to the generated headers (build/generated/NAME).
+function(quillfin_layer_headers layer out)
+  set(view ${CMAKE_BINARY_DIR}/layer_headers/${layer})
+  set(generated_view ${CMAKE_BINARY_DIR}/layer_headers/${layer}-generated)
+  file(REMOVE_RECURSE ${view} ${generated_view})
+  # Subfolders that are layers of their own (platform/terminal) are left out
+  # of their parent's links.
+  set(layer_folders)
+  foreach(l ${QUILLFIN_LAYERS})
+    list(APPEND layer_folders ${QUILLFIN_LAYER_FOLDER_${l}})
+  endforeach()
+  foreach(used ${layer} ${QUILLFIN_LAYER_USES_${layer}})
+    set(folder ${QUILLFIN_LAYER_FOLDER_${used}})
+    file(GLOB entries LIST_DIRECTORIES true CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR}/src/${folder}
+         ${CMAKE_SOURCE_DIR}/src/${folder}/*)
+    file(MAKE_DIRECTORY ${view}/${folder})
+    foreach(entry ${entries})
+      if(NOT "${folder}/${entry}" IN_LIST layer_folders)
+        file(CREATE_LINK ${CMAKE_SOURCE_DIR}/src/${folder}/${entry} ${view}/${folder}/${entry} SYMBOLIC)
+      endif()
+    endforeach()
+    if(NOT folder MATCHES "/")  # the front ends generate no headers
+      file(MAKE_DIRECTORY ${generated_view})
+      file(CREATE_LINK ${CMAKE_BINARY_DIR}/generated/${folder} ${generated_view}/${folder} SYMBOLIC)
+    endif()
+  endforeach()
+  set(${out} ${view} ${generated_view} PARENT_SCOPE)
+endfunction()
+
 # quillfin_layer(NAME [DIRS subdir...] [DEPS target...] [SOURCES extra...])
 # One static library per source folder: every .cpp of the folder (and of the
 # listed subfolders) is compiled in, so adding a file needs no CMake change.
@@ -76,7 +118,8 @@ function(quillfin_layer name)
     set(sources ${empty})
   endif()
   add_library(${name} STATIC ${sources})
-  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src ${CMAKE_BINARY_DIR}/generated)
+  quillfin_layer_headers(${layer} headers)
+  target_include_directories(${name} PUBLIC ${headers})
   if(L_DEPS)
     target_link_libraries(${name} PUBLIC ${L_DEPS})
   endif()
