@@ -16,7 +16,7 @@
 #include "chart/chart_drawing.h"
 #include "platform/pc.h"
 #include "platform/printer_port.h"
-#include "print/printer_choice.h"
+#include "print/screen_print.h"
 #include "print/printer_description.h"
 #include "print/raster_dump.h"
 #include "pierre_on_vga.h"
@@ -48,8 +48,9 @@ void BM_Job(benchmark::State& state, int id) {
   print::print_chart_screen({position, "JOB.PRN"}, source, g.bios_mode);
   const auto bytes = std::filesystem::file_size("JOB.PRN");
   for (auto _ : state) {
-    if (!print::print_chart_screen({position, "LPT1"}, source, g.bios_mode)) {
-      state.SkipWithError(print::raster_error_text(print::raster_error));
+    const print::RasterResult printed = print::print_chart_screen({position, "LPT1"}, source, g.bios_mode);
+    if (!printed.ok()) {
+      state.SkipWithError(print::raster_error_text(printed.error));
       break;
     }
   }

@@ -2,8 +2,8 @@
 
 #include "chart/chart_drawing.h"
 #include "platform/pc.h"
-#include "print/printer_choice.h"
-#include "print/raster_dump.h"
+#include "print/screen_print.h"
+#include "print/output_port.h"
 
 namespace chart {
 
@@ -15,9 +15,10 @@ std::string printer_status_message(const selection::PrinterChoice& choice) {
 // A job that fails says so in the status band, so that it is never taken
 // for a printed chart; the chart stays.
 void print_chart_screen(const selection::PrinterChoice& choice) {
-  if (print::print_chart_screen(choice, print::framebuffer_picture(), print::framebuffer_mode()))
-    return;
-  show_status(std::string("Printing failed: ") + print::raster_error_text(print::raster_error));
+  const print::RasterResult printed =
+      print::print_chart_screen(choice, print::framebuffer_picture(), print::framebuffer_mode());
+  if (printed.ok()) return;
+  show_status(std::string("Printing failed: ") + print::raster_error_text(printed.error));
   platform::delay_ms(2000);
   clear_status_band();
 }

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "print/printer_choice.h"
+#include "print/printer_count.h"
 
 namespace print {
 

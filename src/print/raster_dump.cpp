@@ -11,8 +11,6 @@
 
 namespace print {
 
-int raster_error = 0;
-
 namespace {
 
 enum class Layout { Cga2Bit, Cga1Bit, Planar };
@@ -28,76 +26,87 @@ struct RunGroup {
   int step;
 };
 
-struct Engine {
-  const PrinterDescription* description = nullptr;
-  std::string output_name;
-  // Screen geometry.
+// The geometry of a BIOS video mode.
+struct Geometry {
   int screen_w = 640, screen_h = 480;
   Layout layout = Layout::Planar;
   int mode_planes = 4;
-  std::array<std::uint8_t, 16> ink_map{};
+};
+
+bool geometry_of_mode(int mode, Geometry& g) {
+  int w = 640, h = 0, planes = 4;
+  Layout layout = Layout::Planar;
+  switch (mode) {
+    case 4:
+    case 5: w = 320, h = 200, planes = 2, layout = Layout::Cga2Bit; break;
+    case 6: h = 200, planes = 2, layout = Layout::Cga1Bit; break;
+    case 13: w = 320, h = 200; break;
+    case 14: h = 200; break;
+    case 15:
+    case 16: h = 350; break;
+    case 17: h = 480, planes = 1; break;
+    case 18: h = 480; break;
+    default: return false;
+  }
+  g = Geometry{w, h, layout, planes};
+  return true;
+}
+
+// One job while it runs: what it prints and how far it got.
+struct Engine {
+  const PrinterDescription* description = nullptr;
+  Geometry geometry;
+  const std::array<std::uint8_t, 16>& ink_map;
   PixelSource source;
   TemplateValues values;
-  // The job.
+  int error = 0;
   int output = -1;
   std::array<std::uint8_t, OUTPUT_BUFFER_BYTES> buffer{};
   std::size_t buffered = 0;
   std::string scratch;
 };
 
-Engine& engine() {
-  static Engine e;
-  return e;
-}
-
-void flush() {
-  Engine& e = engine();
-  if (e.buffered > 0 && raster_error == 0 &&
-      !platform::output_write(e.output, e.buffer.data(), e.buffered))
-    raster_error = RASTER_SHORT_WRITE;
+void flush(Engine& e) {
+  if (e.buffered > 0 && e.error == 0 && !platform::output_write(e.output, e.buffer.data(), e.buffered))
+    e.error = RASTER_SHORT_WRITE;
   e.buffered = 0;
 }
 
-void put_bytes(std::string_view bytes) {
-  Engine& e = engine();
+void put_bytes(Engine& e, std::string_view bytes) {
   for (char c : bytes) {
     e.buffer[e.buffered++] = static_cast<std::uint8_t>(c);
-    if (e.buffered == e.buffer.size()) flush();
+    if (e.buffered == e.buffer.size()) flush(e);
   }
 }
 
-void put_byte(std::uint8_t b) {
-  Engine& e = engine();
+void put_byte(Engine& e, std::uint8_t b) {
   e.buffer[e.buffered++] = b;
-  if (e.buffered == e.buffer.size()) flush();
+  if (e.buffered == e.buffer.size()) flush(e);
 }
 
-void fail_template() {
-  if (raster_error == 0) raster_error = RASTER_TEMPLATE;
+void fail_template(Engine& e) {
+  if (e.error == 0) e.error = RASTER_TEMPLATE;
 }
 
-// Sends command string s of the selected description.
-void send_string(int s) {
-  Engine& e = engine();
+// Sends command string s of the job's description.
+void send_string(Engine& e, int s) {
   e.scratch.clear();
   if (expand_template(e.description->strings[s], *e.description, e.values, e.scratch) != 0)
-    fail_template();
-  put_bytes(e.scratch);
+    fail_template(e);
+  put_bytes(e, e.scratch);
 }
 
-void send_graphics_byte(std::uint8_t dots) {
-  Engine& e = engine();
+void send_graphics_byte(Engine& e, std::uint8_t dots) {
   e.scratch.clear();
   transform_byte(*e.description, dots, e.scratch);
-  put_bytes(e.scratch);
+  put_bytes(e, e.scratch);
 }
 
-int read_colour(int x, int y) {
-  const Engine& e = engine();
+int read_colour(const Engine& e, int x, int y) {
   const PixelSource& s = e.source;
   if (!s.pixels || x < 0 || y < 0 || x >= s.width || y >= s.height) return 0;
   std::uint8_t p = s.pixels[static_cast<std::size_t>(y) * s.width + x];
-  switch (e.layout) {
+  switch (e.geometry.layout) {
     case Layout::Cga2Bit: return p & 3;
     case Layout::Cga1Bit: return p ? 1 : 0;
     case Layout::Planar: break;
@@ -142,10 +151,9 @@ bool build_runs(Job& job) {
   }
 }
 
-bool prints_one_ink(int colour) { return engine().ink_map[colour] != 0; }
+bool prints_one_ink(const Engine& e, int colour) { return e.ink_map[colour] != 0; }
 
-void render_columns(const Job& job) {
-  Engine& e = engine();
+void render_columns(Engine& e, const Job& job) {
   const PrinterDescription& d = *e.description;
   const int pins = d.pins;
   const int per_byte = d.dots_per_byte;
@@ -159,11 +167,11 @@ void render_columns(const Job& job) {
     for (int p = 0; p < pins; ++p) pin_x[p] = job.column_of_row(band + p);
     for (int ink = 0; ink < passes; ++ink) {
       if (seven_inks) {
-        put_byte(27);
-        put_byte('r');
-        put_byte(static_cast<std::uint8_t>(ink));
+        put_byte(e, 27);
+        put_byte(e, 'r');
+        put_byte(e, static_cast<std::uint8_t>(ink));
       }
-      send_string(S_ROW_HEAD);
+      send_string(e, S_ROW_HEAD);
       unsigned bits = 0;
       int count = 0;
       int row = job.y1;
@@ -175,8 +183,8 @@ void render_columns(const Job& job) {
         for (int p = 0; p < pins; ++p) {
           bool set = false;
           if (pin_x[p] >= 0) {
-            colour[p] = (p > 0 && pin_x[p] == pin_x[p - 1]) ? colour[p - 1] : read_colour(pin_x[p], row);
-            set = seven_inks ? ink_of_colour[colour[p]] == ink : prints_one_ink(colour[p]);
+            colour[p] = (p > 0 && pin_x[p] == pin_x[p - 1]) ? colour[p - 1] : read_colour(e, pin_x[p], row);
+            set = seven_inks ? ink_of_colour[colour[p]] == ink : prints_one_ink(e, colour[p]);
           }
           dots = (dots << 1) | (set ? 1u : 0u);
         }
@@ -184,21 +192,20 @@ void render_columns(const Job& job) {
           for (int p = pins - 1; p >= 0; --p) {
             bits = (bits << 1) | ((dots >> p) & 1u);
             if (++count == per_byte) {
-              send_graphics_byte(static_cast<std::uint8_t>(bits));
+              send_graphics_byte(e, static_cast<std::uint8_t>(bits));
               bits = 0;
               count = 0;
             }
           }
         }
       }
-      if (seven_inks) put_byte('\r');
+      if (seven_inks) put_byte(e, '\r');
     }
-    send_string(S_ROW_TAIL);
+    send_string(e, S_ROW_TAIL);
   }
 }
 
-bool render_raster(const Job& job) {
-  Engine& e = engine();
+bool render_raster(Engine& e, const Job& job) {
   const int columns = job.image_h;
   const int bytes = (columns + 7) / 8;
   e.values.columns = columns;
@@ -222,12 +229,12 @@ bool render_raster(const Job& job) {
       int j = 0;
       for (const RunGroup& g : job.runs) {
         row += g.step;
-        int c = read_colour(x, row);
+        int c = read_colour(e, x, row);
         for (int k = 0; k < g.dots; ++k, ++j) {
           std::uint8_t bit = static_cast<std::uint8_t>(0x80 >> (j & 7));
           std::size_t at = static_cast<std::size_t>(j >> 3);
           if (planes == 1) {
-            if (prints_one_ink(c)) rows[at] |= bit;
+            if (prints_one_ink(e, c)) rows[at] |= bit;
           } else {
             for (int p = 0; p < planes; ++p)
               if ((c >> p) & 1) rows[static_cast<std::size_t>(p) * bytes + at] |= bit;
@@ -239,10 +246,10 @@ bool render_raster(const Job& job) {
     }
     for (int p = 0; p < planes; ++p) {
       e.values.plane = p + 1;
-      send_string(S_ROW_HEAD);
+      send_string(e, S_ROW_HEAD);
       const std::uint8_t* plane = rows.data() + static_cast<std::size_t>(p) * bytes;
-      for (int k = 0; k < bytes; ++k) send_graphics_byte(plane[k]);
-      send_string(S_ROW_TAIL);
+      for (int k = 0; k < bytes; ++k) send_graphics_byte(e, plane[k]);
+      send_string(e, S_ROW_TAIL);
     }
   }
   return true;
@@ -255,7 +262,6 @@ const char* raster_error_text(int code) {
     case 0: return "no error";
     case RASTER_NO_DESCRIPTION: return "no printer description for that model";
     case RASTER_UNSUPPORTED_MODE: return "the screen is in no printable graphics mode";
-    case RASTER_BAD_PORT: return "no such parallel port";
     case RASTER_NO_MEMORY: return "the picture is too big to hold";
     case RASTER_CANNOT_CREATE: return "the output cannot be opened or created";
     case RASTER_TEMPLATE: return "the printer description has a template error";
@@ -264,127 +270,73 @@ const char* raster_error_text(int code) {
   }
 }
 
-void raster_set_pixel_source(PixelSource source) { engine().source = source; }
-
-int raster_select_printer(int id, std::string_view output_name) {
-  Engine& e = engine();
-  const PrinterDescription* d = find_printer_description(id);
-  if (!d) {
-    raster_error = RASTER_NO_DESCRIPTION;
-    return 0;
-  }
-  e.description = d;
-  e.output_name = std::string(output_name.substr(0, RASTER_OUTPUT_NAME_MAX));
-  e.values.x = 0;
-  e.values.y = 0;
-  e.values.plane_count = 1;
-  raster_error = 0;
-  return 1;
+bool raster_mode_supported(int bios_mode) {
+  Geometry g;
+  return geometry_of_mode(bios_mode, g);
 }
 
-bool raster_set_video_mode(int mode) {
-  Engine& e = engine();
-  int w = 640, h = 0, planes = 4;
-  Layout layout = Layout::Planar;
-  switch (mode) {
-    case 4:
-    case 5: w = 320, h = 200, planes = 2, layout = Layout::Cga2Bit; break;
-    case 6: h = 200, planes = 2, layout = Layout::Cga1Bit; break;
-    case 13: w = 320, h = 200; break;
-    case 14: h = 200; break;
-    case 15:
-    case 16: h = 350; break;
-    case 17: h = 480, planes = 1; break;
-    case 18: h = 480; break;
-    default: return false;
-  }
-  e.screen_w = w;
-  e.screen_h = h;
-  e.mode_planes = planes;
-  e.layout = layout;
-  return true;
-}
-
-void raster_set_ink_map(const std::array<std::uint8_t, 16>& map) { engine().ink_map = map; }
-
-int raster_print_rect(int x1, int y1, int x2, int y2, int width, int height, int left, int top) {
-  Engine& e = engine();
-  if (!e.description) {
-    raster_error = RASTER_NO_DESCRIPTION;
-    return 0;
-  }
-  raster_error = 0;
-  e.output = platform::output_open(e.output_name);
-  if (e.output < 0) {
-    raster_error = RASTER_CANNOT_CREATE;
-    return 0;
-  }
+RasterResult raster_print(const RasterJob& request) {
+  Engine e{.description = find_printer_description(request.printer_id), .ink_map = request.ink_map};
+  if (!e.description) return {RASTER_NO_DESCRIPTION};
+  if (!geometry_of_mode(request.bios_mode, e.geometry)) return {RASTER_UNSUPPORTED_MODE};
+  e.source = request.picture;
+  e.output = platform::output_open(request.output.substr(0, RASTER_OUTPUT_NAME_MAX));
+  if (e.output < 0) return {RASTER_CANNOT_CREATE};
   const PrinterDescription& d = *e.description;
+  const Geometry& screen = e.geometry;
 
   Job job{};
-  job.x1 = std::clamp(std::min(x1, x2), 0, e.screen_w - 1);
-  job.x2 = std::clamp(std::max(x1, x2), 0, e.screen_w - 1);
-  job.y1 = std::clamp(std::min(y1, y2), 0, e.screen_h - 1);
-  job.y2 = std::clamp(std::max(y1, y2), 0, e.screen_h - 1);
+  job.x1 = std::clamp(std::min(request.x1, request.x2), 0, screen.screen_w - 1);
+  job.x2 = std::clamp(std::max(request.x1, request.x2), 0, screen.screen_w - 1);
+  job.y1 = std::clamp(std::min(request.y1, request.y2), 0, screen.screen_h - 1);
+  job.y2 = std::clamp(std::max(request.y1, request.y2), 0, screen.screen_h - 1);
   const std::int64_t sw = job.x2 - job.x1 + 1;
   const std::int64_t sh = job.y2 - job.y1 + 1;
   // The screen counts as 4 units wide by 3 high, whatever its pixels.
-  const std::int64_t a = static_cast<std::int64_t>(e.screen_h) * 4 * sw;
-  const std::int64_t b = static_cast<std::int64_t>(e.screen_w) * 3 * sh;
-  std::int64_t w = std::max(width, 0), h = std::max(height, 0);
+  const std::int64_t a = static_cast<std::int64_t>(screen.screen_h) * 4 * sw;
+  const std::int64_t b = static_cast<std::int64_t>(screen.screen_w) * 3 * sh;
+  std::int64_t w = std::max(request.width, 0), h = std::max(request.height, 0);
   if (w == 0) w = h * a / b;
   if (h == 0) h = w * b / a;
   const std::int64_t image_w = round_div(w * d.v_dpi, 100);
   const std::int64_t image_h = round_div(h * d.h_dpi, 100);
   if (image_w > MAX_IMAGE_DOTS || image_h > MAX_IMAGE_DOTS) {
-    raster_error = RASTER_NO_MEMORY;
     platform::output_close(e.output);
-    return 0;
+    return {RASTER_NO_MEMORY};
   }
   job.image_w = static_cast<int>(image_w);
   job.image_h = static_cast<int>(image_h);
   job.scale_x = std::max<std::int64_t>(1, round_div(image_w * 1000, sw));
   job.scale_y = std::max<std::int64_t>(1, round_div(image_h * 1000, sh));
   if (!build_runs(job)) {
-    raster_error = RASTER_NO_MEMORY;
     platform::output_close(e.output);
-    return 0;
+    return {RASTER_NO_MEMORY};
   }
 
-  e.buffered = 0;
-  e.values = TemplateValues{};
-  e.values.mode_planes = e.mode_planes;
-  send_string(S_INIT);
+  e.values.mode_planes = screen.mode_planes;
+  send_string(e, S_INIT);
   e.scratch.clear();
-  if (expand_position_template(d.strings[S_POSITION], left, top, d, e.values, e.scratch) != 0)
-    fail_template();
-  put_bytes(e.scratch);
-  send_string(S_BEGIN_GFX);
+  if (expand_position_template(d.strings[S_POSITION], request.left, request.top, d, e.values,
+                               e.scratch) != 0)
+    fail_template(e);
+  put_bytes(e, e.scratch);
+  send_string(e, S_BEGIN_GFX);
 
-  bool rendered = d.pins == 1 ? render_raster(job) : (render_columns(job), true);
-  if (!rendered && raster_error == 0) raster_error = RASTER_NO_MEMORY;
+  bool rendered = d.pins == 1 ? render_raster(e, job) : (render_columns(e, job), true);
+  if (!rendered && e.error == 0) e.error = RASTER_NO_MEMORY;
 
-  send_string(S_END_GFX);
-  send_string(S_FORM_FEED);
-  send_string(S_END_JOB);
-  send_string(S_RESET);
-  flush();
+  send_string(e, S_END_GFX);
+  send_string(e, S_FORM_FEED);
+  send_string(e, S_END_JOB);
+  send_string(e, S_RESET);
+  flush(e);
   // Only a whole job takes the place of an old print file.
-  if (raster_error == 0) {
-    if (!platform::output_finish(e.output)) raster_error = RASTER_SHORT_WRITE;
+  if (e.error == 0) {
+    if (!platform::output_finish(e.output)) e.error = RASTER_SHORT_WRITE;
   } else {
     platform::output_close(e.output);
   }
-  e.output = -1;
-  return raster_error == 0 ? 1 : 0;
-}
-
-int printer_port_status(int port) {
-  if (port < 0 || port > 2) {
-    raster_error = RASTER_BAD_PORT;
-    return 0;
-  }
-  return platform::parallel_port_status(port) + 256;
+  return {e.error};
 }
 
 }  // namespace print

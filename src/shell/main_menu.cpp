@@ -7,7 +7,7 @@
 #include "places/name_search.h"
 #include "places/special_places_editor.h"
 #include "platform/pc.h"
-#include "print/printer_choice.h"
+#include "print/printer_menus.h"
 #include "screen/keyboard.h"
 #include "screen/menu.h"
 #include "screen/video.h"

@@ -16,7 +16,8 @@
 #include "places/places_db.h"
 #include "platform/file_replace.h"
 #include "platform/pc.h"
-#include "print/printer_choice.h"
+#include "print/output_port.h"
+#include "print/printer_count.h"
 #include "screen/text.h"
 #include "shell/selection.h"
 

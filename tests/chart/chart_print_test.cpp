@@ -9,7 +9,6 @@
 
 #include "chart/graphics_mode.h"
 #include "chart_fixture.h"
-#include "print/printer_choice.h"
 #include "print/print_fixture.h"
 
 namespace {

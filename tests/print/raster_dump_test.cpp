@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "print/output_port.h"
 #include "print/printer_description.h"
 #include "print_fixture.h"
 
@@ -33,14 +34,16 @@ class RasterDump : public print_test::InTempDir {
   };
   // Runs the job over the picture; returns what was written.
   std::string run(const Job& j, const Picture& p) {
-    raster_set_pixel_source({p.width, p.height, p.pixels.data()});
-    EXPECT_EQ(raster_select_printer(j.id, j.output), 1);
-    EXPECT_TRUE(raster_set_video_mode(j.mode));
-    raster_set_ink_map(BRIGHT_INKED);
-    result_ = raster_print_rect(j.x1, j.y1, j.x2, j.y2, j.width, j.height, j.left, j.top);
+    result_ = raster_print({.printer_id = j.id,
+                            .output = j.output,
+                            .picture = {p.width, p.height, p.pixels.data()},
+                            .bios_mode = j.mode,
+                            .ink_map = BRIGHT_INKED,
+                            .x1 = j.x1, .y1 = j.y1, .x2 = j.x2, .y2 = j.y2,
+                            .width = j.width, .height = j.height, .left = j.left, .top = j.top});
     return read_file(j.output);
   }
-  int result_ = -1;
+  RasterResult result_{-1};
 };
 
 // Compares two dot images and reports the first differing dot.
@@ -59,8 +62,7 @@ class RasterDump : public print_test::InTempDir {
 TEST_F(RasterDump, EpsonLq24PinFullScreen) {
   const Picture pic = print_test::noise_picture(640, 480);
   const std::string s = run({.id = 51}, pic);
-  ASSERT_EQ(result_, 1);
-  EXPECT_EQ(raster_error, 0);
+  ASSERT_EQ(result_.error, 0);
   // Reset, the left margin of 15 columns and 15 line feeds, 24/180 inch spacing.
   const std::string head = "\033@\r\033g\033l\x0f\033A\004" + std::string(15, '\n') + "\0333\030";
   ASSERT_EQ(s.substr(0, head.size()), head);
@@ -97,7 +99,7 @@ TEST_F(RasterDump, FirstDotRowIsTheScreensRightEdge) {
 TEST_F(RasterDump, HpLaserJetRasterRows) {
   const Picture pic = print_test::noise_picture(640, 480);
   const std::string s = run({.id = 65}, pic);
-  ASSERT_EQ(result_, 1);
+  ASSERT_EQ(result_.error, 0);
   const std::string head = "\033*t150R\033*p300x\033*p300Y\033*r1A";
   ASSERT_EQ(s.substr(0, head.size()), head);
   EXPECT_EQ(s.size(), head.size() + 1200 * (7 + 113) + "\033*rB\f\033E"s.size());
@@ -120,7 +122,7 @@ TEST_F(RasterDump, HpLaserJetRasterRows) {
 TEST_F(RasterDump, EpsonMx80Bands) {
   const Picture pic = print_test::noise_picture(640, 480);
   const std::string s = run({.id = 52}, pic);
-  ASSERT_EQ(result_, 1);
+  ASSERT_EQ(result_.error, 0);
   EXPECT_EQ(s.substr(0, 3), "\033A\010");  // no reset, no position: 8/72 inch spacing first
   print_test::EscpResult r = print_test::decode_escp(s, 360);
   ASSERT_TRUE(r.ok) << r.error;
@@ -133,7 +135,7 @@ TEST_F(RasterDump, EpsonMx80Bands) {
 TEST_F(RasterDump, PaintJetSendsFourColourPlanes) {
   const Picture pic = print_test::noise_picture(640, 480);
   const std::string s = run({.id = 103}, pic);
-  ASSERT_EQ(result_, 1);
+  ASSERT_EQ(result_.error, 0);
   EXPECT_EQ(s.substr(0, 15), "\033*t180R\033*r4U\033*v");  // <U1> sends 4
   print_test::RasterResult r = print_test::decode_pcl(s, 1080);
   ASSERT_TRUE(r.ok) << r.error;
@@ -153,7 +155,7 @@ TEST_F(RasterDump, SixDotsPerByteAcrossColumns) {
   // 101 hundredths across at 180 dpi: 182 columns, 1456 dots a band = 242
   // bytes and 4 dots left over.
   const std::string s = run({.id = 134, .width = 400, .height = 101}, pic);
-  ASSERT_EQ(result_, 1);
+  ASSERT_EQ(result_.error, 0);
   print_test::Reader in{s};
   ASSERT_TRUE(in.take("\033L02"));
   DotImage got{720, 182, std::vector<int>(720 * 182)};
@@ -181,7 +183,7 @@ TEST_F(RasterDump, SixDotsPerByteAcrossColumns) {
 TEST_F(RasterDump, SevenInkPassesSelectEachInk) {
   const Picture pic = print_test::noise_picture(640, 480);
   const std::string s = run({.id = 44}, pic);
-  ASSERT_EQ(result_, 1);
+  ASSERT_EQ(result_.error, 0);
   print_test::EscpResult r = print_test::decode_escp(s, 1080);
   ASSERT_TRUE(r.ok) << r.error;
   EXPECT_EQ(r.band_columns.size(), 60u * 7);
@@ -211,7 +213,7 @@ TEST_F(RasterDump, RectangleCornersInAnyOrderAndAutomaticWidth) {
     const std::string s = run({.id = 65, .x1 = c.x1, .y1 = c.y1, .x2 = c.x2, .y2 = c.y2, .width = c.width,
                                .height = c.height},
                               pic);
-    ASSERT_EQ(result_, 1);
+    ASSERT_EQ(result_.error, 0);
     print_test::RasterResult r = print_test::decode_pcl(s, c.cols);
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_EQ(r.planes_per_row.size(), static_cast<std::size_t>(c.rows));
@@ -239,7 +241,7 @@ TEST_F(RasterDump, EveryVideoModeGivesTheSamePaperSize) {
     SCOPED_TRACE("mode " + std::to_string(c.mode));
     const Picture pic = print_test::noise_picture(c.width, c.height);
     const std::string s = run({.id = 65, .mode = c.mode, .x2 = c.width - 1, .y2 = c.height - 1}, pic);
-    ASSERT_EQ(result_, 1);
+    ASSERT_EQ(result_.error, 0);
     print_test::RasterResult r = print_test::decode_pcl(s, 900);
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_EQ(r.planes_per_row.size(), 1200u);
@@ -265,79 +267,103 @@ TEST_F(RasterDump, CgaLayoutsReadTheirColours) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("mode " + std::to_string(c.mode));
-    raster_set_pixel_source({640, 200, pic.pixels.data()});
-    ASSERT_EQ(raster_select_printer(65, "OUT.PRN"), 1);
-    ASSERT_TRUE(raster_set_video_mode(c.mode));
-    raster_set_ink_map(map);
-    ASSERT_EQ(raster_print_rect(0, 0, c.width - 1, 199, 800, 0, 0, 0), 1);
+    ASSERT_EQ(raster_print({.printer_id = 65,
+                            .output = "OUT.PRN",
+                            .picture = {640, 200, pic.pixels.data()},
+                            .bios_mode = c.mode,
+                            .ink_map = map,
+                            .x2 = c.width - 1, .y2 = 199,
+                            .width = 800}).error, 0);
     print_test::RasterResult r = print_test::decode_pcl(read_file("OUT.PRN"), 900);
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_TRUE(same_image(r.image, print_test::turned_and_scaled(pic, 0, 0, c.width - 1, 199, 1200, 900, c.dot)));
   }
-  EXPECT_FALSE(raster_set_video_mode(3));
-  EXPECT_FALSE(raster_set_video_mode(19));
+  EXPECT_FALSE(raster_mode_supported(3));
+  EXPECT_FALSE(raster_mode_supported(19));
 }
 
 TEST_F(RasterDump, FailuresAndTheirCodes) {
   const Picture pic = print_test::noise_picture(640, 480);
-  raster_set_pixel_source({640, 480, pic.pixels.data()});
-  raster_set_video_mode(18);
-  raster_set_ink_map(BRIGHT_INKED);
+  const RasterJob job{.printer_id = 65,
+                      .output = "OUT.PRN",
+                      .picture = {640, 480, pic.pixels.data()},
+                      .ink_map = BRIGHT_INKED,
+                      .x2 = 639, .y2 = 479,
+                      .width = 800, .left = 100, .top = 100};
+  auto with = [&](int id, const char* output) {
+    RasterJob j = job;
+    j.printer_id = id;
+    j.output = output;
+    return raster_print(j).error;
+  };
 
-  // No such model.
-  EXPECT_EQ(raster_select_printer(59, "OUT.PRN"), 0);
-  EXPECT_EQ(raster_error, RASTER_NO_DESCRIPTION);
+  // No such model, and a mode the engine does not read.
+  EXPECT_EQ(with(59, "OUT.PRN"), RASTER_NO_DESCRIPTION);
+  RasterJob text_mode = job;
+  text_mode.bios_mode = 3;
+  EXPECT_EQ(raster_print(text_mode).error, RASTER_UNSUPPORTED_MODE);
+  EXPECT_FALSE(std::filesystem::exists("OUT.PRN"));
 
   // A directory as the output: nothing is written.
   std::filesystem::create_directory("F0615.DAT");
-  ASSERT_EQ(raster_select_printer(65, "F0615.DAT"), 1);
-  EXPECT_EQ(raster_print_rect(0, 0, 639, 479, 800, 0, 100, 100), 0);
-  EXPECT_EQ(raster_error, RASTER_CANNOT_CREATE);
+  EXPECT_EQ(with(65, "F0615.DAT"), RASTER_CANNOT_CREATE);
 
   // A name reaching outside the current folder is refused the same way.
-  for (const char* name : {"../OUT.PRN", "/tmp/OUT.PRN", "..", ""}) {
-    ASSERT_EQ(raster_select_printer(65, name), 1);
-    EXPECT_EQ(raster_print_rect(0, 0, 639, 479, 800, 0, 100, 100), 0) << name;
-    EXPECT_EQ(raster_error, RASTER_CANNOT_CREATE) << name;
-  }
+  for (const char* name : {"../OUT.PRN", "/tmp/OUT.PRN", "..", ""})
+    EXPECT_EQ(with(65, name), RASTER_CANNOT_CREATE) << name;
   EXPECT_FALSE(std::filesystem::exists(dir_.parent_path() / "OUT.PRN"));
 
   // Okidata ML192 begins its graphics with an undefined token: the job runs
   // to its end but nothing is written, and a failed job makes no file.
-  ASSERT_EQ(raster_select_printer(96, "OUT.PRN"), 1);
-  EXPECT_EQ(raster_print_rect(0, 0, 639, 479, 800, 0, 100, 100), 0);
-  EXPECT_EQ(raster_error, RASTER_TEMPLATE);
+  EXPECT_EQ(with(96, "OUT.PRN"), RASTER_TEMPLATE);
   EXPECT_FALSE(std::filesystem::exists("OUT.PRN"));
 
-  // A selection clears the error.
-  ASSERT_EQ(raster_select_printer(65, "OUT.PRN"), 1);
-  EXPECT_EQ(raster_error, 0);
+  // The next job does not inherit the failure.
+  EXPECT_EQ(with(65, "OUT.PRN"), 0);
+  EXPECT_TRUE(std::filesystem::exists("OUT.PRN"));
 
   // A port that is missing is never created.
   platform::set_device_root(dir_.string());
-  ASSERT_EQ(raster_select_printer(65, "COM3"), 1);
-  EXPECT_EQ(raster_print_rect(0, 0, 639, 479, 800, 0, 100, 100), 0);
-  EXPECT_EQ(raster_error, RASTER_CANNOT_CREATE);
+  EXPECT_EQ(with(65, "COM3"), RASTER_CANNOT_CREATE);
   EXPECT_FALSE(std::filesystem::exists("ttyS2"));
   EXPECT_FALSE(std::filesystem::exists("COM3"));
 
   // A device that takes nothing: the first full buffer fails the job.
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here: a full device is not tried";
   std::filesystem::create_symlink("/dev/full", "lp0");
-  ASSERT_EQ(raster_select_printer(65, "LPT1"), 1);
-  EXPECT_EQ(raster_print_rect(0, 0, 639, 479, 800, 0, 100, 100), 0);
-  EXPECT_EQ(raster_error, RASTER_SHORT_WRITE);
+  EXPECT_EQ(with(65, "LPT1"), RASTER_SHORT_WRITE);
+}
+
+// A job is the same whatever ran before it: nothing of one job (its model,
+// picture, mode or inks) is kept for the next.
+TEST_F(RasterDump, JobsKeepNothing) {
+  const Picture noise = print_test::noise_picture(640, 480);
+  const RasterJob first{.printer_id = 51,
+                        .output = "A1.PRN",
+                        .picture = {640, 480, noise.pixels.data()},
+                        .ink_map = BRIGHT_INKED,
+                        .x2 = 639, .y2 = 479,
+                        .width = 800, .left = 100, .top = 100};
+  ASSERT_EQ(raster_print(first).error, 0);
+  const RasterJob other{.printer_id = 65,
+                        .output = "B.PRN",
+                        .picture = {640, 200, noise.pixels.data()},
+                        .bios_mode = 6,
+                        .x2 = 639, .y2 = 199,
+                        .width = 400};
+  ASSERT_EQ(raster_print(other).error, 0);
+  RasterJob again = first;
+  again.output = "A2.PRN";
+  ASSERT_EQ(raster_print(again).error, 0);
+  EXPECT_EQ(read_file("A2.PRN"), read_file("A1.PRN"));
 }
 
 TEST_F(RasterDump, PortStatus) {
   platform::set_device_root(dir_.string());
-  raster_error = 0;
   EXPECT_EQ(printer_port_status(0), 256);  // no device: nothing answers
-  EXPECT_EQ(raster_error, 0);
   std::ofstream("lp1") << "";               // a device without a status request
   EXPECT_EQ(printer_port_status(1), 256 + 0x90);
   EXPECT_EQ(printer_port_status(3), 0);
-  EXPECT_EQ(raster_error, RASTER_BAD_PORT);
   EXPECT_EQ(printer_port_status(-1), 0);
 }
 

@@ -16,7 +16,8 @@
 
 #include "places/places_db.h"
 #include "platform/pc.h"
-#include "print/printer_choice.h"
+#include "print/output_port.h"
+#include "print/printer_count.h"
 #include "shell/selection.h"
 
 namespace shell {

@@ -13,7 +13,7 @@
 #include "place_date_options.h"
 #include "platform/pc.h"
 #include "platform/printer_port.h"
-#include "print/printer_choice.h"
+#include "print/screen_print.h"
 #include "print/printer_description.h"
 #include "print/raster_dump.h"
 
@@ -44,13 +44,13 @@ Result run_print(const PrintOptions& o) {
   if (!draw_chart(o.chart, *drawn, error)) return bad_input(error);
 
   const selection::PrinterChoice choice{printer, o.output};
-  const int ok =
+  const print::RasterResult printed =
       print::print_chart_screen(choice, print::framebuffer_picture(), print::framebuffer_mode());
   chart::leave_graphics_mode();
   const std::string model(print::printer_name_trimmed(printer));
-  if (!ok)
-    return job_failed("the job for " + model + " failed with error " + std::to_string(print::raster_error) +
-                      ": " + print::raster_error_text(print::raster_error));
+  if (!printed.ok())
+    return job_failed("the job for " + model + " failed with error " + std::to_string(printed.error) +
+                      ": " + print::raster_error_text(printed.error));
   return {0, "printed the chart for " + model + " to " + o.output + "\n", {}};
 }
 

@@ -1,6 +1,8 @@
 // The printer and port menus on the headless PC, the parallel port check,
 // and printing the graphics screen.
-#include "print/printer_choice.h"
+#include "print/output_port.h"
+#include "print/printer_menus.h"
+#include "print/screen_print.h"
 
 #include <gtest/gtest.h>
 
@@ -256,7 +258,7 @@ TEST_F(PrinterChoice, PrintsTheGraphicsScreenOnEveryAdapter) {
         if (x % 37 == 0 || y % 23 == 0 || x == y) pic.pixels[static_cast<std::size_t>(y) * c.width + x] = static_cast<std::uint8_t>(c.ink);
     for (int x = 0; x < 40; ++x) pic.pixels[static_cast<std::size_t>(5) * c.width + 300 + x] = 7;  // grey: not printed
     g.pixels = pic.pixels;
-    ASSERT_EQ(print_chart_screen(choice, framebuffer_picture(), framebuffer_mode()), 1) << raster_error;
+    ASSERT_EQ(print_chart_screen(choice, framebuffer_picture(), framebuffer_mode()).error, 0);
     print_test::RasterResult r = print_test::decode_pcl(read_file("F0615.DAT"), 900);
     ASSERT_TRUE(r.ok) << r.error;
     const print_test::DotImage want = print_test::turned_and_scaled(
@@ -269,17 +271,17 @@ TEST_F(PrinterChoice, PrintsTheGraphicsScreenOnEveryAdapter) {
     platform::graphics_close();
   }
   // Not in a graphics mode: nothing to read.
-  EXPECT_EQ(print_chart_screen(choice, framebuffer_picture(), framebuffer_mode()), 0);
-  EXPECT_EQ(raster_error, RASTER_UNSUPPORTED_MODE);
+  EXPECT_EQ(print_chart_screen(choice, framebuffer_picture(), framebuffer_mode()).error,
+            RASTER_UNSUPPORTED_MODE);
 }
 
 TEST_F(PrinterChoice, PrintingRefusesABadPosition) {
   print_test::Picture pic = print_test::noise_picture(640, 480);
   PixelSource source{640, 480, pic.pixels.data()};
-  EXPECT_EQ(print_chart_screen({PRINTER_COUNT, "OUT.PRN"}, source, 18), 0);
-  EXPECT_EQ(print_chart_screen({-1, "OUT.PRN"}, source, 18), 0);
+  EXPECT_EQ(print_chart_screen({PRINTER_COUNT, "OUT.PRN"}, source, 18).error, RASTER_NO_DESCRIPTION);
+  EXPECT_EQ(print_chart_screen({-1, "OUT.PRN"}, source, 18).error, RASTER_NO_DESCRIPTION);
   EXPECT_FALSE(std::filesystem::exists("OUT.PRN"));
-  EXPECT_EQ(print_chart_screen({45, "OUT.PRN"}, source, 18), 1);
+  EXPECT_EQ(print_chart_screen({45, "OUT.PRN"}, source, 18).error, 0);
   EXPECT_TRUE(std::filesystem::exists("OUT.PRN"));
 }
 

@@ -1,0 +1,20 @@
+// Printing a picture with the user's printer choice, as the chart's 'P'
+// does, and the graphics framebuffer as the picture.
+#pragma once
+
+#include "print/raster_dump.h"
+#include "selection/printer_choice.h"
+
+namespace print {
+
+// Prints a picture in a BIOS video mode's layout (6 CGA, 16 EGA, 18 VGA, ...)
+// with the model and the port of a printer choice: 8 inches along the paper,
+// 1 inch from the left and the top.
+RasterResult print_chart_screen(const selection::PrinterChoice& choice, const PixelSource& picture,
+                                int bios_mode);
+
+// The graphics framebuffer as a picture, and its BIOS mode.
+PixelSource framebuffer_picture();
+int framebuffer_mode();
+
+}  // namespace print
