@@ -15,7 +15,7 @@
 
 #include "platform/headless/headless.h"
 #include "platform/pc.h"
-#include "platform/terminal/input_decoder.h"
+#include "platform/terminal/input/input_parser.h"
 #include "platform/terminal/screen_renderer.h"
 #include "platform/terminal/terminal_front_end.h"
 #include "screen/keyboard.h"
@@ -83,14 +83,14 @@ BENCHMARK(BM_MenuMoveBytes)
 // moved, the screen drawn into memory.
 void BM_KeyToScreen_Memory(benchmark::State& state) {
   const int m = bench::menu_screen();
-  platform::terminal::InputDecoder decoder("xterm-256color");
+  platform::terminal::InputParser parser;
   ScreenRenderer r(ColourDepth::Colours256);
   std::string out;
   r.render(platform::video_memory(), bios_cursor(), 25, 80, out);
   int item = 0;
   for (auto _ : state) {
-    decoder.push("\x1b[B");
-    for (const auto& e : decoder.take()) {
+    parser.push("\x1b[B", 0);
+    for (const auto& e : parser.take()) {
       for (int i = 0; i < e.count; ++i) platform::push_key(e.bytes[i]);
     }
     int key = 0;

@@ -11,7 +11,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  libtermkey-dev libvterm-dev libncurses-dev
+  libvterm-dev libncurses-dev
   libglib2.0-dev libsixel-dev libpng-dev
   nlohmann-json3-dev libcli11-dev
   libsdl2-dev
