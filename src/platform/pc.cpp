@@ -101,6 +101,8 @@ bool cursor_visible() {
 }
 
 bool key_available() {
+  auto& queued = m().input;
+  if (!queued.empty() && queued.front().kind == InputItem::Kind::Paste) queued.pop_front();
   front_end().poll(0);
   deliver_one_mouse_event();
   const auto& in = m().input;
@@ -115,6 +117,10 @@ int key_get() {
       in.pop_front();
       return byte;
     }
+    if (!in.empty() && in.front().kind == InputItem::Kind::Paste) {
+      in.pop_front();  // not asked for
+      continue;
+    }
     if (!in.empty()) {
       deliver_one_mouse_event();
       continue;
@@ -122,6 +128,15 @@ int key_get() {
     front_end().present();
     front_end().poll(-1);
   }
+}
+
+std::optional<std::string> paste_take() {
+  front_end().poll(0);
+  auto& in = m().input;
+  if (in.empty() || in.front().kind != InputItem::Kind::Paste) return std::nullopt;
+  std::string text = std::move(in.front().text);
+  in.pop_front();
+  return text;
 }
 
 void wait_for_input() {
@@ -261,6 +276,14 @@ void push_mouse(std::uint16_t mask, std::uint16_t buttons, int x, int y) {
 }
 
 void push_break() { m().break_flag.store(true); }
+
+void push_paste(std::string text) {
+  if (text.empty()) return;
+  InputItem it;
+  it.kind = InputItem::Kind::Paste;
+  it.text = std::move(text);
+  m().input.push_back(std::move(it));
+}
 
 bool input_queued() { return !m().input.empty() || m().break_flag.load(); }
 

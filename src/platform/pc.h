@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -36,6 +37,12 @@ bool cursor_visible();
 // input (an extended key arrives as 0 followed by its scan code).
 bool key_available();
 int key_get();  // blocks (presenting the screen first) until a byte is there
+
+// A paste (the terminal's bracketed paste, in code page 437) is one input,
+// for a reader that asks for it: paste_take() hands it over when it is the
+// next input. The DOS keyboard had no paste: key_available() drops one that
+// nobody took when it was next, so a reader that never asks never sees it.
+std::optional<std::string> paste_take();
 
 // Blocks until a key byte or a mouse event is there, presenting the screen
 // first. Returns at once when one is already waiting, and also while a
@@ -110,8 +117,9 @@ void graphics_close();                                     // back to the text s
 
 // ------------------------------------------------------- the front-end seam
 struct InputItem {
-  enum class Kind { Key, Mouse } kind = Kind::Key;
+  enum class Kind { Key, Mouse, Paste } kind = Kind::Key;
   std::uint8_t byte = 0;  // Key: one byte of the DOS key stream
+  std::string text;       // Paste: code page 437
   // Mouse: what the driver reports, in virtual pixels.
   std::uint16_t mask = 0, buttons = 0;
   int x = 0, y = 0;
@@ -143,6 +151,7 @@ void push_key_extended(std::uint8_t scan_code);
 // derived from the move since the previous report.
 void push_mouse(std::uint16_t mask, std::uint16_t buttons, int x, int y);
 void push_break();
+void push_paste(std::string text);  // an empty one is nothing
 // True when any input (key byte or mouse event) is queued.
 bool input_queued();
 

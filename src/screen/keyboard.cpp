@@ -35,7 +35,7 @@ int mouse_arrow(int& sx, int& sy) {
   return key;
 }
 
-int key_read(int& key, bool use_mouse) {
+int key_read(int& key, bool use_mouse, std::string* paste) {
   key = 0;
   int sx = 0, sy = 0;
   for (;;) {
@@ -51,6 +51,13 @@ int key_read(int& key, bool use_mouse) {
     mouse_event.mask = 0;
     // The mouse gave a key: a key typed meanwhile stays queued for the next call.
     if (key != 0) return key;
+    if (paste) {
+      if (auto text = platform::paste_take()) {
+        *paste = std::move(*text);
+        key_extended = false;
+        return key = KEY_PASTE;
+      }
+    }
     // Polling the keyboard also hands the next queued mouse event to the
     // driver; such an event is taken first, so input keeps its order.
     const bool waiting = platform::key_available();

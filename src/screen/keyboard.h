@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <string>
 
 namespace screen {
 
@@ -39,7 +40,10 @@ extern bool key_extended;
 // Waits (without using the CPU) for one input: a character, or with
 // key_extended a scan code. Left button release reads as Enter, right as Esc;
 // with use_mouse, movement of more than 30 mickeys reads as an arrow key.
-int key_read(int& key, bool use_mouse);
+// Given somewhere to put it, a paste is one input too: its text goes there
+// and the key is KEY_PASTE; without, pastes are dropped.
+constexpr int KEY_PASTE = 0x100;  // no byte of the key stream
+int key_read(int& key, bool use_mouse, std::string* paste = nullptr);
 // Movement since the last mouse event as an arrow key, or 0; sx, sy sum the motion.
 int mouse_arrow(int& sx, int& sy);
 

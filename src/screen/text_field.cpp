@@ -54,11 +54,46 @@ int text_field(int w, int row, int col, int width, std::span<char> dest, std::st
     return result;
   };
 
+  // A character typed at the cursor: false when the field has no room.
+  auto type = [&](char c) {
+    if (cursor >= static_cast<int>(text.size())) {
+      if (static_cast<int>(text.size()) >= width) return false;
+      text.push_back(c);
+    } else if (insert) {
+      text.insert(text.begin() + cursor, c);
+      if (static_cast<int>(text.size()) > width) text.pop_back();
+    } else {
+      text[static_cast<std::size_t>(cursor)] = c;
+    }
+    ++cursor;
+    return true;
+  };
+
+  std::string pasted;
   for (;;) {
     draw(w, row, col, width, text, cursor);
     int key = 0;
-    key_read(key, false);
+    key_read(key, false, &pasted);
     const int len = static_cast<int>(text.size());
+    if (key == KEY_PASTE) {
+      // A paste is typed as one input, cut to the field: one signal for
+      // what did not fit, however much that was.
+      if (untouched) {
+        text.clear();
+        cursor = 0;
+      }
+      untouched = false;
+      bool cut = false;
+      for (const char c : pasted) {
+        if (static_cast<unsigned char>(c) < ' ' || c == 127) continue;
+        if (!type(c)) {
+          cut = true;
+          break;
+        }
+      }
+      if (cut) alert_sound();
+      continue;
+    }
     if (key_extended) {
       if (std::find(TEXT_FIELD_EXIT_KEYS.begin(), TEXT_FIELD_EXIT_KEYS.end(), key) !=
           TEXT_FIELD_EXIT_KEYS.end()) {
@@ -119,22 +154,7 @@ int text_field(int w, int row, int col, int width, std::span<char> dest, std::st
       text.clear();
       cursor = 0;
     }
-    const char c = static_cast<char>(key);
-    if (cursor >= static_cast<int>(text.size())) {
-      if (static_cast<int>(text.size()) < width) {
-        text.push_back(c);
-        ++cursor;
-      } else {
-        alert_sound();
-      }
-    } else if (insert) {
-      text.insert(text.begin() + cursor, c);
-      if (static_cast<int>(text.size()) > width) text.pop_back();
-      ++cursor;
-    } else {
-      text[static_cast<std::size_t>(cursor)] = c;
-      ++cursor;
-    }
+    if (!type(static_cast<char>(key))) alert_sound();
   }
 }
 

@@ -219,6 +219,26 @@ TEST(Profile, LocationPickedInTheMenusAndTheSearchIsKept) {
   EXPECT_EQ(again.wait_exit(), 0);
 }
 
+// A paste (bracketed, as terminals send it) is one input: a megabyte of it
+// in the name search fills the field, rings the bell once for what did not
+// fit, and the program answers the next key at once.
+TEST(Profile, APasteIntoTheNameSearchIsCutToTheField) {
+  TempDir dir;
+  PtyProgram p(program_in(dir));
+  ASSERT_TRUE(p.wait_for(menu_shown));
+  p.type("d");
+  ASSERT_TRUE(p.wait_for_text("Please input a name for searching:"));
+  const int bells_before = p.screen().bells();
+  p.send_raw("\x1b[200~Rapid" + std::string(1 << 20, 'z') + "\x1b[201~");
+  ASSERT_TRUE(p.wait_for_text("Rapidzzzzzzzzzzzzzzz")) << p.screen().screen_text();
+  EXPECT_FALSE(p.screen().contains("Rapidzzzzzzzzzzzzzzzz"));
+  EXPECT_EQ(p.screen().bells() - bells_before, 1);
+  p.key(VTERM_KEY_ESCAPE);
+  ASSERT_TRUE(p.wait_for(menu_shown));
+  p.key(VTERM_KEY_ESCAPE);
+  EXPECT_EQ(p.wait_exit(), 0);
+}
+
 // quillfin with its standard error going to a file of the test's directory.
 PtyProgram::Options with_stderr_in_file(const TempDir& dir) {
   PtyProgram::Options o = program_in(dir);

@@ -36,8 +36,10 @@ class TextFieldTest : public ::testing::Test {
 struct Key {
   int code;
   bool extended = false;
+  std::string pasted = {};
 };
 Key ext(int scan) { return {scan, true}; }
+Key paste(const std::string& s) { return {KEY_PASTE, false, s}; }
 std::vector<Key> text(const std::string& s) {
   std::vector<Key> keys;
   for (char c : s) keys.push_back({static_cast<unsigned char>(c)});
@@ -88,12 +90,20 @@ TEST_F(TextFieldTest, Editing) {
        "X", 0, 0},
       {"control characters alert", "", 20, text("a\x01") + enter, "a", 0, 1},
       {"an exit key", "", 20, text("ab") + ext(UP), "ab", UP, 0},
+      {"a paste empties an untouched field", "init", 20, std::vector<Key>{paste("Lake Erie"), enter}, "Lake Erie", 0, 0},
+      {"a paste goes in at the cursor", "", 20,
+       text("ab") + ext(LEFT) + ext(INS) + paste("XY") + enter, "aXYb", 0, 0},
+      {"a paste longer than the field is cut, with one signal", "", 5,
+       text("ab") + paste(std::string(1 << 20, 'w')) + enter, "abwww", 0, 1},
+      {"controls in a paste are left out", "", 20, std::vector<Key>{paste("a\x01\x1b" "b"), enter}, "ab", 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SetUp();
     for (const Key& k : c.keys) {
-      if (k.extended) {
+      if (k.code == KEY_PASTE) {
+        hl::paste(k.pasted);
+      } else if (k.extended) {
         hl::ext(k.code);
       } else {
         hl::key(k.code);
@@ -105,6 +115,16 @@ TEST_F(TextFieldTest, Editing) {
     EXPECT_EQ(static_cast<int>(hl::machine().beeps.size()), c.beeps);
     EXPECT_FALSE(platform::input_queued()) << "every key was read";
   }
+}
+
+// Where no text is asked for, a paste is no input at all: it types nothing
+// and rings no bell.
+TEST_F(TextFieldTest, APasteOutsideAFieldIsDropped) {
+  hl::paste(std::string(1 << 20, 'q'));
+  hl::key('y');
+  EXPECT_EQ(ask_key("Really?"), 'y');
+  EXPECT_TRUE(hl::machine().beeps.empty());
+  EXPECT_FALSE(platform::input_queued());
 }
 
 TEST_F(TextFieldTest, FieldIsDrawnWithDotsAndTheInsertCursor) {

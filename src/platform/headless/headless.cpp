@@ -31,6 +31,8 @@ void type(std::string_view text) {
 
 void key(int byte) { push_key(static_cast<std::uint8_t>(byte)); }
 
+void paste(std::string_view text) { push_paste(std::string(text)); }
+
 void ext(int scan_code) { push_key_extended(static_cast<std::uint8_t>(scan_code)); }
 
 void mouse_move_to(int row, int col) { push_mouse(1, 0, col * 8, row * 8); }

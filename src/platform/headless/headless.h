@@ -42,6 +42,7 @@ void reset();
 // Scripted input.
 void type(std::string_view text);  // plain characters, one key each
 void key(int byte);                // one plain key (13 Enter, 27 Esc, 8 Backspace)
+void paste(std::string_view text);  // one paste, as the terminal's bracketed paste
 void ext(int scan_code);           // an extended key: 0 then the scan code
 // Mouse reports at a text cell (virtual pixels = cell * 8).
 void mouse_move_to(int row, int col);

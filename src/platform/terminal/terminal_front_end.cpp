@@ -26,21 +26,22 @@
 namespace platform::terminal {
 namespace {
 
-// What gives the terminal back: cancel any half-written sequence, mouse
-// reports off, colours and cursor back to the terminal's own, auto-wrap as
+// What gives the terminal back: cancel any half-written sequence, bracketed
+// paste and mouse reports off, colours and cursor back to the terminal's own, auto-wrap as
 // it was, then leave the alternate screen (which brings the user's screen
 // back). The cursor style and auto-wrap are put back as the terminal said
 // they were (the probe asks); a terminal that did not say
 // gets its default cursor style and auto-wrap on.
-constexpr char RESTORE_START[] = "\x18\x1b[?1006l\x1b[?1003l\x1b[0m\x1b[";
+constexpr char RESTORE_START[] = "\x18\x1b[?2004l\x1b[?1006l\x1b[?1003l\x1b[0m\x1b[";
 constexpr char RESTORE_END[] = "\x1b[?25h\x1b[?1049l";
 // xterm sends Alt-letters as 8-bit characters unless told to send Esc and
 // the letter; where it was off, it is turned on and off again at the end.
 constexpr char META_ESCAPE_ON[] = "\x1b[?1036h";
 constexpr char META_ESCAPE_OFF[] = "\x1b[?1036l";
 // Alternate screen, auto-wrap off (the last cell must not scroll), cursor
-// hidden until the first frame places it, every mouse motion in SGR form.
-constexpr char TAKE_OVER[] = "\x1b[?1049h\x1b[?7l\x1b[?25l\x1b[?1003h\x1b[?1006h";
+// hidden until the first frame places it, every mouse motion in SGR form,
+// a paste marked as one (bracketed paste).
+constexpr char TAKE_OVER[] = "\x1b[?1049h\x1b[?7l\x1b[?25l\x1b[?1003h\x1b[?1006h\x1b[?2004h";
 // How long start-up waits for the device attributes, which end the answers.
 constexpr int ATTRIBUTES_WAIT_MS = 150;
 // A computation that polls without waiting still gets its screen shown this often.
@@ -254,8 +255,10 @@ void deliver(const std::vector<InputEvent>& events, TextOrigin origin, bool& got
   for (const InputEvent& e : events) {
     switch (e.kind) {
       case InputEvent::Kind::Answer:
-      case InputEvent::Kind::Paste:
         continue;
+      case InputEvent::Kind::Paste:
+        push_paste(e.text);
+        break;
       case InputEvent::Kind::Key:
         for (int i = 0; i < e.count; ++i) push_key(e.bytes[i]);
         break;

@@ -45,6 +45,7 @@ TEST(CrashRestore, StackOverflowStillGivesTheTerminalBack) {
   ASSERT_NE(taken, std::string::npos);
   EXPECT_NE(out.find("\x1b[?1049l", taken), std::string::npos) << "the alternate screen was never left";
   EXPECT_NE(out.find("\x1b[?1003l", taken), std::string::npos) << "mouse reports were left on";
+  EXPECT_NE(out.find("\x1b[?2004l", taken), std::string::npos) << "bracketed paste was left on";
 #endif
 }
 
