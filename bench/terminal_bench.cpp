@@ -155,6 +155,54 @@ void BM_KeyToScreen_Pty(benchmark::State& state) {
 }
 BENCHMARK(BM_KeyToScreen_Pty);
 
+// How long an Esc keypress waits before it reaches the program: the wait
+// for the rest of a sequence it might begin. With the argument 1, after
+// one arrow key came split over a slow link (its rest 40 ms after its Esc),
+// which makes the wait grow.
+void BM_EscKeyDelay_Pty(benchmark::State& state) {
+  int master = -1, slave = -1;
+  if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) {
+    state.SkipWithError("no pseudo-terminal");
+    return;
+  }
+  winsize ws{};
+  ws.ws_row = 25;
+  ws.ws_col = 80;
+  ioctl(master, TIOCSWINSZ, &ws);
+  fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+  setenv("TERM", "xterm-256color", 1);
+  {
+    platform::terminal::TerminalFrontEnd front;
+    std::string error;
+    if (!front.open(error, slave, slave)) {
+      state.SkipWithError(error.c_str());
+    } else {
+      platform::set_front_end(&front);
+      int key = 0;
+      if (state.range(0) == 1) {
+        // The Esc goes as a key after the wait; its rest comes later still.
+        [[maybe_unused]] ssize_t n = write(master, "\x1b", 1);
+        screen::key_read(key, false);
+        usleep(15000);
+        n = write(master, "[B", 2);
+        front.poll(100);
+      }
+      char drain[65536];
+      for (auto _ : state) {
+        [[maybe_unused]] ssize_t n = write(master, "\x1b", 1);
+        screen::key_read(key, false);
+        while (read(master, drain, sizeof drain) > 0) {
+        }
+      }
+      front.close();
+    }
+  }
+  platform::set_front_end(nullptr);
+  close(slave);
+  close(master);
+}
+BENCHMARK(BM_EscKeyDelay_Pty)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+
 }  // namespace
 
 int main(int argc, char** argv) { return bench::run_with_ratios(argc, argv, "drawing one whole screen"); }

@@ -69,18 +69,32 @@ char unshifted(char c) {
   return at == std::string_view::npos ? c : PLAIN[at];
 }
 
+// rxvt's modified keys: '^' for '~' with Ctrl, '@' with Ctrl and Shift;
+// its arrows, lower-case, with Shift (CSI) or Ctrl (SS3).
+constexpr std::array<FinalKey, 4> RXVT_ARROWS = {{
+    {'a', edit(EditKey::Up)}, {'b', edit(EditKey::Down)}, {'c', edit(EditKey::Right)}, {'d', edit(EditKey::Left)},
+}};
+
 }  // namespace
 
 std::optional<TerminalKey> sequence_key(char introducer, char final, int first_number) {
-  if (final == '~') {
+  if (final == '~' || final == '^' || final == '@') {
     if (introducer != '[') return std::nullopt;
     for (const TildeKey& k : BY_NUMBER) {
-      if (k.number == first_number) return k.key;
+      if (k.number != first_number) continue;
+      TerminalKey key = k.key;
+      key.implied_mods |= final == '^' ? MOD_CTRL : final == '@' ? MOD_CTRL | MOD_SHIFT : 0;
+      return key;
     }
     return std::nullopt;
   }
   for (const FinalKey& k : BY_FINAL) {
     if (k.final == final) return k.key;
+  }
+  for (FinalKey k : RXVT_ARROWS) {
+    if (k.final != final) continue;
+    k.key.implied_mods = introducer == 'O' ? MOD_CTRL : MOD_SHIFT;
+    return k.key;
   }
   if (introducer == 'O') {
     for (const KeypadKey& k : KEYPAD) {

@@ -112,6 +112,8 @@ TEST(InputParser, KeysBecomeDosCodes) {
       {"F11 F12", "\x1b[23~\x1b[24~", {extended_key_event(133), extended_key_event(134)}},
       {"Shift-F1, Ctrl-F2, Alt-F3", "\x1b[1;2P\x1b[1;5Q\x1b[1;3R",
        {extended_key_event(84), extended_key_event(95), extended_key_event(106)}},
+      {"rxvt's Shift-Up, Ctrl-Left, Ctrl-PgUp, Ctrl-Shift-Del", "\x1b[a\x1bOd\x1b[5^\x1b[3@",
+       {extended_key_event(72), extended_key_event(115), extended_key_event(132), extended_key_event(147)}},
       {"F1-F5 of the Linux console", "\x1b[[A\x1b[[E", {extended_key_event(59), extended_key_event(63)}},
       {"F1 of rxvt, its Shift-F3 and Shift-F10", "\x1b[11~\x1b[25~\x1b[34~",
        {extended_key_event(59), extended_key_event(86), extended_key_event(93)}},
