@@ -32,7 +32,7 @@ namespace {
 // back). The cursor style and auto-wrap are put back as the terminal said
 // they were (the probe asks); a terminal that did not say
 // gets its default cursor style and auto-wrap on.
-constexpr char RESTORE_START[] = "\x18\x1b[?2004l\x1b[?1006l\x1b[?1003l\x1b[0m\x1b[";
+constexpr char RESTORE_START[] = "\x18\x1b[?1006l\x1b[?1003l\x1b[?2004l\x1b[0m\x1b[";
 constexpr char RESTORE_END[] = "\x1b[?25h\x1b[?1049l";
 // xterm sends Alt-letters as 8-bit characters unless told to send Esc and
 // the letter; where it was off, it is turned on and off again at the end.
