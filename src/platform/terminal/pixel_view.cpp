@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "platform/palette.h"
+#include "platform/shown_cells.h"
 #include "platform/terminal/encoders/image_encoder.h"
 #include "platform/terminal/escape/escape_writer.h"
 #include "platform/terminal/text_overlay.h"
@@ -279,7 +280,7 @@ struct PixelView::State {
   int screen_width = 0, screen_height = 0;
   std::vector<std::uint8_t> shown;  // the screen's colours as the image shows them
   // What is written over the image, cell by cell of the image (glyph 0: none).
-  std::vector<Cell> texts;
+  ShownCells<Cell> texts;
   bool kitty_images = false;        // images of ours the terminal keeps
 
   GraphicsScreen next;  // the picture of this frame
@@ -341,7 +342,7 @@ void PixelView::State::render(const GraphicsScreen& s, const TerminalCaps& caps,
       now[static_cast<std::size_t>(t.row * text_cols + t.col)] = cell;  // a later one over an earlier
     }
   }
-  if (full) texts.assign(text_cells, Cell{0, 0, 0});
+  if (full) texts.cleared(fit.rows, text_cols, Cell{0, 0, 0});
 
   // The image's cells that show something else now.
   std::vector<char> changed(cells, full);
@@ -364,7 +365,7 @@ void PixelView::State::render(const GraphicsScreen& s, const TerminalCaps& caps,
     for (int r = 0; r < fit.rows; ++r)
       for (int c = 0; c < fit.cols; ++c) {
         const std::size_t i = static_cast<std::size_t>(r * text_cols + c);
-        if (!(now[i] == texts[i])) changed[static_cast<std::size_t>(r * fit.cols + c)] = 1;
+        if (texts.differs(i, now[i])) changed[static_cast<std::size_t>(r * fit.cols + c)] = 1;
       }
   }
 
@@ -403,9 +404,9 @@ void PixelView::State::render(const GraphicsScreen& s, const TerminalCaps& caps,
     const int row = static_cast<int>(i) / text_cols, col = static_cast<int>(i) % text_cols;
     Cell cell = now[i];
     if (cell.glyph == 0) {
-      if ((caps.pixels != PixelProtocol::Kitty && col < fit.cols) || texts[i].glyph == 0) continue;
+      if ((caps.pixels != PixelProtocol::Kitty && col < fit.cols) || texts.shown(i).glyph == 0) continue;
       cell = Cell{U' ', 0, 0};
-    } else if (cell == texts[i] && !painted[i]) {
+    } else if (!texts.differs(i, cell) && !painted[i]) {
       continue;
     }
     append_move_to(fit.top + row, fit.left + col, out);
@@ -416,7 +417,7 @@ void PixelView::State::render(const GraphicsScreen& s, const TerminalCaps& caps,
   if (out.size() > start) out += "\x1b[0m";
 
   shown.swap(next.pixels);
-  texts = std::move(now);
+  for (std::size_t i = 0; i < text_cells; ++i) texts.update(i, now[i]);
   shown_fit = fit;
   protocol = caps.pixels;
   term_rows = caps.rows;

@@ -29,7 +29,7 @@ void ScreenRenderer::set_depth(ColourDepth depth) {
 }
 
 void ScreenRenderer::invalidate() {
-  valid_ = false;
+  shown_.invalidate();
   pen_ = -1;
   at_row_ = at_col_ = -1;
   cursor_on_ = -1;
@@ -102,7 +102,8 @@ void ScreenRenderer::render(const std::uint8_t* video, const CursorState& cursor
   }
 
   const std::size_t start = out.size();
-  const bool full = !valid_;
+  shown_.resize(TEXT_ROWS, TEXT_COLS);
+  const bool full = !shown_.valid();
   if (full) {
     out += "\x1b[0m\x1b[2J";
     pen_ = -1;
@@ -113,7 +114,7 @@ void ScreenRenderer::render(const std::uint8_t* video, const CursorState& cursor
       const int i = r * TEXT_COLS + c;
       const std::uint8_t ch = video[i * 2], attr = video[i * 2 + 1];
       const std::uint16_t cell = static_cast<std::uint16_t>(ch | attr << 8);
-      if (!full && shown_[i] == cell) continue;
+      if (!shown_.update(static_cast<std::size_t>(i), cell)) continue;
       // A short stretch of unchanged plain cells in the current colours is
       // cheaper to write again than to jump over.
       if (at_row_ == r && at_col_ >= 0 && at_col_ < c && c - at_col_ <= 3) {
@@ -135,13 +136,12 @@ void ScreenRenderer::render(const std::uint8_t* video, const CursorState& cursor
       move_to(r, c, out);
       set_pen(attr, out);
       out += cp437_utf8(ch);
-      shown_[i] = cell;
       // Auto-wrap is off, so after the last column the cursor stays put.
       if (c == TEXT_COLS - 1 || uncertain_width(ch)) at_row_ = at_col_ = -1;
       else ++at_col_;
     }
   }
-  valid_ = true;
+  shown_.drawn();
   const bool changed = out.size() != start;
 
   const bool want_on = cursor.visible && cursor.row >= 0 && cursor.row < TEXT_ROWS && cursor.col >= 0 &&

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/pc.h"
+#include "platform/shown_cells.h"
 #include "platform/terminal/escape/colour_depth.h"
 
 namespace platform::terminal {
@@ -50,8 +51,7 @@ class ScreenRenderer {
 
   ColourDepth depth_;
   std::array<std::string, 256> sgr_;
-  std::array<std::uint16_t, TEXT_ROWS * TEXT_COLS> shown_{};
-  bool valid_ = false;
+  ShownCells<std::uint16_t> shown_;  // character | attribute << 8
   int pen_ = -1;                   // attribute the terminal draws with, -1 unknown
   int at_row_ = -1, at_col_ = -1;  // where the terminal's cursor is, -1 unknown
   int cursor_on_ = -1;             // cursor shown (1), hidden (0), unknown (-1)

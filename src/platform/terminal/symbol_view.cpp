@@ -16,6 +16,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/shown_cells.h"
 #include "platform/terminal/escape/escape_writer.h"
 #include "platform/terminal/text_overlay.h"
 
@@ -49,11 +50,9 @@ char32_t braille(unsigned bits_by_row) {
 }  // namespace
 
 struct SymbolView::State {
-  // What was shown last; nothing when invalid.
-  bool valid = false;
-  int shown_rows = 0, shown_cols = 0;
+  // What was shown last.
+  ShownCells<Cell> shown;
   TerminalCaps::Symbols shown_symbols = TerminalCaps::Symbols::Braille;
-  std::vector<Cell> cells;
   // The picture's own cells of the last frame, before texts and bands: a
   // cell whose pixels did not change keeps its symbol.
   std::vector<Cell> symbol_cells;
@@ -79,7 +78,7 @@ struct SymbolView::State {
   void bands_with_texts(const GraphicsScreen& s, int rows, int cols, std::vector<Cell>& frame,
                         std::vector<bool>& painted);
   Cell symbol_cell(int w, int r, int c, TerminalCaps::Symbols symbols) const;
-  void send_changes(std::vector<Cell>&& frame, const TerminalCaps& caps, std::string& out);
+  void send_changes(const std::vector<Cell>& frame, const TerminalCaps& caps, std::string& out);
 };
 
 // The shown colours, and in each text's box its own colour replaced by what
@@ -320,7 +319,7 @@ void SymbolView::State::mark_changed(int w, int h, int cols, std::vector<bool>& 
 
 void SymbolView::State::render(const GraphicsScreen& s, const TerminalCaps& caps, std::string& out) {
   const int rows = caps.rows, cols = caps.cols, w = s.width, h = s.height;
-  const bool same_grid = valid && shown_rows == rows && shown_cols == cols && shown_symbols == caps.symbols &&
+  const bool same_grid = shown.valid() && shown.rows() == rows && shown.cols() == cols && shown_symbols == caps.symbols &&
                          last_picture.size() == s.pixels.size() && !xs.empty() && xs.back() == w &&
                          ys.back() == h;
   if (!same_grid) {
@@ -369,20 +368,20 @@ void SymbolView::State::render(const GraphicsScreen& s, const TerminalCaps& caps
     if (painted[static_cast<std::size_t>(t.row * cols + t.col)] && text.glyph == U' ') text.bg = cell.bg;
     cell = text;
   }
-  send_changes(std::move(frame), caps, out);
+  send_changes(frame, caps, out);
   shown_symbols = caps.symbols;
 }
 
 // Sends the cells that differ from what is shown (all of them after a
 // change of size or mode), and keeps the frame as what is shown.
-void SymbolView::State::send_changes(std::vector<Cell>&& frame, const TerminalCaps& caps,
+void SymbolView::State::send_changes(const std::vector<Cell>& frame, const TerminalCaps& caps,
                                      std::string& out) {
   const int rows = caps.rows, cols = caps.cols;
-  const bool full = !valid || shown_rows != rows || shown_cols != cols;
+  shown.resize(rows, cols);
   int fg = -1, bg = -1, at = -1;  // colours in effect, the cell the cursor is at
   for (int i = 0; i < rows * cols; ++i) {
     const Cell& cell = frame[static_cast<std::size_t>(i)];
-    if (!full && cell == cells[static_cast<std::size_t>(i)]) continue;
+    if (!shown.update(static_cast<std::size_t>(i), cell)) continue;
     if (at != i) append_move_to(i / cols, i % cols, out);
     if (cell.fg != fg || cell.bg != bg) {
       append_colours(cell.fg, cell.bg, caps.depth, out);
@@ -392,10 +391,7 @@ void SymbolView::State::send_changes(std::vector<Cell>&& frame, const TerminalCa
     at = (i + 1) % cols == 0 ? -1 : i + 1;  // no wrap is assumed past the last column
   }
   if (fg != -1) out += "\x1b[0m";
-  cells = std::move(frame);
-  shown_rows = rows;
-  shown_cols = cols;
-  valid = true;
+  shown.drawn();
 }
 
 // ---------------------------------------------------------------------- view
@@ -403,7 +399,7 @@ void SymbolView::State::send_changes(std::vector<Cell>&& frame, const TerminalCa
 SymbolView::SymbolView() : state_(std::make_unique<State>()) {}
 SymbolView::~SymbolView() = default;
 
-void SymbolView::invalidate() { state_->valid = false; }
+void SymbolView::invalidate() { state_->shown.invalidate(); }
 
 void SymbolView::render(const GraphicsScreen& screen, const TerminalCaps& caps, std::string& out) {
   state_->render(screen, caps, out);

@@ -65,7 +65,8 @@ void size_text_picture(IndexImage& out) {
 }  // namespace
 
 bool update_text_screen(const TextScreen& screen, ShownText& shown, IndexImage& out, int& first, int& last) {
-  const bool all = !shown.valid || out.width != TEXT_WIDTH || out.height != TEXT_HEIGHT;
+  shown.cells.resize(TEXT_ROWS, TEXT_COLS);
+  if (out.width != TEXT_WIDTH || out.height != TEXT_HEIGHT) shown.cells.invalidate();
   size_text_picture(out);
   int cursor_first = 0, cursor_last = -1, was_first = 0, was_last = -1;
   shown_cursor_lines(screen, cursor_first, cursor_last);
@@ -82,19 +83,19 @@ bool update_text_screen(const TextScreen& screen, ShownText& shown, IndexImage& 
       const int at = row * 160 + col * 2;
       const bool is_cursor = (row == screen.cursor.row && col == screen.cursor.col) ||
                              (row == shown.cursor.row && col == shown.cursor.col);
-      const bool redraw = all || screen.video[at] != shown.video[at] || screen.video[at + 1] != shown.video[at + 1] ||
-                          (!blink_same && (screen.video[at + 1] & 0x80)) || (!cursor_same && is_cursor);
+      const auto cell = static_cast<std::uint16_t>(screen.video[at] | screen.video[at + 1] << 8);
+      const bool changed = shown.cells.update(static_cast<std::size_t>(row * TEXT_COLS + col), cell);
+      const bool redraw = changed || (!blink_same && (screen.video[at + 1] & 0x80)) || (!cursor_same && is_cursor);
       if (!redraw) continue;
       render_cell(screen, cursor_first, cursor_last, row, col, out);
       first_row = std::min(first_row, row);
       last_row = std::max(last_row, row);
     }
   }
-  std::copy(screen.video, screen.video + VIDEO_BYTES, shown.video.begin());
+  shown.cells.drawn();
   shown.cursor = screen.cursor;
   shown.blink_on = screen.blink_on;
   shown.cursor_on = screen.cursor_on;
-  shown.valid = true;
   if (last_row < 0) return false;
   first = first_row * TEXT_CELL_HEIGHT;
   last = last_row * TEXT_CELL_HEIGHT + TEXT_CELL_HEIGHT - 1;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/pc.h"
+#include "platform/shown_cells.h"
 
 namespace platform::window {
 
@@ -49,8 +50,7 @@ bool has_blinking_cells(const std::uint8_t* video);
 
 // What a text picture shows, to draw again only the cells that change.
 struct ShownText {
-  bool valid = false;
-  std::array<std::uint8_t, VIDEO_BYTES> video{};
+  ShownCells<std::uint16_t> cells;  // character | attribute << 8
   TextCursor cursor;
   bool blink_on = true, cursor_on = true;
 };

@@ -171,7 +171,7 @@ bool WindowFrontEnd::build_source(long long now, int& first, int& last) {
   showing_graphics_ = graphics_now;
   if (graphics_now) {
     blinking_ = cursor_blinking_ = false;
-    shown_text_.valid = false;
+    shown_text_.cells.invalidate();
     render_graphics_screen(graphics(), source_);
     const bool changed = changed_rows(source_, shown_graphics_, first, last);
     if (changed) shown_graphics_ = source_;
