@@ -18,7 +18,7 @@
 #include "chart/chart_keys.h"
 #include "pierre_on_vga.h"
 #include "platform/pc.h"
-#include "platform/terminal/graphics_view.h"
+#include "platform/terminal/pictures/graphics_view.h"
 #include "ratio_reporter.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "platform/headless/headless.h"
 #include "platform/pc.h"
 #include "platform/terminal/input/input_parser.h"
-#include "platform/terminal/screen_renderer.h"
+#include "platform/terminal/text_screen/screen_renderer.h"
 #include "platform/terminal/terminal_front_end.h"
 #include "screen/keyboard.h"
 #include "screen/menu.h"

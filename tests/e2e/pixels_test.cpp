@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "pixel_terminal.h"
-#include "platform/terminal/pixel_view.h"
+#include "platform/terminal/pictures/pixel_view.h"
 #include "quillfin_screens.h"
 
 namespace {

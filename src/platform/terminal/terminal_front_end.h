@@ -12,10 +12,10 @@
 #include <string>
 
 #include "platform/pc.h"
-#include "platform/terminal/graphics_view.h"
+#include "platform/terminal/pictures/graphics_view.h"
 #include "platform/terminal/input/input_parser.h"
 #include "platform/terminal/probe/probe.h"
-#include "platform/terminal/screen_renderer.h"
+#include "platform/terminal/text_screen/screen_renderer.h"
 
 namespace platform::terminal {
 

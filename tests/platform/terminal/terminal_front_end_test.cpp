@@ -15,7 +15,7 @@
 
 #include "pixel_terminal.h"
 #include "platform/pc.h"
-#include "platform/terminal/pixel_view.h"
+#include "platform/terminal/pictures/pixel_view.h"
 #include "pty_child.h"
 
 namespace {

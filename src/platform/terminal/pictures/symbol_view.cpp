@@ -8,7 +8,7 @@
 // picture; a row of texts that stands in a band carries that band, so the
 // band and its texts stay together when the texts had to move to a row of
 // their own. Frames are sent as the cells that changed since the last one.
-#include "platform/terminal/symbol_view.h"
+#include "platform/terminal/pictures/symbol_view.h"
 
 #include <algorithm>
 #include <array>
@@ -18,7 +18,7 @@
 
 #include "platform/shown_cells.h"
 #include "platform/terminal/escape/escape_writer.h"
-#include "platform/terminal/text_overlay.h"
+#include "platform/terminal/pictures/text_overlay.h"
 
 namespace platform::terminal {
 

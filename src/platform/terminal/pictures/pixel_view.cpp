@@ -4,7 +4,7 @@
 // out on whole cells: sixel and iTerm2 paint cells over what they showed,
 // kitty keeps fixed tiles of the image under their own ids and replaces a
 // tile, so images never pile up.
-#include "platform/terminal/pixel_view.h"
+#include "platform/terminal/pictures/pixel_view.h"
 
 #include <algorithm>
 #include <array>
@@ -14,7 +14,7 @@
 #include "platform/shown_cells.h"
 #include "platform/terminal/encoders/image_encoder.h"
 #include "platform/terminal/escape/escape_writer.h"
-#include "platform/terminal/text_overlay.h"
+#include "platform/terminal/pictures/text_overlay.h"
 
 namespace platform::terminal {
 

@@ -1,11 +1,12 @@
 // The graphics screen in a terminal: real pixels where the terminal speaks a
 // pixel protocol, otherwise symbols.
-#include "platform/terminal/graphics_view.h"
+#include "platform/terminal/pictures/graphics_view.h"
 
 #include <algorithm>
+#include <memory>
 
-#include "platform/terminal/pixel_view.h"
-#include "platform/terminal/symbol_view.h"
+#include "platform/terminal/pictures/pixel_view.h"
+#include "platform/terminal/pictures/symbol_view.h"
 
 namespace platform::terminal {
 
@@ -14,8 +15,8 @@ struct GraphicsView::State {
   PixelView pixel_view;
 };
 
-GraphicsView::GraphicsView() : state_(new State) {}
-GraphicsView::~GraphicsView() { delete state_; }
+GraphicsView::GraphicsView() : state_(std::make_unique<State>()) {}
+GraphicsView::~GraphicsView() = default;
 
 void GraphicsView::invalidate() {
   state_->pixel_view.invalidate();

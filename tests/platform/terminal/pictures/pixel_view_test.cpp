@@ -1,7 +1,7 @@
 // The picture in real pixels: where it goes on the terminal, how it is
 // scaled, and what each protocol sends, decoded as a terminal would and
 // compared pixel for pixel with the framebuffer through that scaling.
-#include "platform/terminal/pixel_view.h"
+#include "platform/terminal/pictures/pixel_view.h"
 
 #include <glib.h>
 #include <gtest/gtest.h>
@@ -13,7 +13,7 @@
 #include "bgi/graphics.h"
 #include "pixel_terminal.h"
 #include "platform/terminal/encoders/image_encoder.h"
-#include "platform/terminal/graphics_view.h"
+#include "platform/terminal/pictures/graphics_view.h"
 
 using platform::GraphicsScreen;
 using platform::terminal::append_base64;

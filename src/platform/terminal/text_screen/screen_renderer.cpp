@@ -1,4 +1,4 @@
-#include "platform/terminal/screen_renderer.h"
+#include "platform/terminal/text_screen/screen_renderer.h"
 
 #include <algorithm>
 #include <sstream>

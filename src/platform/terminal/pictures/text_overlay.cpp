@@ -1,6 +1,6 @@
 // The cells of a terminal showing a graphics screen, and the screen's texts
 // placed on them as characters.
-#include "platform/terminal/text_overlay.h"
+#include "platform/terminal/pictures/text_overlay.h"
 
 #include <algorithm>
 #include <array>

@@ -4,6 +4,7 @@
 // the picture is too small to show them.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "platform/pc.h"
@@ -30,7 +31,7 @@ class GraphicsView {
 
  private:
   struct State;
-  State* state_;
+  std::unique_ptr<State> state_;
 };
 
 }  // namespace platform::terminal

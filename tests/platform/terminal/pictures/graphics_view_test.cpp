@@ -1,6 +1,6 @@
 // The graphics view: what a terminal shows of the framebuffer, read back by
 // a small interpreter of the sequences the view writes.
-#include "platform/terminal/graphics_view.h"
+#include "platform/terminal/pictures/graphics_view.h"
 
 #include <gtest/gtest.h>
 
