@@ -29,11 +29,10 @@ void BM_Baseline_DayEvents(benchmark::State& state) {
 BENCHMARK(BM_Baseline_DayEvents)->Unit(benchmark::kMicrosecond);
 
 void BM_WholeChart(benchmark::State& state) {
-  pierre_on_vga();
-  auto chart = std::make_unique<chart::Chart>(chart::Chart{bench::pierre_request()});
+  auto chart = pierre_on_vga();
   for (auto _ : state) {
     bgi::cleardevice();
-    chart::redraw_only = false;
+    chart->redraw_only = false;
     chart::draw_prediction_chart(*chart);
     benchmark::DoNotOptimize(platform::graphics().pixels.data());
   }
@@ -42,7 +41,7 @@ BENCHMARK(BM_WholeChart)->Unit(benchmark::kMicrosecond);
 
 void BM_TableToggleRedraw(benchmark::State& state) {
   auto chart = bench::drawn_pierre_chart();
-  chart::redraw_only = true;
+  chart->redraw_only = true;
   for (auto _ : state) {
     bgi::cleardevice();
     chart::draw_prediction_chart(*chart);

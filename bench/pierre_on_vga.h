@@ -24,16 +24,18 @@ inline chart::ChartRequest pierre_request() {
   return r;
 }
 
-inline void pierre_on_vga() {
+// The chart is on the heap: it holds its time labels.
+inline std::unique_ptr<chart::Chart> pierre_on_vga() {
   platform::reset_machine();
   bgi::reset_library();
-  chart::enter_chart_graphics(pierre_request());
+  auto chart = std::make_unique<chart::Chart>(chart::Chart{pierre_request()});
+  chart::enter_chart_graphics(*chart);
+  return chart;
 }
 
-// The same, with the chart drawn (on the heap: it holds its pictures).
+// The same, with the chart drawn.
 inline std::unique_ptr<chart::Chart> drawn_pierre_chart() {
-  pierre_on_vga();
-  auto chart = std::make_unique<chart::Chart>(chart::Chart{pierre_request()});
+  auto chart = pierre_on_vga();
   chart::draw_prediction_chart(*chart);
   return chart;
 }

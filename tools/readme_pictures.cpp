@@ -67,11 +67,7 @@ bool write_main_menu(const fs::path& dir, const fs::path& png, std::string& erro
     error = "the program did not show its main menu: " + end.message;
     return false;
   }
-  platform::GraphicsScreen screen;
-  screen.width = picture.width;
-  screen.height = picture.height;
-  screen.bios_mode = VGA_GRAPHICS_MODE;
-  screen.pixels = picture.pixels;
+  const chart::ChartPicture screen{picture.width, picture.height, VGA_GRAPHICS_MODE, picture.pixels};
   if (!chart::write_screen_png(png.string(), screen, error)) {
     error = png.string() + " " + error;
     return false;

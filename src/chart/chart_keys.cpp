@@ -10,16 +10,14 @@
 
 namespace chart {
 
-int cursor_column = CURSOR_START;
-
 namespace {
 
 constexpr int KEY_CTRL_LEFT = 115;
 constexpr int KEY_CTRL_RIGHT = 116;
 
-void cursor_line() {
-  const ChartLayout& l = current_layout();
-  bgi::line(cursor_column, l.curve_base_y, cursor_column, l.plot_top_y);
+void cursor_line(const Chart& chart) {
+  const ChartLayout& l = layout_of(chart);
+  bgi::line(chart.cursor_column, l.curve_base_y, chart.cursor_column, l.plot_top_y);
 }
 
 // Waits for one key without using the CPU and returns it, an extended key as
@@ -40,22 +38,23 @@ int wait_key() {
 
 // 'P': print when the printer is ready; otherwise blink its message and
 // wait. True when the chart stays, false when the user leaves.
-bool print_flow(const selection::PrinterChoice& choice) {
+bool print_flow(const Chart& chart) {
+  const selection::PrinterChoice& choice = chart.request.printer;
   for (;;) {
     const std::string message = printer_status_message(choice);
     if (message.empty()) {
-      print_chart_screen(choice);
+      print_chart_screen(chart);
       return true;
     }
     for (int i = 0; i < 5; ++i) {
-      show_status(" ");
+      show_status(chart, " ");
       platform::delay_ms(200);
-      show_status(message);
+      show_status(chart, message);
       platform::delay_ms(500);
     }
-    show_status("Please correct and try again.");
+    show_status(chart, "Please correct and try again.");
     platform::delay_ms(2000);
-    clear_status_band();
+    clear_status_band(chart);
     // Down's scan code (80) reads as 'P' and asks again too.
     const int k = wait_key();
     if (k != 'P' && k != 'p') return false;
@@ -64,28 +63,29 @@ bool print_flow(const selection::PrinterChoice& choice) {
 
 }  // namespace
 
-void move_cursor(const Chart& chart, int d) {
+void move_cursor(Chart& chart, int d) {
   bgi::setwritemode(bgi::XOR_PUT);
   bgi::setcolor(CURSOR_COLOUR);
-  cursor_line();
-  cursor_column += d;
-  cursor_line();
-  clear_readout_box();
-  if (cursor_column >= 1 && cursor_column <= CURSOR_START - 1) {
+  cursor_line(chart);
+  chart.cursor_column += d;
+  cursor_line(chart);
+  clear_readout_box(chart);
+  const int column = chart.cursor_column;
+  if (column >= 1 && column <= CURSOR_START - 1) {
     bgi::settextjustify(bgi::CENTER_TEXT, bgi::TOP_TEXT);
-    bgi::outtextxy(screen_max_x - 34, 18, chart.column_time_labels[cursor_column - 1]);
+    bgi::outtextxy(chart.screen_max_x - 34, 18, chart.column_time_labels[column - 1]);
   }
 }
 
-void cursor_start() {
+void cursor_start(Chart& chart) {
   bgi::setwritemode(bgi::XOR_PUT);
   bgi::setcolor(CURSOR_COLOUR);
-  cursor_column = CURSOR_START;
-  cursor_line();
+  chart.cursor_column = CURSOR_START;
+  cursor_line(chart);
 }
 
-KeyLoopEnd chart_key_loop(const Chart& chart) {
-  cursor_start();
+KeyLoopEnd chart_key_loop(Chart& chart) {
+  cursor_start(chart);
   screen::mouse_motion();  // motion gathered so far does not count
 
   for (;;) {
@@ -113,16 +113,16 @@ KeyLoopEnd chart_key_loop(const Chart& chart) {
     if (c == 0) {
       switch (platform::key_get()) {
         case screen::KEY_LEFT:
-          if (cursor_column > 1) move_cursor(chart, -1);
+          if (chart.cursor_column > 1) move_cursor(chart, -1);
           break;
         case screen::KEY_RIGHT:
-          if (cursor_column < CURSOR_START) move_cursor(chart, +1);
+          if (chart.cursor_column < CURSOR_START) move_cursor(chart, +1);
           break;
         case KEY_CTRL_LEFT:
-          if (cursor_column > 11) move_cursor(chart, -10);
+          if (chart.cursor_column > 11) move_cursor(chart, -10);
           break;
         case KEY_CTRL_RIGHT:
-          if (cursor_column < CURSOR_START - 10) move_cursor(chart, +10);
+          if (chart.cursor_column < CURSOR_START - 10) move_cursor(chart, +10);
           break;
         default:
           return KeyLoopEnd::Leave;
@@ -132,17 +132,17 @@ KeyLoopEnd chart_key_loop(const Chart& chart) {
     switch (c) {
       case 'P':
       case 'p':
-        if (!print_flow(chart.request.printer)) return KeyLoopEnd::Leave;
+        if (!print_flow(chart)) return KeyLoopEnd::Leave;
         break;
       case 'T':
       case 't':
-        species_table_hidden = !species_table_hidden;
+        chart.species_table_hidden = !chart.species_table_hidden;
         bgi::cleardevice();
-        redraw_only = true;
+        chart.redraw_only = true;
         bgi::setwritemode(bgi::COPY_PUT);
         return KeyLoopEnd::Redraw;
       default:
-        redraw_only = false;
+        chart.redraw_only = false;
         return KeyLoopEnd::Leave;
     }
   }

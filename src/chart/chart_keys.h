@@ -7,22 +7,18 @@
 
 namespace chart {
 
-constexpr int CURSOR_START = 638;
-
-extern int cursor_column;
-
 enum class KeyLoopEnd { Leave, Redraw };
 
 // Runs until the user leaves (Leave) or asks for the species table to be
-// toggled (Redraw: the screen is cleared and redraw_only set; the caller draws
-// the chart again and runs the loop anew).
-KeyLoopEnd chart_key_loop(const Chart& chart);
+// toggled (Redraw: the screen is cleared and chart.redraw_only set; the
+// caller draws the chart again and runs the loop anew).
+KeyLoopEnd chart_key_loop(Chart& chart);
 
 // The cursor line at its start column, as the key loop draws it when it
 // begins (and as 'P' then prints it).
-void cursor_start();
+void cursor_start(Chart& chart);
 
 // Moves the cursor line by d columns and shows the new column's time.
-void move_cursor(const Chart& chart, int d);
+void move_cursor(Chart& chart, int d);
 
 }  // namespace chart

@@ -25,8 +25,7 @@ constexpr Rgb CGA_PALETTE[2] = {PC_PALETTE[0], PC_PALETTE[15]};
 
 }  // namespace
 
-bool write_screen_png(const std::string& path, const platform::GraphicsScreen& screen,
-                      std::string& error) {
+bool write_screen_png(const std::string& path, const ChartPicture& screen, std::string& error) {
   if (screen.width <= 0 || screen.height <= 0 ||
       screen.pixels.size() != static_cast<size_t>(screen.width) * screen.height) {
     error = "there is no graphics screen to write";
@@ -34,7 +33,7 @@ bool write_screen_png(const std::string& path, const platform::GraphicsScreen& s
   }
   const bool cga = screen.bios_mode == CGA_BIOS_MODE;
   std::vector<std::uint8_t> indices;
-  platform::shown_colours(screen, indices);
+  platform::shown_colours(screen.bios_mode, screen.pixels, indices);
   if (cga) std::replace(indices.begin(), indices.end(), std::uint8_t{15}, std::uint8_t{1});
   std::vector<platform::PngColour> palette;
   for (const Rgb& c : cga ? std::span<const Rgb>(CGA_PALETTE) : std::span<const Rgb>(PC_PALETTE))

@@ -6,16 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/pc.h"
+#include "chart/chart_request.h"
 
 namespace chart {
 
-// Writes the screen's pixels (the CGA screen in black and white) in place of
+// Writes a chart's picture (the CGA screen in black and white) in place of
 // what path holds, following links (platform/file_replace.h); false when the
 // file cannot be written, with the reason in error as a sentence about path
 // ("cannot be written: No space left on device"). The old file is then kept.
-bool write_screen_png(const std::string& path, const platform::GraphicsScreen& screen,
-                      std::string& error);
+bool write_screen_png(const std::string& path, const ChartPicture& screen, std::string& error);
 
 // Reads a PNG back as colour indices of the palette of the BIOS mode; false
 // when the file cannot be read or holds a colour outside that palette.

@@ -8,14 +8,6 @@
 
 namespace chart {
 
-int screen_max_x = 639;
-int screen_max_y = 479;
-int text_height = 8;
-int graph_status = 0;
-bool species_table_hidden = false;
-bool redraw_only = false;
-bool working_shown = false;
-
 namespace {
 
 std::string system_error_text(int code) {
@@ -26,14 +18,12 @@ std::string system_error_text(int code) {
 
 }  // namespace
 
-// Nothing of the chart survives, the next one starts afresh.
 void break_off() {
-  working_shown = false;
   bgi::closegraph();
   throw selection::ChartAbort{};
 }
 
-void enter_graphics_mode() {
+void enter_graphics_mode(Chart& chart) {
   if (bgi::registerfarbgidriver(&bgi::EGAVGA_DRIVER_IMAGE) < 0 ||
       bgi::registerfarbgidriver(&bgi::CGA_DRIVER_IMAGE) < 0 ||
       bgi::registerfarbgifont(&bgi::TRIPLEX_FONT_IMAGE) < 0 ||
@@ -43,15 +33,15 @@ void enter_graphics_mode() {
   }
   int driver = bgi::DETECT, mode = 0;
   bgi::initgraph(driver, mode, "");
-  graph_status = bgi::graphresult();
-  if (graph_status != bgi::GR_OK) throw GraphicsFatal(system_error_text(graph_status));
+  chart.graph_status = bgi::graphresult();
+  if (chart.graph_status != bgi::GR_OK) throw GraphicsFatal(system_error_text(chart.graph_status));
   bgi::cleardevice();
-  text_height = bgi::textheight("H");
-  screen_max_x = bgi::getmaxx();
-  screen_max_y = bgi::getmaxy();
-  species_table_hidden = false;
-  redraw_only = false;
-  working_shown = false;
+  chart.text_height = bgi::textheight("H");
+  chart.screen_max_x = bgi::getmaxx();
+  chart.screen_max_y = bgi::getmaxy();
+  chart.species_table_hidden = false;
+  chart.redraw_only = false;
+  chart.working_shown = false;
 }
 
 void leave_graphics_mode() {
@@ -72,15 +62,15 @@ void poll_break() {
   if (platform::break_pending()) break_off();
 }
 
-void enter_chart_graphics(const ChartRequest& request) {
-  if (request.adapter) platform::set_adapter(*request.adapter);
-  enter_graphics_mode();
-  species_table_hidden = !request.species_shown;
+void enter_chart_graphics(Chart& chart) {
+  if (chart.request.adapter) platform::set_adapter(*chart.request.adapter);
+  enter_graphics_mode(chart);
+  chart.species_table_hidden = !chart.request.species_shown;
 }
 
 void show_prediction_chart(const ChartRequest& request) {
-  enter_chart_graphics(request);
   Chart chart{request};
+  enter_chart_graphics(chart);
   run_prediction_chart(chart);
   leave_graphics_mode();
 }

@@ -1,6 +1,6 @@
 // The chart's graphics screen: entering graphics from the main menu, the
-// chart-wide values read at entry, the text style guard, the Ctrl-Break
-// escape back to the main menu and the way back to text mode.
+// chart-wide values read at entry (kept in the Chart), the text style guard,
+// the Ctrl-Break escape back to the main menu and the way back to text mode.
 #pragma once
 
 #include <stdexcept>
@@ -10,16 +10,6 @@
 #include "selection/recovery.h"
 
 namespace chart {
-
-// Set on entry to graphics and read by the drawing, the species table and
-// the key loop.
-extern int screen_max_x;   // 639 on every adapter
-extern int screen_max_y;   // 199, 349 or 479: chooses the layout
-extern int text_height;    // of "H" in the library's initial text style
-extern int graph_status;   // graphresult() after initgraph
-extern bool species_table_hidden;
-extern bool redraw_only;   // a 'T' redraw: draw from the stored results
-extern bool working_shown;
 
 // The one fatal failure of the program: graphics could not be started or a
 // text style was refused. The program entry prints message (" Graphics
@@ -38,12 +28,12 @@ struct GraphicsFatal : std::runtime_error {
 void show_prediction_chart(const ChartRequest& request);
 
 // Registers the linked drivers and fonts, starts graphics on the detected
-// adapter, clears it and records the chart-wide values; both flags start at
-// 0. Throws GraphicsFatal on failure.
-void enter_graphics_mode();
-// Graphics for a chart: the request's adapter (when it names one), entered
+// adapter, clears it and records the chart-wide values in chart; its flags
+// start at 0. Throws GraphicsFatal on failure (graph_status says why).
+void enter_graphics_mode(Chart& chart);
+// Graphics for a chart: its request's adapter (when it names one), entered
 // as above, the species table shown or hidden as the request asks.
-void enter_chart_graphics(const ChartRequest& request);
+void enter_chart_graphics(Chart& chart);
 // Back to text mode.
 void leave_graphics_mode();
 
@@ -54,7 +44,8 @@ void set_text_style(int font, int direction, int size);
 // The chart's polling point for Ctrl-Break: with one pending, breaks off.
 void poll_break();
 // Ctrl-Break while the chart is up: closes graphics and throws
-// selection::ChartAbort.
+// selection::ChartAbort. Nothing of the chart survives: the next one starts
+// afresh.
 [[noreturn]] void break_off();
 
 }  // namespace chart

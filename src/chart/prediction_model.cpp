@@ -139,7 +139,7 @@ void walk_end(ColumnWalk& w) {
   if (w.add_blocks && w.sun_start != 0) add_sunrise_block(*w.curve, w.sun_start);
 }
 
-void smooth_curve(Curve& curve, int curve_full_scale, void (*progress)()) {
+void smooth_curve(Curve& curve, int curve_full_scale, const std::function<void()>& progress) {
   std::array<double, CHART_COLUMNS> a{}, b{};
   for (int i = 0; i < CHART_COLUMNS; ++i) b[i] = curve[i] / 15.0;
   for (int pass = 0; pass < 5; ++pass) {

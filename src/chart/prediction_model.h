@@ -84,6 +84,6 @@ void walk_chart(const ChartDays& days, std::int64_t chart_start, Curve& curve, b
 // Five smoothing passes over curve / 15, then scaling to pixels by the
 // layout's full scale. progress is called six times (before each pass and
 // after the scaling), so a blinking sign ends as it was.
-void smooth_curve(Curve& curve, int curve_full_scale, void (*progress)());
+void smooth_curve(Curve& curve, int curve_full_scale, const std::function<void()>& progress);
 
 }  // namespace chart

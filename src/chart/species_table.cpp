@@ -67,10 +67,11 @@ int species_day_number(std::int64_t start) {
 
 namespace chart {
 
-void species_table_draw(std::int64_t start) {
-  const ChartLayout& l = current_layout();
+void species_table_draw(const Chart& chart) {
+  const ChartLayout& l = layout_of(chart);
+  const int text_height = chart.text_height;
   const float value_scale = l.value_scale_x100 / 100.0f;
-  const auto ranked = rank_species(species_day_number(start));
+  const auto ranked = rank_species(species_day_number(chart.start));
   const int tw = bgi::textwidth("Largemouth Bass");  // the longest name
   const float top = l.value_zero_y + 100 * value_scale;
 
@@ -84,7 +85,7 @@ void species_table_draw(std::int64_t start) {
   bgi::setwritemode(bgi::COPY_PUT);
   for (int i = 0; i < SPECIES_COUNT; ++i) {
     // A value s stands at the height of the scale label s (5 pixels lower on CGA).
-    const int line_y = l.value_zero_y + (cga_layout() ? 5 : 0) +
+    const int line_y = l.value_zero_y + (cga_layout(chart) ? 5 : 0) +
                        static_cast<int>(2 * (ranked[i].value - 50) * value_scale);
     bgi::moveto(80, line_y);
     bgi::linerel(546 - tw - (8 - i) * 10, 0);

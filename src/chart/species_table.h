@@ -46,9 +46,11 @@ int species_day_number(std::int64_t start);
 
 namespace chart {
 
+struct Chart;
+
 // Draws the ranked names at the right edge and their connectors from the
-// value scale, for the chart starting at start. Expects the small style, SCALE_COLOUR and
-// left-justified text; leaves XOR mode set.
-void species_table_draw(std::int64_t start);
+// value scale, for the chart's date, in its layout. Expects the small style,
+// SCALE_COLOUR and left-justified text; leaves XOR mode set.
+void species_table_draw(const Chart& chart);
 
 }  // namespace chart

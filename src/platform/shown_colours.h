@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "platform/pc.h"
@@ -20,7 +21,9 @@ inline std::uint8_t shown_colour(const GraphicsScreen& s, std::uint8_t index) {
   return shown_colour(s.bios_mode, index);
 }
 
-// The colour each of the screen's pixels shows, one a pixel.
+// The colour each of the screen's pixels shows, one a pixel; the same for
+// pixels in a BIOS mode's layout held elsewhere (a chart's picture).
 void shown_colours(const GraphicsScreen& s, std::vector<std::uint8_t>& out);
+void shown_colours(int bios_mode, std::span<const std::uint8_t> pixels, std::vector<std::uint8_t>& out);
 
 }  // namespace platform

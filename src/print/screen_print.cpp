@@ -1,6 +1,5 @@
 #include "print/screen_print.h"
 
-#include "platform/pc.h"
 #include "print/printer_count.h"
 #include "print/printer_description.h"
 
@@ -24,12 +23,5 @@ RasterResult print_chart_screen(const selection::PrinterChoice& choice, const Pi
   job.left = job.top = 100;
   return raster_print(job);
 }
-
-PixelSource framebuffer_picture() {
-  const platform::GraphicsScreen& g = platform::graphics();
-  return PixelSource{g.width, g.height, g.pixels.data()};
-}
-
-int framebuffer_mode() { return platform::graphics().bios_mode; }
 
 }  // namespace print

@@ -1,5 +1,5 @@
 // Printing a picture with the user's printer choice, as the chart's 'P'
-// does, and the graphics framebuffer as the picture.
+// does.
 #pragma once
 
 #include "print/raster_dump.h"
@@ -12,9 +12,5 @@ namespace print {
 // 1 inch from the left and the top.
 RasterResult print_chart_screen(const selection::PrinterChoice& choice, const PixelSource& picture,
                                 int bios_mode);
-
-// The graphics framebuffer as a picture, and its BIOS mode.
-PixelSource framebuffer_picture();
-int framebuffer_mode();
 
 }  // namespace print

@@ -35,7 +35,7 @@ const GoldenCase GOLDEN[] = {
 TEST(ChartGolden, WholeChartMatchesItsImagePixelForPixel) {
   for (const auto& c : GOLDEN) {
     const auto& g = draw(c.place, c.month, c.day, c.adapter);
-    chart::cursor_start();
+    chart::cursor_start(chart_test::chart);
     const std::string path = std::string(QUILLFIN_SOURCE_DIR) + "/tests/chart/golden/" + c.file;
     int w = 0, h = 0;
     std::vector<std::uint8_t> expected;
@@ -221,9 +221,9 @@ TEST(ChartDrawing, RiseAndSetTimesNearTheChartsEdges) {
   select(PIERRE, 0, 2);
   enter(platform::Adapter::Vga);
   chart_test::chart.days = days;
-  chart::redraw_only = true;  // draw from these results
+  chart_test::chart.redraw_only = true;  // draw from these results
   chart::draw_prediction_chart(chart_test::chart);
-  const auto& l = chart::current_layout();
+  const auto& l = chart::layout_of(chart_test::chart);
   // A moon span closed at x <= 80: "Rise" and "Set" and the set time, no
   // rise time; one that starts at 560 or later: no set time.
   EXPECT_EQ(texts_on_row(l.moon_times_y), (Row{{"Rise", 14},

@@ -41,12 +41,13 @@ inline chart::Chart chart;
 
 inline void select(const ChartPlace& p, int month, int day) { chart = chart::Chart{request(p, month, day)}; }
 
-// A fresh PC with the given adapter, graphics entered as the main menu does.
+// A fresh PC with the given adapter, graphics entered for the chart as the
+// main menu does.
 inline void enter(platform::Adapter adapter) {
   platform::headless::reset();
   bgi::reset_library();
   platform::set_adapter(adapter);
-  chart::enter_graphics_mode();
+  chart::enter_graphics_mode(chart);
 }
 
 // The whole chart, without its key loop.

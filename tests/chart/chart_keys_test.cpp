@@ -63,7 +63,7 @@ TEST(ChartKeys, CursorMovesWithinItsBoundsAndShowsTheTime) {
       hl::key(27);
     });
     EXPECT_EQ(end, chart::KeyLoopEnd::Leave);
-    EXPECT_EQ(chart::cursor_column, c.column);
+    EXPECT_EQ(chart_test::chart.cursor_column, c.column);
     EXPECT_EQ(readout(), c.readout);
   }
 }
@@ -73,22 +73,22 @@ TEST(ChartKeys, LeftEdgeBounds) {
     for (int i = 0; i < 65; ++i) hl::ext(CTRL_LEFT);  // stops at 8: 11 or less does nothing
     hl::key(27);
   });
-  EXPECT_EQ(chart::cursor_column, 8);
+  EXPECT_EQ(chart_test::chart.cursor_column, 8);
   EXPECT_EQ(readout(), "16:42");
   keys([] {
     for (int i = 0; i < 700; ++i) hl::ext(75);  // stops at 1
     hl::key(27);
   });
-  EXPECT_EQ(chart::cursor_column, 1);
+  EXPECT_EQ(chart_test::chart.cursor_column, 1);
   EXPECT_EQ(readout(), "16:00");
 }
 
 TEST(ChartKeys, CursorLineIsXoredAcrossThePlot) {
   draw(PIERRE, 0, 2);
-  const auto& l = chart::current_layout();
+  const auto& l = chart::layout_of(chart_test::chart);
   const int y = (l.plot_top_y + l.value_zero_y) / 2;
   const int before = pixel(400, y);
-  chart::cursor_column = 401;
+  chart_test::chart.cursor_column = 401;
   chart::move_cursor(chart_test::chart, -1);  // erases a line at 401 that was never drawn: draws it
   EXPECT_NE(pixel(400, y), before);
   chart::move_cursor(chart_test::chart, +1);
@@ -100,9 +100,9 @@ TEST(ChartKeys, CursorLineIsXoredAcrossThePlot) {
 
 TEST(ChartKeys, EveryOtherKeyLeaves) {
   for (int k : {27, 13, int('x'), int(' ')}) {
-    chart::redraw_only = true;
+    chart_test::chart.redraw_only = true;
     EXPECT_EQ(keys([&] { hl::key(k); }), chart::KeyLoopEnd::Leave) << k;
-    EXPECT_FALSE(chart::redraw_only) << k;
+    EXPECT_FALSE(chart_test::chart.redraw_only) << k;
   }
   for (int e : {UP, HOME, F1}) EXPECT_EQ(keys([&] { hl::ext(e); }), chart::KeyLoopEnd::Leave) << e;
 }
@@ -136,7 +136,7 @@ TEST(ChartKeys, MouseMotionMovesByTheRawCountAndAButtonLeaves) {
   screen::mouse_event.mask = 0;
   EXPECT_EQ(chart::chart_key_loop(chart_test::chart), chart::KeyLoopEnd::Leave);
   hl::machine().on_wait = nullptr;
-  EXPECT_EQ(chart::cursor_column, 638 - dx);
+  EXPECT_EQ(chart_test::chart.cursor_column, 638 - dx);
 }
 
 // run_chart: each time the chart waits, the next step looks at the screen
@@ -158,7 +158,7 @@ TEST(ChartKeys, TableToggleRedrawsWithoutRecomputing) {
         EXPECT_FALSE(shown("Largemouth Bass"));
         EXPECT_NE(platform::graphics().pixels, first);
         EXPECT_EQ(chart_test::chart.curve, curve);
-        EXPECT_EQ(chart::cursor_column, 638);  // the cursor is back at the start
+        EXPECT_EQ(chart_test::chart.cursor_column, 638);  // the cursor is back at the start
         hl::key('t');
       },
       [&] {
@@ -169,7 +169,7 @@ TEST(ChartKeys, TableToggleRedrawsWithoutRecomputing) {
       },
   });
   EXPECT_EQ(chart_test::chart.curve[0], -99);
-  EXPECT_FALSE(chart::redraw_only);
+  EXPECT_FALSE(chart_test::chart.redraw_only);
 }
 
 TEST(ChartKeys, PrinterNotReadyBlinksThenPAsksAgainAndAnotherKeyLeaves) {

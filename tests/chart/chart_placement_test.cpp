@@ -107,11 +107,11 @@ std::vector<Place> expected_places(const chart::ChartLayout& l, bool cga) {
 TEST(ChartPlacement, EveryTextWhereTheLayoutPutsIt) {
   for (auto adapter : {platform::Adapter::Vga, platform::Adapter::Ega, platform::Adapter::Cga}) {
     draw(PIERRE, 0, 2, adapter);
-    const auto& l = chart::current_layout();
-    const auto places = expected_places(l, chart::cga_layout());
+    const auto& l = chart::layout_of(chart_test::chart);
+    const auto places = expected_places(l, chart::cga_layout(chart_test::chart));
     ASSERT_GT(places.size(), 40u);
     for (const Place& p : places) {
-      EXPECT_TRUE(drawn(p)) << describe(p) << " on a screen of " << chart::screen_max_y + 1
+      EXPECT_TRUE(drawn(p)) << describe(p) << " on a screen of " << chart_test::chart.screen_max_y + 1
                             << " lines";
     }
   }
@@ -122,17 +122,17 @@ TEST(ChartPlacement, SpeciesNamesAndTheirConnectors) {
     draw(PIERRE, 0, 2, adapter);
     // The same chart over a flat curve, so that nothing covers the connectors.
     chart_test::chart.curve.fill(0.0f);
-    chart::redraw_only = true;
+    chart_test::chart.redraw_only = true;
     bgi::cleardevice();
     chart::draw_prediction_chart(chart_test::chart);
-    chart::redraw_only = false;
+    chart_test::chart.redraw_only = false;
 
-    const auto& l = chart::current_layout();
-    const bool cga = chart::cga_layout();
+    const auto& l = chart::layout_of(chart_test::chart);
+    const bool cga = chart::cga_layout(chart_test::chart);
     const auto* longest = find_text("Largemouth Bass");
     ASSERT_NE(longest, nullptr);
     const int tw = longest->width;
-    const int th = chart::text_height;
+    const int th = chart_test::chart.text_height;
     const int top = scale_y(l, 100);
     const int cyan = cga ? 1 : 11;  // the two-colour screen stores every drawn pixel as 1
     const auto ranked = chart::rank_species(chart::species_day_number(chart_test::chart.start));

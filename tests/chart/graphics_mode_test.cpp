@@ -24,14 +24,14 @@ TEST(GraphicsMode, EntryRecordsTheScreenForEachAdapter) {
       {platform::Adapter::Cga, 199, 6},
   };
   for (const auto& c : cases) {
-    chart::species_table_hidden = chart::redraw_only = true;
+    chart_test::chart.species_table_hidden = chart_test::chart.redraw_only = true;
     enter(c.adapter);
-    EXPECT_EQ(chart::screen_max_x, 639);
-    EXPECT_EQ(chart::screen_max_y, c.max_y);
-    EXPECT_EQ(chart::text_height, 8);
-    EXPECT_EQ(chart::graph_status, 0);
-    EXPECT_FALSE(chart::species_table_hidden);
-    EXPECT_FALSE(chart::redraw_only);
+    EXPECT_EQ(chart_test::chart.screen_max_x, 639);
+    EXPECT_EQ(chart_test::chart.screen_max_y, c.max_y);
+    EXPECT_EQ(chart_test::chart.text_height, 8);
+    EXPECT_EQ(chart_test::chart.graph_status, 0);
+    EXPECT_FALSE(chart_test::chart.species_table_hidden);
+    EXPECT_FALSE(chart_test::chart.redraw_only);
     EXPECT_TRUE(platform::graphics().active);
     EXPECT_EQ(platform::graphics().bios_mode, c.bios_mode);
     chart::leave_graphics_mode();
@@ -44,13 +44,13 @@ TEST(GraphicsMode, NoAdapterIsTheFatalGraphicsError) {
   bgi::reset_library();
   platform::set_adapter(platform::Adapter::None);
   try {
-    chart::enter_graphics_mode();
+    chart::enter_graphics_mode(chart_test::chart);
     FAIL() << "graphics started without an adapter";
   } catch (const chart::GraphicsFatal& e) {
     EXPECT_EQ(e.message, std::string(" Graphics System Error: ") +
                              bgi::grapherrormsg(bgi::GR_NOT_DETECTED) + "\n");
   }
-  EXPECT_NE(chart::graph_status, 0);
+  EXPECT_NE(chart_test::chart.graph_status, 0);
   EXPECT_FALSE(platform::graphics().active);
 }
 
@@ -71,8 +71,26 @@ struct BreakAtPoll : hl::HeadlessFrontEnd {
   }
 };
 
-// Ctrl-Break at a polling point: graphics closed, back to the main menu.
+// The screen of a chart of Pierre for 2 January, as it waits for its first
+// key (the chart is then left with Esc).
+std::vector<std::uint8_t> chart_at_first_key() {
+  std::vector<std::uint8_t> seen;
+  hl::machine().on_wait = [&] {
+    seen = platform::graphics().pixels;
+    hl::key(27);
+  };
+  chart::show_prediction_chart(chart_test::request(PIERRE, 0, 2));
+  hl::machine().on_wait = nullptr;
+  return seen;
+}
+
+// Ctrl-Break at a polling point: graphics closed, back to the main menu, and
+// the next chart as a first one (no "Working" sign left over).
 TEST(GraphicsMode, CtrlBreakAtEveryStageReturnsToTheMenu) {
+  hl::reset();
+  bgi::reset_library();
+  const std::vector<std::uint8_t> fresh = chart_at_first_key();
+  ASSERT_FALSE(fresh.empty());
   // 1: the first status message; a few: the engine's "Working"; a few
   // hundred: the column walk; more than the chart ever polls: the key loop.
   for (int at : {1, 3, 20, 200, 700, 100000}) {
@@ -85,7 +103,7 @@ TEST(GraphicsMode, CtrlBreakAtEveryStageReturnsToTheMenu) {
     EXPECT_THROW(chart::show_prediction_chart(chart_test::request(PIERRE, 0, 2)), selection::ChartAbort) << at;
     platform::set_front_end(nullptr);
     EXPECT_FALSE(platform::graphics().active) << at;
-    EXPECT_FALSE(chart::working_shown) << at;
+    EXPECT_EQ(chart_at_first_key(), fresh) << at;
   }
 }
 
@@ -94,24 +112,21 @@ TEST(GraphicsMode, AChartAfterABreakStartsAfreshWithTheTableShown) {
   select(PIERRE, 0, 2);
   hl::reset();
   bgi::reset_library();
-  std::vector<std::uint8_t> fresh;
-  hl::machine().on_wait = [&] {
-    fresh = platform::graphics().pixels;
-    hl::key(27);
-  };
-  chart::show_prediction_chart(chart_test::request(PIERRE, 0, 2));
+  const std::vector<std::uint8_t> fresh = chart_at_first_key();
 
   // A chart with the table hidden with 'T', then Ctrl-Break.
   int waits = 0;
+  bool hidden = true;
   hl::machine().on_wait = [&] {
     if (waits++ == 0) {
       hl::key('T');
     } else {
+      for (const auto& t : platform::graphics().texts) hidden &= t.text != "Largemouth Bass";
       platform::push_break();
     }
   };
   EXPECT_THROW(chart::show_prediction_chart(chart_test::request(PIERRE, 0, 2)), selection::ChartAbort);
-  EXPECT_TRUE(chart::species_table_hidden);
+  EXPECT_TRUE(hidden);
 
   // The next chart is computed and drawn as the first one was.
   bool table = false;

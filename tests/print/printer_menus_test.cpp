@@ -238,9 +238,10 @@ TEST_F(PrinterChoice, EscInThePortMenuStaysOnThePage) {
   EXPECT_EQ(choice_.port, "COM1");
 }
 
-// print_chart_screen on each adapter's chart mode: white lines on black come
-// out black on white; in the two-colour CGA mode the drawn colour 1 prints.
-TEST_F(PrinterChoice, PrintsTheGraphicsScreenOnEveryAdapter) {
+// print_chart_screen on a picture in each adapter's chart mode: white lines
+// on black come out black on white; in the two-colour CGA mode the drawn
+// colour 1 prints.
+TEST_F(PrinterChoice, PrintsThePictureOfEveryAdapter) {
   struct Case {
     int width, height, mode, ink;
   };
@@ -248,17 +249,13 @@ TEST_F(PrinterChoice, PrintsTheGraphicsScreenOnEveryAdapter) {
   const selection::PrinterChoice choice{56, "F0615.DAT"};  // HP LaserJet
   for (const Case& c : cases) {
     SCOPED_TRACE("mode " + std::to_string(c.mode));
-    platform::set_adapter(c.mode == 18 ? platform::Adapter::Vga : c.mode == 16 ? platform::Adapter::Ega : platform::Adapter::Cga);
-    platform::graphics_open(c.width, c.height, c.mode);
-    platform::GraphicsScreen& g = platform::graphics();
     print_test::Picture pic{c.width, c.height, {}};
-    pic.pixels.assign(g.pixels.size(), 0);
+    pic.pixels.assign(static_cast<std::size_t>(c.width) * c.height, 0);
     for (int y = 0; y < c.height; ++y)
       for (int x = 0; x < c.width; ++x)
         if (x % 37 == 0 || y % 23 == 0 || x == y) pic.pixels[static_cast<std::size_t>(y) * c.width + x] = static_cast<std::uint8_t>(c.ink);
     for (int x = 0; x < 40; ++x) pic.pixels[static_cast<std::size_t>(5) * c.width + 300 + x] = 7;  // grey: not printed
-    g.pixels = pic.pixels;
-    ASSERT_EQ(print_chart_screen(choice, framebuffer_picture(), framebuffer_mode()).error, 0);
+    ASSERT_EQ(print_chart_screen(choice, PixelSource{c.width, c.height, pic.pixels.data()}, c.mode).error, 0);
     print_test::RasterResult r = print_test::decode_pcl(read_file("F0615.DAT"), 900);
     ASSERT_TRUE(r.ok) << r.error;
     const print_test::DotImage want = print_test::turned_and_scaled(
@@ -268,11 +265,9 @@ TEST_F(PrinterChoice, PrintsTheGraphicsScreenOnEveryAdapter) {
         });
     ASSERT_EQ(r.image.rows, want.rows);
     EXPECT_EQ(r.image.dots, want.dots);
-    platform::graphics_close();
   }
-  // Not in a graphics mode: nothing to read.
-  EXPECT_EQ(print_chart_screen(choice, framebuffer_picture(), framebuffer_mode()).error,
-            RASTER_UNSUPPORTED_MODE);
+  // A picture of the text mode: nothing to read.
+  EXPECT_EQ(print_chart_screen(choice, PixelSource{}, 3).error, RASTER_UNSUPPORTED_MODE);
 }
 
 TEST_F(PrinterChoice, PrintingRefusesABadPosition) {

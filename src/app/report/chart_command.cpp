@@ -1,21 +1,19 @@
 // quillfin-report chart: the chart screen the interactive program shows, as a
-// PNG of its exact framebuffer.
-#include <memory>
+// PNG of its exact pixels.
 #include <string>
 
 #include "chart/chart_png.h"
 #include "chart_run.h"
 #include "command_line.h"
-#include "platform/pc.h"
 
 namespace report {
 namespace {
 
 Result run_chart(const ChartOptions& options, const std::string& png) {
   std::string error;
-  auto drawn = std::make_unique<chart::Chart>();
-  if (!draw_chart(options, *drawn, error)) return bad_input(error);
-  if (!chart::write_screen_png(png, platform::graphics(), error))
+  chart::ChartResult made;
+  if (!draw_chart(options, made, error)) return bad_input(error);
+  if (!chart::write_screen_png(png, made.picture, error))
     return job_failed("\"" + png + "\" " + error);
   return {0, {}, {}};
 }

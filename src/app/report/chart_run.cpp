@@ -1,7 +1,6 @@
 #include "chart_run.h"
 
 #include "chart/chart_drawing.h"
-#include "chart/chart_keys.h"
 #include "chart/graphics_mode.h"
 #include "platform/pc.h"
 
@@ -40,18 +39,15 @@ bool chart_request_of(const ChartOptions& options, chart::ChartRequest& r, std::
   return true;
 }
 
-bool draw_chart(const ChartOptions& options, chart::Chart& chart, std::string& error) {
+bool draw_chart(const ChartOptions& options, chart::ChartResult& made, std::string& error) {
   chart::ChartRequest request;
   if (!chart_request_of(options, request, error)) return false;
   try {
-    chart::enter_chart_graphics(request);
+    made = chart::draw_chart_picture(request, !options.no_cursor);
   } catch (const chart::GraphicsFatal& fatal) {
     error = fatal.what();
     return false;
   }
-  chart = chart::Chart{request};
-  chart::draw_prediction_chart(chart);
-  if (!options.no_cursor) chart::cursor_start();
   return true;
 }
 

@@ -1,6 +1,6 @@
 // The chart as the interactive program draws it, for the report commands:
-// the same drawing into the same framebuffer, on the machine's own in-memory
-// screen, without the key loop.
+// the same drawing on the machine's own in-memory screen, without the key
+// loop, given back as values.
 #pragma once
 
 #include <string>
@@ -27,10 +27,10 @@ void add_picture_options(CLI::App& command, ChartOptions& options);
 // on bad input.
 bool chart_request_of(const ChartOptions& options, chart::ChartRequest& request, std::string& error);
 
-// Draws the chart for the options into the framebuffer as 'P' prints it from
-// the interactive chart: with the cursor line at its start column unless
-// no_cursor. chart keeps what it computed. Returns false with a one-line
+// Draws the chart for the options as 'P' prints it from the interactive
+// chart: with the cursor line at its start column unless no_cursor. made
+// gets what it computed and its picture. Returns false with a one-line
 // message on bad input.
-bool draw_chart(const ChartOptions& options, chart::Chart& chart, std::string& error);
+bool draw_chart(const ChartOptions& options, chart::ChartResult& made, std::string& error);
 
 }  // namespace report

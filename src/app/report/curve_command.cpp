@@ -3,7 +3,6 @@
 #include <nlohmann/json.hpp>
 
 #include <charconv>
-#include <memory>
 #include <string>
 
 #include "chart/prediction_model.h"
@@ -21,9 +20,9 @@ std::string number_text(float value) {
 
 Result run_curve(const ChartOptions& options) {
   std::string error;
-  auto drawn = std::make_unique<chart::Chart>();
-  if (!draw_chart(options, *drawn, error)) return bad_input(error);
-  const chart::Curve& curve = drawn->curve;
+  chart::ChartResult made;
+  if (!draw_chart(options, made, error)) return bad_input(error);
+  const chart::Curve& curve = made.curve;
   const std::string& format = options.place_date.format;
   std::string out;
   if (format == "json") {

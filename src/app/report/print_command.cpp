@@ -2,12 +2,9 @@
 // interactive program does and writes the printer job of one of the
 // printer models to a file in the current directory or a printer device.
 #include <cstdio>
-#include <memory>
 #include <string>
 
-#include "bgi/graphics.h"
-#include "chart/chart_drawing.h"
-#include "chart/graphics_mode.h"
+#include "chart/chart_print.h"
 #include "chart_run.h"
 #include "command_line.h"
 #include "place_date_options.h"
@@ -38,15 +35,13 @@ Result run_print(const PrintOptions& o) {
   if (o.output.size() > print::RASTER_OUTPUT_NAME_MAX)
     return bad_input("--output may have at most " + std::to_string(print::RASTER_OUTPUT_NAME_MAX) +
                      " characters, \"" + o.output + "\" has " + std::to_string(o.output.size()));
-  // The chart exactly as the main menu's entry draws it, into the framebuffer.
+  // The chart exactly as the main menu's entry draws it.
   std::string error;
-  auto drawn = std::make_unique<chart::Chart>();
-  if (!draw_chart(o.chart, *drawn, error)) return bad_input(error);
+  chart::ChartResult made;
+  if (!draw_chart(o.chart, made, error)) return bad_input(error);
 
-  const selection::PrinterChoice choice{printer, o.output};
   const print::RasterResult printed =
-      print::print_chart_screen(choice, print::framebuffer_picture(), print::framebuffer_mode());
-  chart::leave_graphics_mode();
+      chart::print_picture(made.picture, selection::PrinterChoice{printer, o.output});
   const std::string model(print::printer_name_trimmed(printer));
   if (!printed.ok())
     return job_failed("the job for " + model + " failed with error " + std::to_string(printed.error) +

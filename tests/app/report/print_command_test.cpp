@@ -32,7 +32,7 @@ std::vector<std::string> pierre(std::vector<std::string> more) {
 // menu's chart: with the cursor line at its start column.
 print_test::Picture pierre_chart(platform::Adapter adapter) {
   const platform::GraphicsScreen& g = chart_test::draw(chart_test::PIERRE, 0, 2, adapter);
-  chart::cursor_start();
+  chart::cursor_start(chart_test::chart);
   print_test::Picture p{g.width, g.height, g.pixels};
   chart::leave_graphics_mode();
   return p;
