@@ -204,7 +204,6 @@ void InputParser::start_sequence(State state, std::uint8_t introducer) {
     overlong_ = false;
     return;
   }
-  introducer_ = static_cast<char>(introducer);
   marker_ = 0;
   intermediates_ = {};
   intermediate_count_ = count_ = current_ = 0;

@@ -80,7 +80,6 @@ class InputParser {
   std::string sequence_;   // the bytes of the sequence being read (a few)
 
   // The control sequence being read.
-  char introducer_ = 0;  // '[' or 'O'
   char marker_ = 0;
   std::array<char, 2> intermediates_{};
   int intermediate_count_ = 0;
