@@ -1,8 +1,9 @@
 // The PC's screen, keyboard, mouse and speaker in the user's terminal: the
 // text screen drawn on the alternate screen, keys and mouse reports decoded
-// into DOS key codes and mouse driver events, the bell for the speaker. The
-// terminal is given back as it was on quit, when the program is killed or
-// its terminal closed, and after a crash where that is possible.
+// into DOS key codes and mouse driver events, the bell for the speaker. It
+// wires the rooms together: the tty (taking the terminal and giving it back
+// as it was, signals), the probe (what the terminal can show), the input
+// parser, the screen renderer and the graphics view.
 #pragma once
 
 #include <functional>
@@ -16,6 +17,7 @@
 #include "platform/terminal/input/input_parser.h"
 #include "platform/terminal/probe/probe.h"
 #include "platform/terminal/text_screen/screen_renderer.h"
+#include "platform/terminal/tty/tty.h"
 
 namespace platform::terminal {
 
@@ -60,8 +62,7 @@ class TerminalFrontEnd : public FrontEnd {
 
   bool open_ = false;
   bool unfit_ = false;
-  int in_ = -1, out_ = -1;
-  bool out_owned_ = false;  // out_ is our own copy of the descriptor
+  Tty tty_;
   bool mouse_ = false;
   TerminalCaps caps_;
   ScreenRenderer renderer_;

@@ -1,5 +1,8 @@
 #include "platform/terminal/probe/probe.h"
 
+#include <langinfo.h>
+#include <locale.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cstring>
@@ -121,6 +124,14 @@ ProbeEnvironment probe_environment(char** envp, bool utf8_locale) {
   env.graphics = text("QUILLFIN_GRAPHICS");
   env.utf8_locale = utf8_locale;
   return env;
+}
+
+bool locale_writes_utf8() {
+  locale_t loc = ::newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
+  if (loc == static_cast<locale_t>(0)) return false;
+  const bool utf8 = std::strcmp(::nl_langinfo_l(CODESET, loc), "UTF-8") == 0;
+  ::freelocale(loc);
+  return utf8;
 }
 
 Probe::Probe(ProbeEnvironment env) : env_(std::move(env)) {

@@ -34,6 +34,8 @@ struct ProbeEnvironment {
 };
 // The environment as envp (as for main) and the locale give it.
 ProbeEnvironment probe_environment(char** envp, bool utf8_locale);
+// Whether the user's locale writes UTF-8 (without changing the program's).
+bool locale_writes_utf8();
 
 // What real terminals report: a cell of at most this many pixels a side,
 // a picture area of at most this many (and never more than the window).
