@@ -8,7 +8,7 @@ endif()
 # every layer. quillfin_layer() refuses a DEPS entry that is not in the list
 # (the configure step stops), and the test layers.includes refuses an
 # #include "layer/..." of a layer that is not.
-set(QUILLFIN_LAYERS platform terminal window astro screen bgi selection print places chart shell)
+set(QUILLFIN_LAYERS platform terminal window astro screen bgi selection print places profile chart shell)
 set(QUILLFIN_LAYER_USES_platform "")
 set(QUILLFIN_LAYER_USES_terminal platform)
 set(QUILLFIN_LAYER_USES_window platform)
@@ -18,8 +18,9 @@ set(QUILLFIN_LAYER_USES_bgi platform)
 set(QUILLFIN_LAYER_USES_selection "")  # plain values: the standard library only
 set(QUILLFIN_LAYER_USES_print selection screen platform)
 set(QUILLFIN_LAYER_USES_places selection screen platform)
+set(QUILLFIN_LAYER_USES_profile places print selection screen platform)
 set(QUILLFIN_LAYER_USES_chart print selection astro screen bgi platform)
-set(QUILLFIN_LAYER_USES_shell chart print places selection astro screen bgi platform)
+set(QUILLFIN_LAYER_USES_shell chart profile print places selection astro screen bgi platform)
 
 # A layer's source folder below src/: its name, but the front ends' are in
 # platform/.

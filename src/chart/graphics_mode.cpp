@@ -20,7 +20,7 @@ std::string system_error_text(int code) {
 
 void break_off() {
   bgi::closegraph();
-  throw selection::ChartAbort{};
+  throw chart::ChartAbort{};
 }
 
 void enter_graphics_mode(Chart& chart) {

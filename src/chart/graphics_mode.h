@@ -7,7 +7,7 @@
 #include <string>
 
 #include "chart/chart_request.h"
-#include "selection/recovery.h"
+#include "chart/chart_abort.h"
 
 namespace chart {
 
@@ -24,7 +24,7 @@ struct GraphicsFatal : std::runtime_error {
 
 // The main menu's chart entry: graphics on, the chart of the request with
 // its key loop, graphics off. A Ctrl-Break closes graphics and throws
-// selection::ChartAbort.
+// chart::ChartAbort.
 void show_prediction_chart(const ChartRequest& request);
 
 // Registers the linked drivers and fonts, starts graphics on the detected
@@ -44,7 +44,7 @@ void set_text_style(int font, int direction, int size);
 // The chart's polling point for Ctrl-Break: with one pending, breaks off.
 void poll_break();
 // Ctrl-Break while the chart is up: closes graphics and throws
-// selection::ChartAbort. Nothing of the chart survives: the next one starts
+// chart::ChartAbort. Nothing of the chart survives: the next one starts
 // afresh.
 [[noreturn]] void break_off();
 

@@ -53,17 +53,17 @@ int run_level(int m, int top, int left, const std::vector<std::string>& items, i
   return result;
 }
 
-std::vector<std::string> area_items(const Region& region) {
+std::vector<std::string> area_items(const Region& region, const SpecialPlaces& special) {
   std::vector<std::string> items;
   for (int a = 0; a < region.area_count; ++a) items.emplace_back(region.areas[a].name);
-  items.emplace_back(special_entry_text());
+  items.emplace_back(special_entry_text(special));
   return items;
 }
 
-std::vector<std::string> place_items(const Region& region, int a) {
+std::vector<std::string> place_items(const Region& region, int a, const SpecialPlaces& special) {
   std::vector<std::string> items;
   if (a == region.area_count) {
-    for (int i = 0; i < special_place_count; ++i) items.emplace_back(special_places[i].name);
+    for (int i = 0; i < special.count; ++i) items.emplace_back(special.slots[i].name);
   } else {
     const Area& area = region.areas[a];
     for (int i = 0; i < area.place_count; ++i) items.emplace_back(area.places[i].name);
@@ -73,11 +73,11 @@ std::vector<std::string> place_items(const Region& region, int a) {
 
 }  // namespace
 
-const char* special_entry_text() {
-  return special_place_count > 0 ? " 'Special' Places" : "#'Special' Places";
+const char* special_entry_text(const SpecialPlaces& special) {
+  return special.count > 0 ? " 'Special' Places" : "#'Special' Places";
 }
 
-bool location_menus(selection::Selection& s) {
+bool location_menus(selection::Selection& s, const SpecialPlaces& special) {
   int r = s.region >= 0 && s.region < state_info.region_count ? s.region : 0;
   int a = s.area;
   int p = s.place;
@@ -96,7 +96,7 @@ bool location_menus(selection::Selection& s) {
     if (region_result == screen::MENU_LEFT) continue;
 
     const Region& region = state_regions[r];
-    const std::vector<std::string> areas = area_items(region);
+    const std::vector<std::string> areas = area_items(region, special);
     if (a < 0 || a > region.area_count) a = 0;
     const int area_menu = open_level(AREA_LEVEL, areas);
     if (area_menu < 0) break;
@@ -109,7 +109,7 @@ bool location_menus(selection::Selection& s) {
       }
       if (area_result == screen::MENU_LEFT) break;
 
-      const std::vector<std::string> places = place_items(region, a);
+      const std::vector<std::string> places = place_items(region, a, special);
       if (p < 0 || p >= static_cast<int>(places.size())) p = 0;
       const int place_menu = places.empty() ? -1 : open_level(PLACE_LEVEL, places);
       if (place_menu < 0) continue;  // nothing there that can be chosen
@@ -120,7 +120,7 @@ bool location_menus(selection::Selection& s) {
           s.region = r;
           s.area = a;
           s.place = place_result;
-          apply_place_selection(s);
+          apply_place_selection(s, special);
           chosen = true;
         }
         done = place_result != screen::MENU_LEFT;
@@ -132,26 +132,6 @@ bool location_menus(selection::Selection& s) {
   }
   screen::menu_close(region_menu);
   return chosen;
-}
-
-PlaceInfo place_info(int region_index, int area_index, int place_index) {
-  const Region& region = state_regions[region_index];
-  if (area_index == region.area_count) {
-    SpecialPlace& sp = special_places[place_index];
-    return {SPECIAL_AREA_NAME, sp.name, sp.latitude, sp.longitude, sp.time_zone};
-  }
-  const Area& area = region.areas[area_index];
-  const Place& place = area.places[place_index];
-  return {area.name, place.name, place.latitude, place.longitude, area.time_zone};
-}
-
-void apply_place_selection(selection::Selection& s) {
-  const PlaceInfo info = place_info(s.region, s.area, s.place);
-  s.area_name = info.area_name;
-  s.place_name = info.place_name;
-  s.latitude = info.latitude;
-  s.longitude = info.longitude;
-  s.time_zone = info.time_zone;
 }
 
 }  // namespace places

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "places/location_menus.h"
 #include "places/places_db.h"
 #include "screen/menu.h"
 #include "screen/text_field.h"
@@ -103,7 +102,7 @@ std::string search_match_item(const SearchMatch& match) {
   return std::string(match.name) + ", " + state_regions[match.region].areas[match.area].name;
 }
 
-bool name_search(selection::Selection& s) {
+bool name_search(selection::Selection& s, const SpecialPlaces& special) {
   screen::menu_colors(0x70, 0x3F, 0x4E);
   screen::text_colors(0x70, 0x3F);
   const int w = screen::window_open(11, 10, 13, 70, 2);
@@ -131,7 +130,7 @@ bool name_search(selection::Selection& s) {
     s.region = m.region;
     s.area = m.area;
     s.place = m.place;
-    apply_place_selection(s);
+    apply_place_selection(s, special);
   }
   screen::menu_close(menu);
   return choice >= 0;

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "places/places_db.h"
 #include "selection/selection.h"
 
 namespace places {
@@ -46,6 +47,6 @@ std::string search_match_item(const SearchMatch& match);
 // their areas, and makes the chosen one the selection (Esc changes nothing).
 // True when a place was chosen (the main screen's status lines then need
 // drawing again).
-bool name_search(selection::Selection& s);
+bool name_search(selection::Selection& s, const SpecialPlaces& special);
 
 }  // namespace places

@@ -1,6 +1,5 @@
 #include "places/place_lookup.h"
 
-#include "places/location_menus.h"
 #include "places/places_db.h"
 
 namespace places {
@@ -18,7 +17,8 @@ bool same_text(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-std::vector<PlaceRef> places_named(std::string_view name, std::string_view area) {
+std::vector<PlaceRef> places_named(const SpecialPlaces& special, std::string_view name,
+                                   std::string_view area) {
   std::vector<PlaceRef> found;
   for (int r = 0; r < state_info.region_count; ++r) {
     const Region& region = state_regions[r];
@@ -30,8 +30,8 @@ std::vector<PlaceRef> places_named(std::string_view name, std::string_view area)
     }
   }
   if (area.empty() || same_text(area, SPECIAL_AREA_NAME) || same_text(area, "Special")) {
-    for (int s = 0; s < special_place_count; ++s) {
-      if (same_text(name, special_places[s].name)) found.push_back({0, state_regions[0].area_count, s});
+    for (int s = 0; s < special.count; ++s) {
+      if (same_text(name, special.slots[s].name)) found.push_back({0, state_regions[0].area_count, s});
     }
   }
   return found;

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "places/places_db.h"
+
 namespace places {
 
 struct PlaceRef {
@@ -15,7 +17,8 @@ struct PlaceRef {
 // Names and areas compare without regard to ASCII case; an empty area takes
 // every area. Special places are found under their area "'Special' Places"
 // (or just "Special"), in region 0.
-std::vector<PlaceRef> places_named(std::string_view name, std::string_view area = {});
-// place_info (location_menus.h) tells the names, coordinates and time zone.
+std::vector<PlaceRef> places_named(const SpecialPlaces& special, std::string_view name,
+                                   std::string_view area = {});
+// place_info (places_db.h) tells the names, coordinates and time zone.
 
 }  // namespace places

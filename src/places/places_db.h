@@ -1,6 +1,7 @@
 // The state's places: a constant three-level table (regions, areas, places)
 // generated from data/places.csv at build time, the state record with its
-// bounding box, and the user's own "special" places.
+// bounding box, the user's own "special" places as a value, and what a
+// place's indices stand for.
 //
 // The order of regions, areas and places is part of the stored data: the
 // profile file keeps the selection as letter indices into these tables.
@@ -10,6 +11,7 @@
 #include <cstdint>
 
 #include "places/places_table.h"  // generated: REGION_COUNT, AREA_COUNT, PLACE_COUNT
+#include "selection/selection.h"
 
 namespace places {
 
@@ -51,18 +53,37 @@ struct SpecialPlace {
   std::int16_t time_zone;
 };
 
+// The user's places: the first count slots are in use, the others
+// zero-filled. Read from the profile file, changed by the special places
+// editor; the program keeps its one list, the command line reads its own.
+struct SpecialPlaces {
+  std::array<SpecialPlace, MAX_SPECIAL_PLACES> slots{};
+  int count = 0;
+};
+
 extern const std::array<Region, REGION_COUNT> state_regions;
 extern const StateInfo state_info;
-
-// The user's places: the first special_place_count slots are in use. Filled
-// by the profile reader, changed by the special places editor.
-extern std::array<SpecialPlace, MAX_SPECIAL_PLACES> special_places;
-extern int special_place_count;
 
 // The bounding box binds special places only; its edges are inside.
 bool is_outside_state(int latitude, int longitude);
 
-// Empties the special places table (every name buffer zero-filled).
-void special_places_clear();
+// The area name shown for the special places (the pseudo-area one past a
+// region's last area).
+constexpr const char* SPECIAL_AREA_NAME = "'Special' Places";
+
+// What a place's region, area and place indices stand for, among the
+// table's places and the special places. The indices are trusted; callers
+// keep them valid.
+struct PlaceInfo {
+  const char* area_name;
+  const char* place_name;  // the table's or the special place's text
+  int latitude, longitude, time_zone;
+};
+PlaceInfo place_info(const SpecialPlaces& special, int region, int area, int place);
+
+// Fills the selection's names, coordinates and time zone from its region,
+// area and place indices (place_info). Every dialog that chooses a place
+// ends with it.
+void apply_place_selection(selection::Selection& s, const SpecialPlaces& special);
 
 }  // namespace places

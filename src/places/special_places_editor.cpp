@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "places/location_menus.h"
 #include "places/places_db.h"
 #include "screen/keyboard.h"
 #include "screen/menu.h"
@@ -15,7 +14,7 @@
 #include "screen/text_field.h"
 #include "screen/video.h"
 #include "screen/windows.h"
-#include "selection/attributes.h"
+#include "screen/screen_colours.h"
 
 namespace places {
 
@@ -23,19 +22,23 @@ namespace {
 
 constexpr const char* UNNAMED = "....................";  // twenty dots
 
-// The list of special places shown beside the editor's questions while
-// there are any; -1 while it is not shown.
-int locations_list = -1;
+// While the editor runs: what it changes, and the list of special places
+// shown beside its questions while there are any (-1 while it is not shown).
+struct Editor {
+  selection::Selection& s;
+  SpecialPlaces& special;
+  int locations_list = -1;
+};
 
-void list_show() {
+void list_show(Editor& e) {
   std::vector<std::string> names;
-  for (int i = 0; i < special_place_count; ++i) names.emplace_back(special_places[i].name);
-  locations_list = names.empty() ? -1 : screen::menu_open(1, 20, "Locations", names, 2);
+  for (int i = 0; i < e.special.count; ++i) names.emplace_back(e.special.slots[i].name);
+  e.locations_list = names.empty() ? -1 : screen::menu_open(1, 20, "Locations", names, 2);
 }
 
-void list_hide() {
-  if (locations_list >= 0) screen::menu_close(locations_list);
-  locations_list = -1;
+void list_hide(Editor& e) {
+  if (e.locations_list >= 0) screen::menu_close(e.locations_list);
+  e.locations_list = -1;
 }
 
 std::string format(const char* pattern, const char* a, const char* b = "") {
@@ -79,11 +82,11 @@ bool distance_entry(int w, SpecialPlace& slot, const selection::Selection& s) {
     screen::window_print_at(w, 1, 1, line);
     auto show_directions = [&] {
       screen::window_goto(w, 1, name_length + 15);
-      screen::string_put(directions, selection::ENTRY_ATTR);
+      screen::string_put(directions, screen::ENTRY_ATTR);
     };
     show_directions();
     int miles = 0;
-    const screen::NumberField miles_field{w, 1, name_length + 5, 3, selection::ENTRY_ATTR};
+    const screen::NumberField miles_field{w, 1, name_length + 5, 3, screen::ENTRY_ATTR};
     if (screen::numeric_prompt(miles_field, miles, 0, 999, 0) == 0) return false;
     show_directions();
     const int sign = pass == 0 ? read_direction('N', 'S') : read_direction('W', 'E');
@@ -121,7 +124,7 @@ bool direct_entry(int w, SpecialPlace& slot) {
   for (int i = 0; i < 5; ++i) {
     if (i == 4) screen::window_clear(w);
     screen::window_print_at(w, 1, 1, prompts[i].text);
-    const screen::NumberField field{w, 1, 54, prompts[i].width, selection::ENTRY_ATTR};
+    const screen::NumberField field{w, 1, 54, prompts[i].width, screen::ENTRY_ATTR};
     if (screen::numeric_prompt(field, v[i], prompts[i].min, prompts[i].max, prompts[i].initial) ==
         0) {
       return false;
@@ -134,9 +137,10 @@ bool direct_entry(int w, SpecialPlace& slot) {
 }
 
 // Adds places while there is room and the user wants another.
-void add_special_place(const selection::Selection& s) {
-  while (special_place_count < MAX_SPECIAL_PLACES) {
-    SpecialPlace& slot = special_places[special_place_count];
+void add_special_place(Editor& e) {
+  const selection::Selection& s = e.s;
+  while (e.special.count < MAX_SPECIAL_PLACES) {
+    SpecialPlace& slot = e.special.slots[e.special.count];
     const int w = screen::window_open(11, 10, 13, 70, 2);
     screen::window_print_at(w, 0, 1, "Please give this place a name: ");
     bool accepted = screen::text_field(w, 1, 32, 20, slot.name, UNNAMED) != 27;
@@ -156,41 +160,42 @@ void add_special_place(const selection::Selection& s) {
       slot = {};
       return;
     }
-    list_hide();
-    ++special_place_count;
-    list_show();
-    if (special_place_count >= MAX_SPECIAL_PLACES) return;
+    list_hide(e);
+    ++e.special.count;
+    list_show(e);
+    if (e.special.count >= MAX_SPECIAL_PLACES) return;
     if (plain_key_is(screen::ask_key("Care to add another? Y/n:"), 'N')) return;
   }
 }
 
-void delete_special_places(selection::Selection& s) {
+void delete_special_places(Editor& e) {
   for (;;) {
-    if (locations_list < 0) return;
-    const int choice = screen::menu_select(locations_list, 0);
+    if (e.locations_list < 0) return;
+    const int choice = screen::menu_select(e.locations_list, 0);
     if (choice < 0) return;
-    special_place_remove(choice, s);
-    list_hide();
-    if (special_place_count == 0) return;
-    list_show();
+    special_place_remove(choice, e.s, e.special);
+    list_hide(e);
+    if (e.special.count == 0) return;
+    list_show(e);
     if (!plain_key_is(screen::ask_key("Care to DELETE another? y/N:"), 'Y')) return;
   }
 }
 
 }  // namespace
 
-bool special_places_editor(selection::Selection& s) {
+bool special_places_editor(selection::Selection& s, SpecialPlaces& special) {
   const selection::Selection before = s;
+  Editor e{s, special};
   screen::menu_colors(0x70, 0x3F, 0x4E);
   screen::text_colors(0x70, 0x3F);
-  if (special_place_count > 0) {
-    list_show();
+  if (special.count > 0) {
+    list_show(e);
   } else {
     const int key = screen::ask_key("Type 'A' to add a fishin hole. Anything else leaves.");
     if (!plain_key_is(key, 'A')) {
       return false;
     }
-    add_special_place(s);
+    add_special_place(e);
   }
   for (bool more = true; more;) {
     const int key = screen::ask_key("Do you wish to 'A'dd, 'D'elete or 'Q'uit?");
@@ -200,8 +205,8 @@ bool special_places_editor(selection::Selection& s) {
         more = false;
         break;
       case 'a': case 'A':
-        if (special_place_count < MAX_SPECIAL_PLACES) {
-          add_special_place(s);
+        if (special.count < MAX_SPECIAL_PLACES) {
+          add_special_place(e);
         } else {
           screen::ask_key("Sorry, selections are limited to 21 maximum.");
         }
@@ -209,8 +214,8 @@ bool special_places_editor(selection::Selection& s) {
       case 'd': case 'D':
         // Headings ('#') and separators ('-') cannot be chosen from the list;
         // with nothing else in it there is nothing to remove either.
-        if (locations_list >= 0) {
-          delete_special_places(s);
+        if (e.locations_list >= 0) {
+          delete_special_places(e);
         } else {
           screen::ask_key("Sorry, there are no places to be removed!");
         }
@@ -219,7 +224,7 @@ bool special_places_editor(selection::Selection& s) {
         break;
     }
   }
-  list_hide();
+  list_hide(e);
   // A deleted place may have moved or replaced the selection.
   return s.area != before.area || s.place != before.place || s.latitude != before.latitude ||
          s.longitude != before.longitude;
@@ -236,16 +241,17 @@ void offset_coordinate(int& value, int sign, double minutes) {
   if (value % 100 > 59) value += 40;  // carry 60 minutes into a degree
 }
 
-void special_place_remove(int index, selection::Selection& s) {
-  if (index < 0 || index >= special_place_count) return;
-  for (int i = index; i + 1 < special_place_count; ++i) {
-    std::memcpy(special_places[i].name, special_places[i + 1].name, SPECIAL_NAME_SIZE);
-    special_places[i].latitude = special_places[i + 1].latitude;
-    special_places[i].longitude = special_places[i + 1].longitude;
-    special_places[i].time_zone = special_places[i + 1].time_zone;
+void special_place_remove(int index, selection::Selection& s, SpecialPlaces& special) {
+  if (index < 0 || index >= special.count) return;
+  auto& slots = special.slots;
+  for (int i = index; i + 1 < special.count; ++i) {
+    std::memcpy(slots[i].name, slots[i + 1].name, SPECIAL_NAME_SIZE);
+    slots[i].latitude = slots[i + 1].latitude;
+    slots[i].longitude = slots[i + 1].longitude;
+    slots[i].time_zone = slots[i + 1].time_zone;
   }
-  --special_place_count;
-  special_places[special_place_count] = {};
+  --special.count;
+  slots[special.count] = {};
 
   if (s.area != state_regions[s.region].area_count) return;
   if (s.place == index) {
@@ -254,7 +260,7 @@ void special_place_remove(int index, selection::Selection& s) {
   } else if (s.place > index) {
     --s.place;
   }
-  apply_place_selection(s);
+  apply_place_selection(s, special);
 }
 
 }  // namespace places

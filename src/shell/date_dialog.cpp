@@ -8,9 +8,9 @@
 #include "screen/menu.h"
 #include "screen/numeric_entry.h"
 #include "screen/windows.h"
-#include "selection/attributes.h"
-#include "shell/calendar.h"
-#include "shell/selection.h"
+#include "screen/screen_colours.h"
+#include "shell/calendar_window.h"
+#include "shell/user_choices.h"
 
 namespace shell {
 
@@ -48,7 +48,7 @@ bool date_dialog() {
         [] { return selection.day; },
         [](int day) { return day >= 1 && day <= month_length(selection.month); }};
     const screen::NumberField day_field{date_window, DAY_FIELD_ROW, DAY_FIELD_COL, 2,
-                                        selection::ENTRY_ATTR, &calendar_steps};
+                                        screen::ENTRY_ATTR, &calendar_steps};
     int r = screen::numeric_prompt(day_field, selection.day, 1, length, selection.day);
 
     screen::window_close_shadowed(calendar);

@@ -12,10 +12,10 @@
 #include "screen/menu.h"
 #include "screen/video.h"
 #include "screen/windows.h"
-#include "selection/attributes.h"
-#include "selection/recovery.h"
+#include "screen/screen_colours.h"
+#include "chart/chart_abort.h"
 #include "shell/date_dialog.h"
-#include "shell/selection.h"
+#include "shell/user_choices.h"
 #include "shell/status_lines.h"
 
 namespace shell {
@@ -37,8 +37,8 @@ constexpr int CHART_PAUSE_MS = 500;
 int main_menu = -1;
 
 void menu_colors_restore() {
-  screen::menu_colors(selection::MENU_NORMAL_ATTR, selection::MENU_FRAME_ATTR,
-                      selection::MENU_HIGHLIGHT_ATTR);
+  screen::menu_colors(screen::MENU_NORMAL_ATTR, screen::MENU_FRAME_ATTR,
+                      screen::MENU_HIGHLIGHT_ATTR);
 }
 
 }  // namespace
@@ -77,7 +77,7 @@ void main_menu_loop() {
 bool main_menu_dispatch(int choice) {
   switch (choice) {
     case 0:
-      if (places::location_menus(selection)) status_lines_draw();
+      if (places::location_menus(selection, special_places)) status_lines_draw();
       break;
     case 1:
       if (date_dialog()) status_lines_draw();
@@ -85,11 +85,11 @@ bool main_menu_dispatch(int choice) {
       break;
     case 2: chart_entry(); break;
     case 3:
-      if (places::name_search(selection)) status_lines_draw();
+      if (places::name_search(selection, special_places)) status_lines_draw();
       menu_colors_restore();
       break;
     case 4:
-      if (places::special_places_editor(selection)) status_lines_draw();
+      if (places::special_places_editor(selection, special_places)) status_lines_draw();
       menu_colors_restore();
       break;
     case 5:
@@ -118,7 +118,7 @@ void chart_entry() {
   screen::screen_save();
   try {
     chart::show_prediction_chart(chart_request_of_selection());
-  } catch (const selection::ChartAbort&) {
+  } catch (const chart::ChartAbort&) {
     // Ctrl-Break: graphics are closed, the same steps follow.
   }
   platform::delay_ms(CHART_PAUSE_MS);
@@ -140,7 +140,7 @@ void info_screen() {
       " the selected output. A 'T' toggles the display. Each state has a version.\n",
       "                           Good Luck Fishin' !",
   };
-  screen::text_attr(selection::VALUE_ATTR);
+  screen::text_attr(screen::VALUE_ATTR);
   const int w = screen::window_open(1, 1, 23, 78, 1);
   for (const char* line : lines) screen::window_puts(w, line);
   screen::window_caption(w, "<<< Strike a key when ready to proceed >>>", 0);

@@ -1,10 +1,6 @@
-// The profile file "userpro.fil" in the current directory: the location
-// (region, area and place letters), the printer model and port, and the
-// user's special places, kept from one run to the next.
-//
-//   A B C  46 LPT1        LAT    LON  TimeZone
-//   ........NAME........ ##,## ###,## ##
-//   North Pond           44,21 100,05  7
+// The interactive program's profile file (profile/profile_file.h): read
+// into the program's selection, printer choice and special places at
+// start-up, written from them at quit.
 //
 // Start-up: profile_read(), then profile_open_for_write() (false: the
 // program shows its "couldn't create" message at quit instead of running).
@@ -22,15 +18,12 @@
 #include <string_view>
 
 #include "platform/file_replace.h"
+#include "profile/profile_file.h"
 
 namespace shell {
 
-constexpr const char* PROFILE_FILE_NAME = "userpro.fil";
-constexpr const char* PROFILE_HEADER_LINE = "........NAME........ ##,## ###,## ##";
-// The writer's text never exceeds this; the reader keeps no more than
-// PROFILE_LINE_MAX bytes of a line (the lines it writes have 44).
-constexpr std::size_t PROFILE_TEXT_MAX = 2048;
-constexpr std::size_t PROFILE_LINE_MAX = 1024;
+using profile::PROFILE_FILE_NAME;
+using profile::PROFILE_TEXT_MAX;
 
 // Reads the profile into the selection's region, area and place, the
 // special places, and the printer choice, then derives the rest of the
@@ -45,6 +38,9 @@ bool profile_read(const char* path = PROFILE_FILE_NAME, std::string* reason = nu
 
 // The same from a text already in memory.
 void profile_parse(std::string_view text);
+
+// The program's selection, printer choice and special places as a profile.
+profile::Profile current_profile();
 
 // The start-up check that the profile can be written at quit: creates the
 // file when it is missing, never empties it. False when it cannot, with the

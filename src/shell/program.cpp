@@ -7,10 +7,10 @@
 #include "platform/pc.h"
 #include "screen/keyboard.h"
 #include "screen/video.h"
-#include "selection/attributes.h"
-#include "shell/calendar.h"
+#include "screen/screen_colours.h"
+#include "shell/calendar_window.h"
 #include "shell/main_menu.h"
-#include "shell/selection.h"
+#include "shell/user_choices.h"
 #include "shell/status_lines.h"
 
 namespace shell {
@@ -30,8 +30,8 @@ bool program_start(const ProgramOptions& options, std::string& why) {
   screen::cursor_hide();
   screen::rect_save(0, 0, 24, 79, startup_screen);
   screen::mouse_setup(MOUSE_EVENTS);
-  screen::text_attr(selection::SCREEN_ATTR);
-  screen::screen_clear(selection::SCREEN_ATTR);
+  screen::text_attr(screen::SCREEN_ATTR);
+  screen::screen_clear(screen::SCREEN_ATTR);
   screen::box_draw(0, 0, 24, 79, 3);
   selection.year = options.year;
   // A profile that is there but cannot be read is not written over with

@@ -7,8 +7,8 @@
 #include "print/printer_line.h"
 #include "screen/text.h"
 #include "screen/video.h"
-#include "selection/attributes.h"
-#include "shell/selection.h"
+#include "screen/screen_colours.h"
+#include "shell/user_choices.h"
 
 namespace shell {
 
@@ -47,15 +47,15 @@ std::string selected_place_shown() {
 void status_line(std::string_view text, int row) {
   for (int r = row - 1; r <= row + 1; ++r) {
     screen::screen_goto(r, FIRST_INSIDE_COL);
-    screen::cell_repeat(' ', selection::SCREEN_ATTR, INSIDE_WIDTH);
+    screen::cell_repeat(' ', screen::SCREEN_ATTR, INSIDE_WIDTH);
   }
   if (text.size() > STATUS_TEXT_MAX) text = text.substr(0, STATUS_TEXT_MAX);
   const int n = static_cast<int>(text.size());
-  screen::text_attr(selection::SCREEN_ATTR);
+  screen::text_attr(screen::SCREEN_ATTR);
   const int col = (80 - n) / 2;
   screen::box_draw(row - 1, col - 1, row + 1, (n + 80) / 2, 2);
   screen::screen_goto(row, col);
-  screen::string_put(text, selection::ENTRY_ATTR);
+  screen::string_put(text, screen::ENTRY_ATTR);
 }
 
 std::string status_date_text() {
@@ -81,13 +81,13 @@ void status_lines_draw() {
   status_line(status_area_text(), 5);
   status_line(status_location_text(), 22);
   screen::screen_goto(22, 2);
-  screen::string_put("Version:", selection::SCREEN_ATTR);
+  screen::string_put("Version:", screen::SCREEN_ATTR);
   screen::screen_goto(23, 2);
-  screen::string_put(state_name(), selection::VALUE_ATTR);
+  screen::string_put(state_name(), screen::VALUE_ATTR);
   screen::screen_goto(22, 70);
-  screen::string_put("Release:", selection::SCREEN_ATTR);
+  screen::string_put("Release:", screen::SCREEN_ATTR);
   screen::screen_goto(23, 72);
-  screen::string_put("'H'", selection::VALUE_ATTR);
+  screen::string_put("'H'", screen::VALUE_ATTR);
 }
 
 }  // namespace shell

@@ -100,7 +100,7 @@ TEST(GraphicsMode, CtrlBreakAtEveryStageReturnsToTheMenu) {
     BreakAtPoll front;
     front.break_at = at;
     platform::set_front_end(&front);
-    EXPECT_THROW(chart::show_prediction_chart(chart_test::request(PIERRE, 0, 2)), selection::ChartAbort) << at;
+    EXPECT_THROW(chart::show_prediction_chart(chart_test::request(PIERRE, 0, 2)), chart::ChartAbort) << at;
     platform::set_front_end(nullptr);
     EXPECT_FALSE(platform::graphics().active) << at;
     EXPECT_EQ(chart_at_first_key(), fresh) << at;
@@ -125,7 +125,7 @@ TEST(GraphicsMode, AChartAfterABreakStartsAfreshWithTheTableShown) {
       platform::push_break();
     }
   };
-  EXPECT_THROW(chart::show_prediction_chart(chart_test::request(PIERRE, 0, 2)), selection::ChartAbort);
+  EXPECT_THROW(chart::show_prediction_chart(chart_test::request(PIERRE, 0, 2)), chart::ChartAbort);
   EXPECT_TRUE(hidden);
 
   // The next chart is computed and drawn as the first one was.

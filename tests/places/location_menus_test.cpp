@@ -17,6 +17,9 @@
 namespace places {
 namespace {
 
+// The special places the dialogs and lookups under test are given.
+SpecialPlaces special_places;
+
 // The selection the dialogs under test change.
 selection::Selection selected;
 
@@ -46,22 +49,22 @@ class LocationMenus : public ::testing::Test {
     hl::reset();
     screen::toolkit_reset();
     screen::menu_colors(0x70, 0x6E, 0x4E);
-    special_places_clear();
+    special_places = {};
     select(find("Hughes", "Pierre"));
   }
   void TearDown() override {
     hl::reset();
     screen::toolkit_reset();
-    special_places_clear();
+    special_places = {};
   }
   static void select(Indices i) {
     selected.region = i.region;
     selected.area = i.area;
     selected.place = i.place;
-    apply_place_selection(selected);
+    apply_place_selection(selected, special_places);
   }
   static void add_special(const char* name, int lat, int lon, int zone) {
-    SpecialPlace& sp = special_places[special_place_count++];
+    SpecialPlace& sp = special_places.slots[special_places.count++];
     std::strcpy(sp.name, name);
     sp.latitude = static_cast<std::int16_t>(lat);
     sp.longitude = static_cast<std::int16_t>(lon);
@@ -76,7 +79,7 @@ class LocationMenus : public ::testing::Test {
       look();
       if (step < script.size()) script[step++]();
     };
-    location_menus(selected);
+    location_menus(selected, special_places);
     EXPECT_EQ(step, script.size()) << "the menus left before the script ended";
     EXPECT_EQ(screen::window_count(), 0) << "every menu closed";
   }
@@ -203,12 +206,12 @@ TEST_F(LocationMenus, SpecialPlacesEntry) {
   std::vector<int> windows;
   run({ext(LEFT), key('U'), key(27)}, [&] { windows.push_back(screen::window_count()); });
   EXPECT_EQ(windows, (std::vector<int>{3, 2, 2}));
-  EXPECT_STREQ(special_entry_text(), "#'Special' Places");
+  EXPECT_STREQ(special_entry_text(special_places), "#'Special' Places");
 
   SetUp();
   add_special("North Pond", 4421, 10005, 7);
   add_special("Deep Hole", 4310, 9700, 5);
-  EXPECT_STREQ(special_entry_text(), " 'Special' Places");
+  EXPECT_STREQ(special_entry_text(special_places), " 'Special' Places");
   run({ext(LEFT), key('U'), key('b')});
   EXPECT_EQ(selected.area, 20);
   EXPECT_EQ(selected.place, 1);

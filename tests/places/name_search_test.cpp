@@ -17,6 +17,9 @@
 namespace places {
 namespace {
 
+// The special places the dialogs and lookups under test are given.
+SpecialPlaces special_places;
+
 // The selection the dialogs under test change.
 selection::Selection selected;
 
@@ -163,11 +166,11 @@ class NameSearchDialog : public ::testing::Test {
   void SetUp() override {
     hl::reset();
     screen::toolkit_reset();
-    special_places_clear();
+    special_places = {};
     selected = {};
     selected.region = 1;
     selected.area = 12;
-    apply_place_selection(selected);
+    apply_place_selection(selected, special_places);
   }
   void TearDown() override {
     hl::reset();
@@ -181,7 +184,7 @@ class NameSearchDialog : public ::testing::Test {
       screens.push_back(hl::screen_text());
       if (step < steps.size()) hl::type(steps[step++]);
     };
-    name_search(selected);
+    name_search(selected, special_places);
     EXPECT_EQ(step, steps.size());
     EXPECT_EQ(screen::window_count(), 0);
     return screens;

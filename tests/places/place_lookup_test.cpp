@@ -12,26 +12,29 @@
 namespace places {
 namespace {
 
+// The special places the dialogs and lookups under test are given.
+SpecialPlaces special_places;
+
 std::vector<std::string> found(std::string_view name, std::string_view area = {}) {
   std::vector<std::string> out;
-  for (const PlaceRef& ref : places_named(name, area)) {
-    const PlaceInfo info = place_info(ref.region, ref.area, ref.place);
+  for (const PlaceRef& ref : places_named(special_places, name, area)) {
+    const PlaceInfo info = place_info(special_places, ref.region, ref.area, ref.place);
     out.push_back(std::string(info.place_name) + ", " + info.area_name);
   }
   return out;
 }
 
 TEST(PlaceLookup, NamesAndAreas) {
-  special_places_clear();
-  std::strcpy(special_places[0].name, "North Pond");
-  special_places[0].latitude = 4421;
-  special_places[0].longitude = 10005;
-  special_places[0].time_zone = 7;
-  std::strcpy(special_places[1].name, "Pierre");  // a special place may share a name
-  special_places[1].latitude = 4400;
-  special_places[1].longitude = 10000;
-  special_places[1].time_zone = 6;
-  special_place_count = 2;
+  special_places = {};
+  std::strcpy(special_places.slots[0].name, "North Pond");
+  special_places.slots[0].latitude = 4421;
+  special_places.slots[0].longitude = 10005;
+  special_places.slots[0].time_zone = 7;
+  std::strcpy(special_places.slots[1].name, "Pierre");  // a special place may share a name
+  special_places.slots[1].latitude = 4400;
+  special_places.slots[1].longitude = 10000;
+  special_places.slots[1].time_zone = 6;
+  special_places.count = 2;
   using V = std::vector<std::string>;
   EXPECT_EQ(found("Pierre"), (V{"Pierre, Hughes", "Pierre, 'Special' Places"}));
   EXPECT_EQ(found("pierre", "HUGHES"), (V{"Pierre, Hughes"}));
@@ -44,13 +47,13 @@ TEST(PlaceLookup, NamesAndAreas) {
   EXPECT_EQ(found("Pierr"), V{});
   EXPECT_EQ(found(""), V{});
 
-  const std::vector<PlaceRef> pond = places_named("North Pond");
+  const std::vector<PlaceRef> pond = places_named(special_places, "North Pond");
   ASSERT_EQ(pond.size(), 1u);
-  const PlaceInfo info = place_info(pond[0].region, pond[0].area, pond[0].place);
+  const PlaceInfo info = place_info(special_places, pond[0].region, pond[0].area, pond[0].place);
   EXPECT_EQ(info.latitude, 4421);
   EXPECT_EQ(info.longitude, 10005);
   EXPECT_EQ(info.time_zone, 7);
-  special_places_clear();
+  special_places = {};
 }
 
 }  // namespace

@@ -18,6 +18,9 @@
 namespace places {
 namespace {
 
+// The special places the dialogs and lookups under test are given.
+SpecialPlaces special_places;
+
 // The selection the dialogs under test change.
 selection::Selection selected;
 
@@ -50,25 +53,25 @@ TEST(SpecialPlacesEditor, MileOffsets) {
 class SpecialPlaceRemove : public ::testing::Test {
  protected:
   void SetUp() override {
-    special_places_clear();
+    special_places = {};
     const char* names[] = {"First", "Second", "Third"};
     for (int i = 0; i < 3; ++i) {
-      std::strcpy(special_places[i].name, names[i]);
-      special_places[i].latitude = static_cast<std::int16_t>(4410 + i);
-      special_places[i].longitude = static_cast<std::int16_t>(10010 + i);
-      special_places[i].time_zone = static_cast<std::int16_t>(6 + i % 2);
+      std::strcpy(special_places.slots[i].name, names[i]);
+      special_places.slots[i].latitude = static_cast<std::int16_t>(4410 + i);
+      special_places.slots[i].longitude = static_cast<std::int16_t>(10010 + i);
+      special_places.slots[i].time_zone = static_cast<std::int16_t>(6 + i % 2);
     }
-    special_place_count = 3;
+    special_places.count = 3;
   }
   static void select_special(int place) {
     selected.region = 1;
     selected.area = state_regions[1].area_count;
     selected.place = place;
-    apply_place_selection(selected);
+    apply_place_selection(selected, special_places);
   }
   static std::vector<std::string> names() {
     std::vector<std::string> out;
-    for (int i = 0; i < special_place_count; ++i) out.push_back(special_places[i].name);
+    for (int i = 0; i < special_places.count; ++i) out.push_back(special_places.slots[i].name);
     return out;
   }
 };
@@ -78,16 +81,16 @@ TEST_F(SpecialPlaceRemove, LaterPlacesMoveUp) {
   selected.region = 0;  // a table place is selected: it stays
   selected.area = 12;
   selected.place = 1;
-  apply_place_selection(selected);
+  apply_place_selection(selected, special_places);
   const std::string before = selected.place_name;
-  special_place_remove(0, selected);
+  special_place_remove(0, selected, special_places);
   EXPECT_EQ(names(), (std::vector<std::string>{"Second", "Third"}));
-  EXPECT_EQ(special_places[0].latitude, 4411);
-  EXPECT_EQ(special_places[1].time_zone, 6);
-  EXPECT_EQ(special_places[2].name[0], '\0');
+  EXPECT_EQ(special_places.slots[0].latitude, 4411);
+  EXPECT_EQ(special_places.slots[1].time_zone, 6);
+  EXPECT_EQ(special_places.slots[2].name[0], '\0');
   EXPECT_EQ(selected.place_name, before);
-  special_place_remove(5, selected);  // nothing there
-  EXPECT_EQ(special_place_count, 2);
+  special_place_remove(5, selected, special_places);  // nothing there
+  EXPECT_EQ(special_places.count, 2);
 }
 
 TEST_F(SpecialPlaceRemove, SelectionFollowsItsPlace) {
@@ -104,13 +107,13 @@ TEST_F(SpecialPlaceRemove, SelectionFollowsItsPlace) {
     SCOPED_TRACE(c.name);
     SetUp();
     select_special(c.selected);
-    special_place_remove(c.removed, selected);
+    special_place_remove(c.removed, selected, special_places);
     EXPECT_EQ(selected.area, c.area);
     EXPECT_EQ(selected.place, c.place);
     EXPECT_EQ(selected.place_name,
                  c.area == 20 ? c.name : state_regions[1].areas[0].places[0].name);
     if (c.area == 20) {
-      EXPECT_EQ(selected.latitude, special_places[c.place].latitude);
+      EXPECT_EQ(selected.latitude, special_places.slots[c.place].latitude);
       EXPECT_EQ(selected.area_name, "'Special' Places");
     } else {
       EXPECT_EQ(selected.area_name, "Dewey");
@@ -134,7 +137,7 @@ class Editor : public ::testing::Test {
   void SetUp() override {
     hl::reset();
     screen::toolkit_reset();
-    special_places_clear();
+    special_places = {};
     selected = {};
     selected.region = 1;
     selected.area = 12;  // Hughes
@@ -143,12 +146,12 @@ class Editor : public ::testing::Test {
         selected.place = p;
       }
     }
-    apply_place_selection(selected);
+    apply_place_selection(selected, special_places);
   }
   void TearDown() override {
     hl::reset();
     screen::toolkit_reset();
-    special_places_clear();
+    special_places = {};
   }
 };
 
@@ -204,7 +207,7 @@ TEST_F(Editor, AddingAndDeleting) {
     SCOPED_TRACE(c.what);
     SetUp();
     for (int i = 0; i < c.preloaded; ++i) {
-      SpecialPlace& sp = special_places[special_place_count++];
+      SpecialPlace& sp = special_places.slots[special_places.count++];
       std::snprintf(sp.name, sizeof sp.name, "Spot %d", i);
       sp.latitude = static_cast<std::int16_t>(4400 + i);
       sp.longitude = 10000;
@@ -217,7 +220,7 @@ TEST_F(Editor, AddingAndDeleting) {
       if (step < c.steps.size()) hl::type(c.steps[step++]);
     };
     try {
-      special_places_editor(selected);
+      special_places_editor(selected, special_places);
     } catch (const platform::ScriptExhausted&) {
       ADD_FAILURE() << "the editor wanted more keys";
       continue;
@@ -226,10 +229,10 @@ TEST_F(Editor, AddingAndDeleting) {
     EXPECT_FALSE(platform::input_queued()) << "the editor left with keys unread";
     EXPECT_EQ(screen::window_count(), 0);
     std::vector<std::string> names;
-    for (int i = 0; i < special_place_count; ++i) names.push_back(special_places[i].name);
+    for (int i = 0; i < special_places.count; ++i) names.push_back(special_places.slots[i].name);
     EXPECT_EQ(names, c.names);
     if (!c.names.empty()) {
-      const SpecialPlace& last = special_places[special_place_count - 1];
+      const SpecialPlace& last = special_places.slots[special_places.count - 1];
       EXPECT_EQ(last.latitude, c.latitude);
       EXPECT_EQ(last.longitude, c.longitude);
       EXPECT_EQ(last.time_zone, c.time_zone);
@@ -237,24 +240,24 @@ TEST_F(Editor, AddingAndDeleting) {
     if (!c.shown.empty()) {
       EXPECT_NE(screens.find(c.shown), std::string::npos);
     }
-    for (int i = special_place_count; i < MAX_SPECIAL_PLACES; ++i) {
-      EXPECT_EQ(special_places[i].name[0], '\0') << "slot " << i << " is free";
+    for (int i = special_places.count; i < MAX_SPECIAL_PLACES; ++i) {
+      EXPECT_EQ(special_places.slots[i].name[0], '\0') << "slot " << i << " is free";
     }
   }
 }
 
 TEST_F(Editor, ListOfPlacesStaysBesideTheQuestions) {
-  std::strcpy(special_places[0].name, "North Pond");
-  special_places[0].latitude = 4421;
-  special_places[0].longitude = 10005;
-  special_places[0].time_zone = 7;
-  special_place_count = 1;
+  std::strcpy(special_places.slots[0].name, "North Pond");
+  special_places.slots[0].latitude = 4421;
+  special_places.slots[0].longitude = 10005;
+  special_places.slots[0].time_zone = 7;
+  special_places.count = 1;
   std::string seen;
   hl::machine().on_wait = [&] {
     seen = hl::screen_text();
     hl::type("q");
   };
-  special_places_editor(selected);
+  special_places_editor(selected, special_places);
   EXPECT_NE(seen.find("Locations"), std::string::npos);
   EXPECT_NE(seen.find("A. North Pond"), std::string::npos);
   EXPECT_NE(seen.find("Do you wish to 'A'dd, 'D'elete or 'Q'uit?"), std::string::npos);
@@ -266,7 +269,7 @@ TEST_F(Editor, LongNamesKeepTheDistanceLineInItsWindow) {
   selected.region = 2;
   selected.area = 13;  // Moody
   selected.place = 4;
-  apply_place_selection(selected);
+  apply_place_selection(selected, special_places);
   ASSERT_EQ(selected.place_name, "Sioux Falls Jnction");
   const std::vector<std::string> steps = {"a", "ABCDEFGHIJKLMNOPQRST\r", "y", "\x1b", "q"};
   std::size_t step = 0;
@@ -275,20 +278,20 @@ TEST_F(Editor, LongNamesKeepTheDistanceLineInItsWindow) {
     if (step == 3) miles_row = hl::row_text(12, 11, 59);  // the window's inside
     if (step < steps.size()) hl::type(steps[step++]);
   };
-  special_places_editor(selected);
+  special_places_editor(selected, special_places);
   EXPECT_EQ(miles_row, " ABCDEFGHIJKLMNOPQRST is 0   miles N/S of Sioux Falls Jnct ");
-  EXPECT_EQ(special_place_count, 0);
+  EXPECT_EQ(special_places.count, 0);
 }
 
 TEST_F(Editor, ListOfHeadingsOnlyHasNothingToDelete) {
   for (const char* name : {"#Lakes", "-"}) {
     SCOPED_TRACE(name);
     SetUp();
-    std::strcpy(special_places[0].name, name);
-    special_places[0].latitude = 4421;
-    special_places[0].longitude = 10005;
-    special_places[0].time_zone = 7;
-    special_place_count = 1;
+    std::strcpy(special_places.slots[0].name, name);
+    special_places.slots[0].latitude = 4421;
+    special_places.slots[0].longitude = 10005;
+    special_places.slots[0].time_zone = 7;
+    special_places.count = 1;
     const std::vector<std::string> steps = {"d", "x", "q"};
     std::size_t step = 0;
     std::string screens;
@@ -296,10 +299,10 @@ TEST_F(Editor, ListOfHeadingsOnlyHasNothingToDelete) {
       screens += hl::screen_text();
       if (step < steps.size()) hl::type(steps[step++]);
     };
-    special_places_editor(selected);
+    special_places_editor(selected, special_places);
     EXPECT_EQ(step, steps.size());
     EXPECT_NE(screens.find("Sorry, there are no places to be removed!"), std::string::npos);
-    EXPECT_EQ(special_place_count, 1);
+    EXPECT_EQ(special_places.count, 1);
     EXPECT_EQ(screen::window_count(), 0);
   }
 }

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "shell/calendar.h"
+#include "shell/calendar_window.h"
 #include "shell/main_menu.h"
-#include "shell/selection.h"
+#include "shell/user_choices.h"
 #include "shell_fixture.h"
 
 namespace shell_test {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "screen/video.h"
-#include "selection/recovery.h"
+#include "chart/chart_abort.h"
 #include "shell/status_lines.h"
 #include "shell_fixture.h"
 

@@ -18,7 +18,7 @@
 #include "platform/pc.h"
 #include "print/output_port.h"
 #include "print/printer_count.h"
-#include "shell/selection.h"
+#include "shell/user_choices.h"
 
 namespace shell {
 namespace {
@@ -58,7 +58,7 @@ class ProfileTest : public ::testing::Test {
     shell::selection.region = 3;
     shell::printer_choice.printer = 7;
     shell::printer_choice.port = "COM3";
-    special_places_clear();
+    special_places = {};
   }
   void TearDown() override { fs::remove_all(dir_); }
 
@@ -86,7 +86,7 @@ TEST_F(ProfileTest, NoFileGivesTheDefaults) {
   EXPECT_EQ(shell::selection.time_zone, 6);
   EXPECT_EQ(shell::printer_choice.printer, 46);
   EXPECT_EQ(shell::printer_choice.port, "LPT1");
-  EXPECT_EQ(special_place_count, 0);
+  EXPECT_EQ(special_places.count, 0);
   EXPECT_FALSE(fs::exists(path_)) << "reading must not create the file";
 }
 
@@ -151,7 +151,7 @@ TEST_F(ProfileTest, SettingsAndPlaceLinesAreCheckedAsTheyAreRead) {
     EXPECT_EQ(shell::selection.place, c.place);
     EXPECT_EQ(shell::printer_choice.printer, c.printer);
     EXPECT_EQ(shell::printer_choice.port, c.port);
-    EXPECT_EQ(special_place_count, c.specials);
+    EXPECT_EQ(special_places.count, c.specials);
   }
 }
 
@@ -159,12 +159,12 @@ TEST_F(ProfileTest, SpecialPlaceSelectionTakesTheSlotsValues) {
   write_file(settings("C T B", 46, "LPT1") + HEADER + place_line("North Pond", 4421, 10005, 7) +
              place_line("  Deep Hole   ", 4310, 9700, 6));
   profile_read(path_.c_str());
-  ASSERT_EQ(special_place_count, 2);
+  ASSERT_EQ(special_places.count, 2);
   EXPECT_EQ(shell::selection.area, 19);  // region C has 19 areas
   EXPECT_EQ(shell::selection.place, 1);
   EXPECT_EQ(shell::selection.area_name, "'Special' Places");
-  EXPECT_EQ(shell::selection.place_name, special_places[1].name);
-  EXPECT_STREQ(special_places[1].name, "Deep Hole");
+  EXPECT_EQ(shell::selection.place_name, special_places.slots[1].name);
+  EXPECT_STREQ(special_places.slots[1].name, "Deep Hole");
   EXPECT_EQ(shell::selection.latitude, 4310);
   EXPECT_EQ(shell::selection.longitude, 9700);
   EXPECT_EQ(shell::selection.time_zone, 6);
@@ -198,9 +198,9 @@ TEST_F(ProfileTest, OnlyTheFirst21PlaceLinesAreTaken) {
   for (int i = 0; i < 25; ++i) text += place_line("Spot " + std::to_string(i), 4400 + i, 10000, 6);
   write_file(text);
   profile_read(path_.c_str());
-  ASSERT_EQ(special_place_count, MAX_SPECIAL_PLACES);
-  EXPECT_STREQ(special_places[20].name, "Spot 20");
-  EXPECT_EQ(special_places[20].latitude, 4420);
+  ASSERT_EQ(special_places.count, MAX_SPECIAL_PLACES);
+  EXPECT_STREQ(special_places.slots[20].name, "Spot 20");
+  EXPECT_EQ(special_places.slots[20].latitude, 4420);
 }
 
 TEST_F(ProfileTest, WrittenTextHasTheFileLayout) {
@@ -209,15 +209,15 @@ TEST_F(ProfileTest, WrittenTextHasTheFileLayout) {
   shell::selection.place = 2;
   shell::printer_choice.printer = 46;
   shell::printer_choice.port = "LPT1";
-  std::strcpy(special_places[0].name, "North Pond");
-  special_places[0].latitude = 4421;
-  special_places[0].longitude = 10005;
-  special_places[0].time_zone = 7;
-  std::strcpy(special_places[1].name, "Twenty characters!!!");
-  special_places[1].latitude = 4305;
-  special_places[1].longitude = 9630;
-  special_places[1].time_zone = 10;
-  special_place_count = 2;
+  std::strcpy(special_places.slots[0].name, "North Pond");
+  special_places.slots[0].latitude = 4421;
+  special_places.slots[0].longitude = 10005;
+  special_places.slots[0].time_zone = 7;
+  std::strcpy(special_places.slots[1].name, "Twenty characters!!!");
+  special_places.slots[1].latitude = 4305;
+  special_places.slots[1].longitude = 9630;
+  special_places.slots[1].time_zone = 10;
+  special_places.count = 2;
   ASSERT_TRUE(profile_write(path_.c_str()));
   EXPECT_EQ(read_file(), "A B C  46 LPT1        LAT    LON  TimeZone \n" + HEADER +
                              "North Pond           44,21 100,05  7\n"
@@ -235,15 +235,15 @@ TEST_F(ProfileTest, WriteThenReadGivesBackTheSameState) {
   const char* names[] = {"a", "Middle of the lake", "Twenty characters!!!"};
   const int coordinates[][3] = {{4200, 10400, 5}, {4559, 9601, 6}, {4305, 10059, 10}};
   for (int i = 0; i < 3; ++i) {
-    std::strcpy(special_places[i].name, names[i]);
-    special_places[i].latitude = static_cast<std::int16_t>(coordinates[i][0]);
-    special_places[i].longitude = static_cast<std::int16_t>(coordinates[i][1]);
-    special_places[i].time_zone = static_cast<std::int16_t>(coordinates[i][2]);
+    std::strcpy(special_places.slots[i].name, names[i]);
+    special_places.slots[i].latitude = static_cast<std::int16_t>(coordinates[i][0]);
+    special_places.slots[i].longitude = static_cast<std::int16_t>(coordinates[i][1]);
+    special_places.slots[i].time_zone = static_cast<std::int16_t>(coordinates[i][2]);
   }
-  special_place_count = 3;
+  special_places.count = 3;
   ASSERT_TRUE(profile_write(path_.c_str()));
   const auto saved = special_places;
-  special_places_clear();
+  special_places = {};
   shell::selection = {};
   shell::printer_choice.printer = 46;
   shell::printer_choice.port = "LPT1";
@@ -255,12 +255,12 @@ TEST_F(ProfileTest, WriteThenReadGivesBackTheSameState) {
   EXPECT_EQ(shell::selection.place_name, "Middle of the lake");
   EXPECT_EQ(shell::printer_choice.printer, 0);
   EXPECT_EQ(shell::printer_choice.port, "F1231.DAT");
-  ASSERT_EQ(special_place_count, 3);
+  ASSERT_EQ(special_places.count, 3);
   for (int i = 0; i < 3; ++i) {
-    EXPECT_STREQ(special_places[i].name, saved[i].name);
-    EXPECT_EQ(special_places[i].latitude, saved[i].latitude);
-    EXPECT_EQ(special_places[i].longitude, saved[i].longitude);
-    EXPECT_EQ(special_places[i].time_zone, saved[i].time_zone);
+    EXPECT_STREQ(special_places.slots[i].name, saved.slots[i].name);
+    EXPECT_EQ(special_places.slots[i].latitude, saved.slots[i].latitude);
+    EXPECT_EQ(special_places.slots[i].longitude, saved.slots[i].longitude);
+    EXPECT_EQ(special_places.slots[i].time_zone, saved.slots[i].time_zone);
   }
 }
 
@@ -274,18 +274,18 @@ TEST_F(ProfileTest, DosLineEndsReadTheSame) {
 
   profile_parse(unix_text);
   const auto unix_places = special_places;
-  const int unix_count = special_place_count;
+  const int unix_count = special_places.count;
   const selection::Selection unix_selection = shell::selection;
 
   write_file(dos_text);
   profile_read(path_.c_str());
-  EXPECT_EQ(special_place_count, unix_count);
-  ASSERT_EQ(special_place_count, 2);
+  EXPECT_EQ(special_places.count, unix_count);
+  ASSERT_EQ(special_places.count, 2);
   EXPECT_EQ(shell::selection.place, unix_selection.place);
   EXPECT_EQ(shell::selection.area, 20);
   EXPECT_EQ(shell::printer_choice.port, "COM2");
   EXPECT_EQ(shell::printer_choice.printer, 60);
-  for (int i = 0; i < 2; ++i) EXPECT_STREQ(special_places[i].name, unix_places[i].name);
+  for (int i = 0; i < 2; ++i) EXPECT_STREQ(special_places.slots[i].name, unix_places.slots[i].name);
 }
 
 TEST_F(ProfileTest, OpeningForWriteCreatesButNeverEmpties) {
@@ -301,11 +301,11 @@ TEST_F(ProfileTest, OpeningForWriteCreatesButNeverEmpties) {
 TEST_F(ProfileTest, EndingFromOutsideWritesTheProfile) {
   write_file(SETTINGS);
   ASSERT_TRUE(profile_open_for_write(path_.c_str()));
-  std::strcpy(special_places[0].name, "North Pond");
-  special_places[0].latitude = 4421;
-  special_places[0].longitude = 10005;
-  special_places[0].time_zone = 7;
-  special_place_count = 1;
+  std::strcpy(special_places.slots[0].name, "North Pond");
+  special_places.slots[0].latitude = 4421;
+  special_places.slots[0].longitude = 10005;
+  special_places.slots[0].time_zone = 7;
+  special_places.count = 1;
   platform::run_shutdown_hooks();
   EXPECT_NE(read_file().find("North Pond           44,21 100,05  7\n"), std::string::npos)
       << read_file();
@@ -365,10 +365,10 @@ TEST_F(ProfileTest, LinesEndInLfCrLfOrCrAndAreCutNotLost) {
     EXPECT_EQ(shell::selection.place, 1);
     EXPECT_EQ(shell::printer_choice.printer, 60);
     EXPECT_EQ(shell::printer_choice.port, "COM2");
-    ASSERT_EQ(special_place_count, 2);
-    EXPECT_STREQ(special_places[0].name, "North Pond");
-    EXPECT_STREQ(special_places[1].name, "Deep Hole");
-    EXPECT_EQ(special_places[1].latitude, 4310);
+    ASSERT_EQ(special_places.count, 2);
+    EXPECT_STREQ(special_places.slots[0].name, "North Pond");
+    EXPECT_STREQ(special_places.slots[1].name, "Deep Hole");
+    EXPECT_EQ(special_places.slots[1].latitude, 4310);
   }
 }
 
@@ -452,7 +452,7 @@ TEST_F(ProfileTest, AnotherRunsPlacesAreKeptOrOursGoesBeside) {
   EXPECT_EQ(read_file(), theirs);
   std::ifstream beside(path_ + ".new");
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(beside), {}), ours);
-  EXPECT_EQ(special_place_count, 15);
+  EXPECT_EQ(special_places.count, 15);
 
   theirs = SETTINGS + HEADER + place_line("Theirs, too", 4300, 9900, 6);
   write_file(theirs);
@@ -471,7 +471,7 @@ TEST_F(ProfileTest, ANamedPipeIsNotRead) {
   if (child == 0) {
     ::alarm(5);
     profile_read(path_.c_str());
-    const bool defaults = shell::printer_choice.printer == 46 && special_place_count == 0;
+    const bool defaults = shell::printer_choice.printer == 46 && special_places.count == 0;
     ::_exit(defaults && !profile_open_for_write(path_.c_str()) ? 0 : 1);
   }
   int status = 0;
@@ -484,10 +484,10 @@ TEST_F(ProfileTest, ANamedPipeIsNotRead) {
 // Whatever the file holds, the reader stays inside its tables and leaves a
 // state the rest of the program can use.
 void expect_sound_state() {
-  ASSERT_GE(special_place_count, 0);
-  ASSERT_LE(special_place_count, MAX_SPECIAL_PLACES);
-  for (int i = 0; i < special_place_count; ++i) {
-    const SpecialPlace& p = special_places[i];
+  ASSERT_GE(special_places.count, 0);
+  ASSERT_LE(special_places.count, MAX_SPECIAL_PLACES);
+  for (int i = 0; i < special_places.count; ++i) {
+    const SpecialPlace& p = special_places.slots[i];
     ASSERT_NE(std::memchr(p.name, '\0', sizeof p.name), nullptr);
     ASSERT_FALSE(is_outside_state(p.latitude, p.longitude));
     ASSERT_LE(p.latitude % 100, 59);
@@ -505,7 +505,7 @@ void expect_sound_state() {
   ASSERT_GE(s.area, 0);
   ASSERT_LE(s.area, r.area_count);
   ASSERT_GE(s.place, 0);
-  ASSERT_LT(s.place, s.area == r.area_count ? special_place_count : r.areas[s.area].place_count);
+  ASSERT_LT(s.place, s.area == r.area_count ? special_places.count : r.areas[s.area].place_count);
   ASSERT_FALSE(s.place_name.empty());
   ASSERT_NE(s.place_name[0], '#');
   ASSERT_NE(s.place_name[0], '-');
@@ -544,15 +544,15 @@ TEST_F(ProfileTest, RandomAndCutFilesNeverLeaveTheTables) {
     ASSERT_LT(size, sizeof out);
     // What was read is written and read back unchanged.
     const auto places_before = special_places;
-    const int count_before = special_place_count;
+    const int count_before = special_places.count;
     const selection::Selection selection_before = shell::selection;
     profile_parse(std::string_view(out, size));
-    ASSERT_EQ(special_place_count, count_before);
+    ASSERT_EQ(special_places.count, count_before);
     ASSERT_EQ(shell::selection.region, selection_before.region);
     ASSERT_EQ(shell::selection.area, selection_before.area);
     ASSERT_EQ(shell::selection.place, selection_before.place);
     for (int i = 0; i < count_before; ++i) {
-      ASSERT_STREQ(special_places[i].name, places_before[i].name);
+      ASSERT_STREQ(special_places.slots[i].name, places_before.slots[i].name);
     }
   }
 }

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/pc.h"
-#include "shell/selection.h"
+#include "shell/user_choices.h"
 #include "shell_fixture.h"
 
 namespace shell_test {

@@ -17,8 +17,8 @@
 #include "platform/headless/headless.h"
 #include "screen/keyboard.h"
 #include "screen/video.h"
-#include "shell/calendar.h"
-#include "shell/selection.h"
+#include "shell/calendar_window.h"
+#include "shell/user_choices.h"
 
 namespace shell_test {
 

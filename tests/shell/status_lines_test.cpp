@@ -6,7 +6,7 @@
 #include <string>
 
 #include "print/printer_line.h"
-#include "shell/selection.h"
+#include "shell/user_choices.h"
 #include "shell_fixture.h"
 
 namespace shell_test {

@@ -10,7 +10,6 @@
 
 namespace report {
 
-PlaceLookup place_lookup = nullptr;
 
 namespace {
 
@@ -105,15 +104,11 @@ bool resolve_place_date(const PlaceDateOptions& options, PlaceDate& resolved, st
   }
   PlaceCoordinates place;
   if (by_place) {
-    if (place_lookup == nullptr) {
-      error = "places are not available";
-      return false;
-    }
     const std::size_t comma = options.place.find(',');
     const std::string_view all = options.place;
     const std::string_view name = all.substr(0, comma);
     const std::string_view area = comma == std::string::npos ? std::string_view{} : all.substr(comma + 1);
-    if (!place_lookup(name, area, options.profile.c_str(), place, error)) return false;
+    if (!lookup_place(name, area, options.profile.c_str(), place, error)) return false;
   } else {
     if (options.latitude.empty() || options.longitude.empty() || options.time_zone.empty()) {
       error = "give the place: --place NAME[,AREA], or --lat DDMM --lon DDDMM --tz HOURS together";

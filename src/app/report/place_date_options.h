@@ -12,7 +12,7 @@
 
 #include "astro/day_events.h"
 #include "parse_arguments.h"
-#include "shell/profile.h"
+#include "profile/profile_file.h"
 
 namespace report {
 
@@ -20,7 +20,7 @@ struct PlaceDateOptions {
   std::string place;
   std::string latitude, longitude, time_zone;
   std::string date;
-  std::string profile = shell::PROFILE_FILE_NAME;
+  std::string profile = profile::PROFILE_FILE_NAME;
   std::string format = "text";
 };
 
@@ -39,11 +39,10 @@ struct PlaceCoordinates {
 
 // Finds a --place by name and area (empty when not given), among the table's
 // places and the special places of the profile file. Returns false with
-// a one-line message when there is no such place. The places command installs
-// it; until then --place is refused.
-using PlaceLookup = bool (*)(std::string_view name, std::string_view area, const char* profile,
-                             PlaceCoordinates& found, std::string& error);
-extern PlaceLookup place_lookup;
+// a one-line message when there is no such place (places_command.cpp, beside
+// the other uses of the places' names).
+bool lookup_place(std::string_view name, std::string_view area, const char* profile,
+                  PlaceCoordinates& found, std::string& error);
 
 struct PlaceDate {
   PlaceCoordinates place;

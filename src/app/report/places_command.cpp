@@ -11,11 +11,10 @@
 
 #include "command_line.h"
 #include "place_date_options.h"
-#include "places/location_menus.h"
 #include "places/name_search.h"
 #include "places/place_lookup.h"
 #include "places/places_db.h"
-#include "shell/profile.h"
+#include "profile/profile_file.h"
 #include "platform/cp437.h"
 #include "screen/text.h"
 
@@ -147,9 +146,11 @@ Result search(const PlacesOptions& options) {
   return result;
 }
 
+}  // namespace
+
 // --place NAME[,AREA] of the other commands: the table's places and the
 // special places of the profile file.
-bool lookup_place(std::string_view typed_name, std::string_view typed_area, const char* profile,
+bool lookup_place(std::string_view typed_name, std::string_view typed_area, const char* profile_path,
                   PlaceCoordinates& found, std::string& error) {
   // No name has outer blanks, so "Rapid City, Pennington K-R" as the search
   // lists it works as well.
@@ -157,15 +158,17 @@ bool lookup_place(std::string_view typed_name, std::string_view typed_area, cons
   screen::text_trim(typed_name, name);
   screen::text_trim(typed_area, area);
   std::string not_read;
-  if (!shell::profile_read(profile, &not_read)) {
+  profile::Profile read;
+  if (profile::profile_read(profile_path, read, not_read) == profile::ProfileRead::Failed) {
     error = "the profile was not read: " + not_read;
     return false;
   }
+  const places::SpecialPlaces& special = read.special_places;
   // Special places keep the code page 437 text typed into the editor.
   std::string cp437_name, cp437_area;
   std::vector<places::PlaceRef> refs;
   if (cp437_from_utf8(name, cp437_name) && cp437_from_utf8(area, cp437_area)) {
-    refs = places::places_named(cp437_name, cp437_area);
+    refs = places::places_named(special, cp437_name, cp437_area);
   }
   if (refs.empty()) {
     error = "no place named \"" + name + "\"" +
@@ -176,12 +179,12 @@ bool lookup_place(std::string_view typed_name, std::string_view typed_area, cons
   if (refs.size() > 1) {
     error = "\"" + name + "\" is in several areas, give one of:";
     for (const places::PlaceRef& ref : refs) {
-      const places::PlaceInfo info = places::place_info(ref.region, ref.area, ref.place);
+      const places::PlaceInfo info = places::place_info(special, ref.region, ref.area, ref.place);
       error += " --place \"" + utf8_of(info.place_name) + "," + info.area_name + "\"";
     }
     return false;
   }
-  const places::PlaceInfo info = places::place_info(refs[0].region, refs[0].area, refs[0].place);
+  const places::PlaceInfo info = places::place_info(special, refs[0].region, refs[0].area, refs[0].place);
   found.name = utf8_of(info.place_name);
   found.latitude = info.latitude;
   found.longitude = info.longitude;
@@ -189,10 +192,7 @@ bool lookup_place(std::string_view typed_name, std::string_view typed_area, cons
   return true;
 }
 
-}  // namespace
-
 void register_places_command(CLI::App& app, Result& result) {
-  place_lookup = lookup_place;
   CLI::App* command =
       app.add_subcommand("places", "the state's places in table order, or a sound-alike name search");
   auto options = std::make_shared<PlacesOptions>();

@@ -4,8 +4,8 @@
 // comes back). Nothing else is unwound.
 #pragma once
 
-namespace selection {
+namespace chart {
 
 struct ChartAbort {};
 
-}  // namespace selection
+}  // namespace chart

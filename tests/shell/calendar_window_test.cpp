@@ -1,11 +1,11 @@
-#include "shell/calendar.h"
+#include "shell/calendar_window.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 
 #include "astro/calendar.h"
-#include "shell/selection.h"
+#include "shell/user_choices.h"
 #include "shell_fixture.h"
 
 namespace shell_test {

@@ -2,7 +2,7 @@
 // foreground, bits 4-6 background).
 #pragma once
 
-namespace selection {
+namespace screen {
 
 constexpr int SCREEN_ATTR = 0x1E;  // yellow on blue: background, frames, corner labels
 constexpr int VALUE_ATTR = 0x1F;   // white on blue: corner values, the information window
@@ -13,4 +13,4 @@ constexpr int MENU_NORMAL_ATTR = 0x70;
 constexpr int MENU_FRAME_ATTR = 0x6E;
 constexpr int MENU_HIGHLIGHT_ATTR = 0x4E;
 
-}  // namespace selection
+}  // namespace screen

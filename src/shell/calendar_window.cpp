@@ -1,4 +1,4 @@
-#include "shell/calendar.h"
+#include "shell/calendar_window.h"
 
 #include <array>
 #include <cstdio>
@@ -9,8 +9,8 @@
 #include "screen/text.h"
 #include "screen/video.h"
 #include "screen/windows.h"
-#include "selection/attributes.h"
-#include "shell/selection.h"
+#include "screen/screen_colours.h"
+#include "shell/user_choices.h"
 
 namespace shell {
 
@@ -123,7 +123,7 @@ void calendar_move(int direction) {
   }
   calendar_day_draw(CALENDAR_MARK_ATTR);
   screen::window_goto(date_window, DAY_FIELD_ROW, DAY_FIELD_COL);
-  screen::string_put(day_text(selection.day), selection::ENTRY_ATTR);
+  screen::string_put(day_text(selection.day), screen::ENTRY_ATTR);
   screen::window_goto(date_window, DAY_FIELD_ROW, DAY_FIELD_COL);
 }
 
