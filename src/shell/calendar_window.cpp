@@ -10,11 +10,9 @@
 #include "screen/video.h"
 #include "screen/windows.h"
 #include "screen/screen_colours.h"
-#include "shell/user_choices.h"
 
 namespace shell {
 
-int date_window = -1;
 
 namespace {
 
@@ -30,27 +28,28 @@ std::string day_text(int day) {
   return text;
 }
 
-int month_length(int month) { return astro::days_in_month(selection.year, month + 1); }
+int month_length(int year, int month) { return astro::days_in_month(year, month + 1); }
 
-void first_weekday_compute() {
+void first_weekday_compute(selection::Selection& selection) {
   selection.first_weekday =
       astro::weekday_of_days(astro::days_from_civil(selection.year, selection.month + 1, 1));
 }
 
-void date_from_clock() {
+void date_from_clock(selection::Selection& selection) {
   platform::Date today = platform::today();
   selection.month = today.month - 1;
   selection.day = today.day;
   // Today is in another year than the predictions: 29 February of a leap
   // year has no place in a year without it.
-  if (selection.day > month_length(selection.month)) selection.day = month_length(selection.month);
-  first_weekday_compute();
+  const int length = month_length(selection.year, selection.month);
+  if (selection.day > length) selection.day = length;
+  first_weekday_compute(selection);
 }
 
-MonthDay calendar_step(MonthDay from, int direction) {
+MonthDay calendar_step(int year, MonthDay from, int direction) {
   int m = from.month, d = from.day;
-  int length = month_length(m);
-  auto before = [&] { return month_length(m - 1); };
+  int length = month_length(year, m);
+  auto before = [&] { return month_length(year, m - 1); };
   switch (direction) {
     case MOVE_UP:
       if (d > 7) return {m, d - 7};
@@ -79,10 +78,10 @@ CalendarCell calendar_day_position(int day, int first_weekday) {
   return {CALENDAR_TOP + 1 + q + 1, 50 + 3 * (r - 1)};
 }
 
-void calendar_draw() {
-  first_weekday_compute();
+void calendar_draw(selection::Selection& selection) {
+  first_weekday_compute(selection);
   const int first = selection.first_weekday;
-  const int length = month_length(selection.month);
+  const int length = month_length(selection.year, selection.month);
   std::string line;
   screen::text_center(selection::month_names[static_cast<std::size_t>(selection.month)], line,
                       CALENDAR_WIDTH);
@@ -107,21 +106,21 @@ void calendar_draw() {
   }
 }
 
-void calendar_day_draw(int attr) {
+void calendar_day_draw(const selection::Selection& selection, int attr) {
   CalendarCell cell = calendar_day_position(selection.day, selection.first_weekday);
   screen::screen_goto(cell.row, cell.col);
   screen::string_put(day_text(selection.day), attr);
 }
 
-void calendar_move(int direction) {
-  calendar_day_draw(CALENDAR_NORMAL_ATTR);
-  MonthDay to = calendar_step({selection.month, selection.day}, direction);
+void calendar_move(selection::Selection& selection, int date_window, int direction) {
+  calendar_day_draw(selection, CALENDAR_NORMAL_ATTR);
+  MonthDay to = calendar_step(selection.year, {selection.month, selection.day}, direction);
   selection.day = to.day;
   if (to.month != selection.month) {
     selection.month = to.month;
-    calendar_draw();
+    calendar_draw(selection);
   }
-  calendar_day_draw(CALENDAR_MARK_ATTR);
+  calendar_day_draw(selection, CALENDAR_MARK_ATTR);
   screen::window_goto(date_window, DAY_FIELD_ROW, DAY_FIELD_COL);
   screen::string_put(day_text(selection.day), screen::ENTRY_ATTR);
   screen::window_goto(date_window, DAY_FIELD_ROW, DAY_FIELD_COL);

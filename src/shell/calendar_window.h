@@ -6,16 +6,17 @@
 #include <string>
 
 #include "screen/numeric_entry.h"
+#include "selection/selection.h"
 
 namespace shell {
 
-// The length of a month (0 = January) of selection.year.
-int month_length(int month);
+// The length of a month (0 = January) of a year.
+int month_length(int year, int month);
 
-// selection.first_weekday for selection.month of selection.year.
-void first_weekday_compute();
-// selection.month and .day become today's date, then the weekday of the 1st.
-void date_from_clock();
+// s.first_weekday for s.month of s.year.
+void first_weekday_compute(selection::Selection& s);
+// s.month and .day become today's date, then the weekday of the 1st.
+void date_from_clock(selection::Selection& s);
 
 // Moves of the selected day.
 enum Direction {
@@ -29,9 +30,9 @@ struct MonthDay {
   int month;  // 0 = January
   int day;
 };
-// Where one step of the arrows takes (month, day) in selection.year; the
+// Where one step of the arrows takes (month, day) in year; the
 // year's first and last days are the ends of the road.
-MonthDay calendar_step(MonthDay from, int direction);
+MonthDay calendar_step(int year, MonthDay from, int direction);
 
 // Screen cell of a day's number in the calendar window (its first column).
 struct CalendarCell {
@@ -47,18 +48,17 @@ constexpr int CALENDAR_MARK_ATTR = 0x4E;
 std::string day_text(int day);
 
 // The calendar window's inside (rows 12..19, columns 49..70) for
-// selection.month, in the current text attribute; computes first_weekday.
-void calendar_draw();
+// s.month, in the current text attribute; computes first_weekday.
+void calendar_draw(selection::Selection& s);
 // The selected day's number in its calendar cell, in attr.
-void calendar_day_draw(int attr);
+void calendar_day_draw(const selection::Selection& s, int attr);
 
 // One step of the selected day in direction (NO_MOVE only redraws): the old
 // day back to normal, the month redrawn when it changes, the new day marked,
 // and its number shown in the day field of date_window.
-void calendar_move(int direction);
+void calendar_move(selection::Selection& s, int date_window, int direction);
 
-// The date dialog's window of the day field while it runs, -1 otherwise.
-extern int date_window;
+// The date dialog's day field, in its window.
 constexpr int DAY_FIELD_ROW = 0;
 constexpr int DAY_FIELD_COL = 28;
 

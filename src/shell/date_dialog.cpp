@@ -14,7 +14,7 @@
 
 namespace shell {
 
-bool date_dialog() {
+bool date_dialog(selection::Selection& selection) {
   // Style 4 has double verticals: the title sits between their tees.
   const std::string title = "\xB6 Month ? \xC7";
   std::array<std::string_view, 12> items;
@@ -35,29 +35,28 @@ bool date_dialog() {
     selection.month = choice;
 
     const int calendar = screen::window_open_shadowed(11, 48, 20, 71, 1);
-    calendar_draw();
-    date_window = screen::window_open_shadowed(11, 12, 13, 44, 2);
+    calendar_draw(selection);
+    const int date_window = screen::window_open_shadowed(11, 12, 13, 44, 2);
     screen::window_print_at(date_window, 0, 2, "Enter the beginning day: ");
 
-    const int length = month_length(selection.month);
+    const int length = month_length(selection.year, selection.month);
     if (selection.day > length) selection.day = length;
     // The arrows move the day on the calendar, into other months too; the
     // range is that of the month shown when the entry ends.
     const screen::FieldSteps calendar_steps{
-        [](int direction) { calendar_move(direction); },
-        [] { return selection.day; },
-        [](int day) { return day >= 1 && day <= month_length(selection.month); }};
+        [&](int direction) { calendar_move(selection, date_window, direction); },
+        [&] { return selection.day; },
+        [&](int day) { return day >= 1 && day <= month_length(selection.year, selection.month); }};
     const screen::NumberField day_field{date_window, DAY_FIELD_ROW, DAY_FIELD_COL, 2,
                                         screen::ENTRY_ATTR, &calendar_steps};
     int r = screen::numeric_prompt(day_field, selection.day, 1, length, selection.day);
 
     screen::window_close_shadowed(calendar);
     screen::window_close_shadowed(date_window);
-    date_window = -1;
     if (r != 0) break;
     first_pass = false;
   }
-  first_weekday_compute();
+  first_weekday_compute(selection);
   screen::menu_close(menu);
   return selection.month != old_month || selection.day != old_day;
 }

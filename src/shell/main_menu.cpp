@@ -62,7 +62,7 @@ void main_menu_close() {
   main_menu = -1;
 }
 
-void main_menu_loop() {
+void main_menu_loop(UserChoices& choices) {
   int prev = 3;
   for (;;) {
     // The pointer's area as it always was: the first seven entries, one row
@@ -70,30 +70,33 @@ void main_menu_loop() {
     screen::menu_mouse_area(10, 19, std::span<const std::string_view>(main_menu_items).first(7));
     int choice = screen::menu_select(main_menu, main_menu_start_entry(prev));
     prev = choice;
-    if (!main_menu_dispatch(choice)) return;
+    if (!main_menu_dispatch(choice, choices)) return;
   }
 }
 
-bool main_menu_dispatch(int choice) {
+bool main_menu_dispatch(int choice, UserChoices& choices) {
+  selection::Selection& selection = choices.selection;
+  const places::SpecialPlaces& special_places = choices.special_places;
   switch (choice) {
     case 0:
-      if (places::location_menus(selection, special_places)) status_lines_draw();
+      if (places::location_menus(selection, special_places)) status_lines_draw(selection);
       break;
     case 1:
-      if (date_dialog()) status_lines_draw();
-      printer_line_draw();
+      if (date_dialog(selection)) status_lines_draw(selection);
+      printer_line_draw(choices.printer_choice);
       break;
-    case 2: chart_entry(); break;
+    case 2: chart_entry(choices); break;
     case 3:
-      if (places::name_search(selection, special_places)) status_lines_draw();
+      if (places::name_search(selection, special_places)) status_lines_draw(selection);
       menu_colors_restore();
       break;
     case 4:
-      if (places::special_places_editor(selection, special_places)) status_lines_draw();
+      if (places::special_places_editor(selection, choices.special_places)) status_lines_draw(selection);
       menu_colors_restore();
       break;
     case 5:
-      if (print::printer_menu(printer_choice, selection.month, selection.day)) printer_line_draw();
+      if (print::printer_menu(choices.printer_choice, selection.month, selection.day))
+        printer_line_draw(choices.printer_choice);
       break;
     case 6: info_screen(); break;
     default: return false;  // Esc, the right button, or the quit entry
@@ -101,23 +104,24 @@ bool main_menu_dispatch(int choice) {
   return true;
 }
 
-chart::ChartRequest chart_request_of_selection() {
+chart::ChartRequest chart_request_of_selection(const UserChoices& choices) {
+  const selection::Selection& selection = choices.selection;
   chart::ChartRequest r;
-  r.place_name = selected_place_shown();
+  r.place_name = selected_place_shown(selection);
   r.latitude = selection.latitude;
   r.longitude = selection.longitude;
   r.time_zone = selection.time_zone;
   r.year = selection.year;
   r.month = selection.month;
   r.day = selection.day;
-  r.printer = printer_choice;
+  r.printer = choices.printer_choice;
   return r;
 }
 
-void chart_entry() {
+void chart_entry(const UserChoices& choices) {
   screen::screen_save();
   try {
-    chart::show_prediction_chart(chart_request_of_selection());
+    chart::show_prediction_chart(chart_request_of_selection(choices));
   } catch (const chart::ChartAbort&) {
     // Ctrl-Break: graphics are closed, the same steps follow.
   }

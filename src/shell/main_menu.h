@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "chart/chart_request.h"
+#include "shell/user_choices.h"
 
 namespace shell {
 
@@ -21,19 +22,19 @@ int main_menu_start_entry(int prev);
 void main_menu_open();
 void main_menu_close();
 // Runs the menu until the user quits (entry 7, Esc or the right button).
-void main_menu_loop();
+void main_menu_loop(UserChoices& choices);
 
 // Runs the action of one menu choice; false when the choice quits.
-bool main_menu_dispatch(int choice);
+bool main_menu_dispatch(int choice, UserChoices& choices);
 
 // "Read information about this program".
 void info_screen();
 
 // The chart's request for the current selection.
-chart::ChartRequest chart_request_of_selection();
+chart::ChartRequest chart_request_of_selection(const UserChoices& choices);
 
 // The chart entry: the text screen saved, the chart, the pause and the text
 // screen back, also when the chart is broken off.
-void chart_entry();
+void chart_entry(const UserChoices& choices);
 
 }  // namespace shell

@@ -24,13 +24,14 @@ std::string quoted(const char* path) { return std::string("\"") + path + "\""; }
 
 // The profile's location, printer choice and special places become the
 // program's; the selection's date stays.
-void take_profile(const profile::Profile& p) {
-  selection.region = p.location.region;
-  selection.area = p.location.area;
-  selection.place = p.location.place;
-  special_places = p.special_places;
-  places::apply_place_selection(selection, special_places);
-  printer_choice = p.printer;
+void take_profile(const profile::Profile& p, UserChoices& choices) {
+  selection::Selection& s = choices.selection;
+  s.region = p.location.region;
+  s.area = p.location.area;
+  s.place = p.location.place;
+  choices.special_places = p.special_places;
+  places::apply_place_selection(s, choices.special_places);
+  choices.printer_choice = p.printer;
 }
 
 std::vector<places::SpecialPlace> places_of(const places::SpecialPlaces& list) {
@@ -46,7 +47,6 @@ struct KnownProfile {
 };
 KnownProfile known;
 
-std::vector<places::SpecialPlace> current_places() { return places_of(special_places); }
 
 bool same_place(const places::SpecialPlace& a, const places::SpecialPlace& b) {
   return std::strcmp(a.name, b.name) == 0 && a.latitude == b.latitude && a.longitude == b.longitude &&
@@ -59,43 +59,55 @@ bool holds(const std::vector<places::SpecialPlace>& list, const places::SpecialP
 
 }  // namespace
 
-profile::Profile current_profile() {
+profile::Profile current_profile(const UserChoices& choices) {
   profile::Profile p;
-  p.location = selection;
-  p.printer = printer_choice;
-  p.special_places = special_places;
+  p.location = choices.selection;
+  p.printer = choices.printer_choice;
+  p.special_places = choices.special_places;
   return p;
 }
 
-void profile_parse(std::string_view text) { take_profile(profile::profile_parse(text)); }
+void profile_parse(std::string_view text, UserChoices& choices) {
+  take_profile(profile::profile_parse(text), choices);
+}
 
-bool profile_read(const char* path, std::string* reason) {
+bool profile_read(const char* path, UserChoices& choices, std::string* reason) {
   profile::Profile read;
   std::string why;
   const profile::ProfileRead result = profile::profile_read(path, read, why);
-  take_profile(read);
+  take_profile(read, choices);
   if (result == profile::ProfileRead::Failed) {
     // Not written over at quit, where it could not be read.
     known = {};
     if (reason) *reason = why;
     return false;
   }
-  known = {path, read.digest, current_places()};
+  known = {path, read.digest, places_of(choices.special_places)};
   return true;
 }
 
-std::size_t profile_format(std::span<char> buffer) { return profile::profile_format(current_profile(), buffer); }
+std::size_t profile_format(const UserChoices& choices, std::span<char> buffer) {
+  return profile::profile_format(current_profile(choices), buffer);
+}
 
 namespace {
 
-// Where the profile goes when the program is ended from outside.
-std::string shutdown_path;
+// What a signal that ends the program writes, and where: the running
+// program's choices, from profile_open_for_write to profile_close. The
+// shutdown hook can reach nothing else.
+struct ShutdownProfile {
+  std::string path;
+  UserChoices* choices = nullptr;
+};
+ShutdownProfile shutdown_profile;
 
-void write_on_shutdown() { profile_write(shutdown_path.c_str()); }
+void write_on_shutdown() {
+  if (shutdown_profile.choices) profile_write(shutdown_profile.path.c_str(), *shutdown_profile.choices);
+}
 
 }  // namespace
 
-bool profile_open_for_write(const char* path, std::string* reason) {
+bool profile_open_for_write(const char* path, UserChoices& choices, std::string* reason) {
   std::string target, error;
   if (!platform::replace_check(path, profile::PROFILE_RULES, target, error)) {
     if (reason) *reason = quoted(path) + " " + error;
@@ -118,9 +130,14 @@ bool profile_open_for_write(const char* path, std::string* reason) {
   }
   ::close(fd);
   // A closed terminal or a kill writes the profile too, as a quit does.
-  shutdown_path = path;
+  shutdown_profile = {path, &choices};
   platform::on_shutdown(write_on_shutdown);
   return true;
+}
+
+void profile_close() {
+  platform::remove_shutdown_hook(write_on_shutdown);
+  shutdown_profile = {};
 }
 
 namespace {
@@ -128,14 +145,14 @@ namespace {
 // Another run wrote the file since this one read it: the special places it
 // added are kept along with this run's, where they fit. False when they do
 // not all fit; note tells the user what happened either way.
-bool take_in_other_runs_places(const char* path, std::string& note) {
+bool take_in_other_runs_places(const char* path, places::SpecialPlaces& special_places, std::string& note) {
   if (known.path != path) return true;
   profile::Profile disk;
   std::string ignored;
   if (profile::profile_read(path, disk, ignored) != profile::ProfileRead::Read) return true;
   if (disk.digest == known.digest) return true;
   const std::vector<places::SpecialPlace> on_disk = places_of(disk.special_places);
-  const std::vector<places::SpecialPlace> ours = current_places();
+  const std::vector<places::SpecialPlace> ours = places_of(special_places);
   std::vector<places::SpecialPlace> added;
   for (const places::SpecialPlace& p : on_disk)
     if (!holds(known.places, p) && !holds(ours, p) && !holds(added, p)) added.push_back(p);
@@ -153,10 +170,11 @@ bool take_in_other_runs_places(const char* path, std::string& note) {
 
 }  // namespace
 
-bool profile_write(const char* path, std::string* reason, platform::OldFile* left, std::string* note) {
+bool profile_write(const char* path, UserChoices& choices, std::string* reason, platform::OldFile* left,
+                   std::string* note) {
   std::string told;
   std::string target = path;
-  if (!take_in_other_runs_places(path, told)) {
+  if (!take_in_other_runs_places(path, choices.special_places, told)) {
     // Both runs' places do not fit in one file: the other run's file stays,
     // and this run's goes beside it.
     target += ".new";
@@ -165,11 +183,12 @@ bool profile_write(const char* path, std::string* reason, platform::OldFile* lef
   }
   if (note) *note = told;
   char text[PROFILE_TEXT_MAX];
-  const std::size_t size = profile_format(text);
+  const std::size_t size = profile_format(choices, text);
   std::string error;
   if (platform::replace_file(target, std::string_view(text, size), profile::PROFILE_RULES, error, left)) {
     if (target == path) {
-      known = {path, profile::profile_parse(std::string_view(text, size)).digest, current_places()};
+      known = {path, profile::profile_parse(std::string_view(text, size)).digest,
+               places_of(choices.special_places)};
     }
     return true;
   }

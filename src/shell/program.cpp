@@ -25,7 +25,7 @@ int startup_cursor = 0;
 
 // Start-up; false when the profile file cannot be written (the main menu
 // loop is then skipped), with the reason in why.
-bool program_start(const ProgramOptions& options, std::string& why) {
+bool program_start(const ProgramOptions& options, UserChoices& choices, std::string& why) {
   startup_cursor = screen::cursor_save();
   screen::cursor_hide();
   screen::rect_save(0, 0, 24, 79, startup_screen);
@@ -33,19 +33,20 @@ bool program_start(const ProgramOptions& options, std::string& why) {
   screen::text_attr(screen::SCREEN_ATTR);
   screen::screen_clear(screen::SCREEN_ATTR);
   screen::box_draw(0, 0, 24, 79, 3);
-  selection.year = options.year;
+  choices.selection.year = options.year;
   // A profile that is there but cannot be read is not written over with
   // the defaults: the program ends at once, saying so.
-  const bool read = profile_read(options.profile_path.c_str(), &why);
-  printer_line_draw();
+  const bool read = profile_read(options.profile_path.c_str(), choices, &why);
+  printer_line_draw(choices.printer_choice);
   main_menu_open();
-  const bool writable = read && profile_open_for_write(options.profile_path.c_str(), &why);
-  date_from_clock();
-  status_lines_draw();
+  const bool writable = read && profile_open_for_write(options.profile_path.c_str(), choices, &why);
+  date_from_clock(choices.selection);
+  status_lines_draw(choices.selection);
   return writable;
 }
 
-ProgramEnd program_quit(const ProgramOptions& options, bool writable, const std::string& why) {
+ProgramEnd program_quit(const ProgramOptions& options, UserChoices& choices, bool writable,
+                        const std::string& why) {
   screen::mouse_setup(0);
   screen::mouse_ratio(8, 16);
   main_menu_close();
@@ -62,7 +63,9 @@ ProgramEnd program_quit(const ProgramOptions& options, bool writable, const std:
   // with what the file holds now.
   std::string reason, note;
   platform::OldFile left = platform::OldFile::Kept;
-  if (!profile_write(options.profile_path.c_str(), &reason, &left, &note)) {
+  const bool written = profile_write(options.profile_path.c_str(), choices, &reason, &left, &note);
+  profile_close();
+  if (!written) {
     const char* what_is_left = left == platform::OldFile::Kept      ? "the file keeps what it held before"
                                : left == platform::OldFile::Missing ? "the file is no longer there"
                                                                     : "the file could not be put back as it was";
@@ -76,10 +79,12 @@ ProgramEnd program_quit(const ProgramOptions& options, bool writable, const std:
 }  // namespace
 
 ProgramEnd program_run(const ProgramOptions& options) {
+  // What the user chooses in this run, from the profile to the quit.
+  UserChoices choices;
   std::string why;
-  const bool writable = program_start(options, why);
-  if (writable) main_menu_loop();
-  return program_quit(options, writable, why);
+  const bool writable = program_start(options, choices, why);
+  if (writable) main_menu_loop(choices);
+  return program_quit(options, choices, writable, why);
 }
 
 }  // namespace shell

@@ -8,7 +8,6 @@
 #include "screen/text.h"
 #include "screen/video.h"
 #include "screen/screen_colours.h"
-#include "shell/user_choices.h"
 
 namespace shell {
 
@@ -38,7 +37,7 @@ char* name_undot(char* name) {
   return name;
 }
 
-std::string selected_place_shown() {
+std::string selected_place_shown(const selection::Selection& selection) {
   char place[64];
   std::snprintf(place, sizeof place, "%s", selection.place_name.c_str());
   return name_undot(place);
@@ -58,28 +57,30 @@ void status_line(std::string_view text, int row) {
   screen::string_put(text, screen::ENTRY_ATTR);
 }
 
-std::string status_date_text() {
-  return format("\x20\x10 Predictions for %s on %s %d, %d \x11\x20", selected_place_shown().c_str(),
+std::string status_date_text(const selection::Selection& selection) {
+  return format("\x20\x10 Predictions for %s on %s %d, %d \x11\x20", selected_place_shown(selection).c_str(),
                 selection::month_names[static_cast<std::size_t>(selection.month)], selection.day,
                 selection.year);
 }
 
-std::string status_area_text() {
+std::string status_area_text(const selection::Selection& selection) {
   return format(" %s, %s ", selection.area_name.c_str(), state_name());
 }
 
-std::string status_location_text() {
+std::string status_location_text(const selection::Selection& selection) {
   return format(" Located %d\xF8%02d' N, %d\xF8%02d' W; Time Zone %d ", selection.latitude / 100,
                 selection.latitude % 100, selection.longitude / 100, selection.longitude % 100,
                 selection.time_zone);
 }
 
-void printer_line_draw() { status_line(print::printer_line_text(printer_choice), PRINTER_LINE_ROW); }
+void printer_line_draw(const selection::PrinterChoice& choice) {
+  status_line(print::printer_line_text(choice), PRINTER_LINE_ROW);
+}
 
-void status_lines_draw() {
-  status_line(status_date_text(), 2);
-  status_line(status_area_text(), 5);
-  status_line(status_location_text(), 22);
+void status_lines_draw(const selection::Selection& selection) {
+  status_line(status_date_text(selection), 2);
+  status_line(status_area_text(selection), 5);
+  status_line(status_location_text(selection), 22);
   screen::screen_goto(22, 2);
   screen::string_put("Version:", screen::SCREEN_ATTR);
   screen::screen_goto(23, 2);

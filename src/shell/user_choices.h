@@ -1,6 +1,7 @@
-// The interactive program's one selection, printer choice and special
-// places: the records the dialogs change, the main screen shows and the
-// profile file keeps. The shell owns them and hands them to the dialogs.
+// What the user has chosen in the interactive program: the selection, the
+// printer choice and the special places, the records the dialogs change,
+// the main screen shows and the profile file keeps. The program makes one
+// when it starts and hands it to what reads or changes it.
 #pragma once
 
 #include "places/places_db.h"
@@ -9,8 +10,10 @@
 
 namespace shell {
 
-extern selection::Selection selection;
-extern selection::PrinterChoice printer_choice;
-extern places::SpecialPlaces special_places;
+struct UserChoices {
+  selection::Selection selection;
+  selection::PrinterChoice printer_choice;
+  places::SpecialPlaces special_places;
+};
 
 }  // namespace shell

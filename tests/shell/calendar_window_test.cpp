@@ -13,26 +13,29 @@ namespace {
 
 using shell::MonthDay;
 
+// The selection the calendar works on, as the program would hand it.
+shell::UserChoices choices_;
+
 TEST(FirstWeekday, EveryMonthOf1994) {
   const std::array<int, 12> expected = {6, 2, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
   for (int month = 0; month < 12; ++month) {
-    shell::selection.month = month;
-    shell::first_weekday_compute();
-    EXPECT_EQ(shell::selection.first_weekday, expected[static_cast<std::size_t>(month)])
+    choices_.selection.month = month;
+    shell::first_weekday_compute(choices_.selection);
+    EXPECT_EQ(choices_.selection.first_weekday, expected[static_cast<std::size_t>(month)])
         << selection::month_names[static_cast<std::size_t>(month)];
   }
 }
 
 TEST(FirstWeekday, EveryMonthOfAnotherYear) {
   const std::array<int, 12> expected_2026 = {4, 0, 0, 3, 5, 1, 3, 6, 2, 4, 0, 2};
-  shell::selection.year = 2026;
+  choices_.selection.year = 2026;
   for (int month = 0; month < 12; ++month) {
-    shell::selection.month = month;
-    shell::first_weekday_compute();
-    EXPECT_EQ(shell::selection.first_weekday, expected_2026[static_cast<std::size_t>(month)])
+    choices_.selection.month = month;
+    shell::first_weekday_compute(choices_.selection);
+    EXPECT_EQ(choices_.selection.first_weekday, expected_2026[static_cast<std::size_t>(month)])
         << selection::month_names[static_cast<std::size_t>(month)];
   }
-  shell::selection.year = selection::PREDICTION_YEAR;
+  choices_.selection.year = selection::PREDICTION_YEAR;
 }
 
 TEST(LeapYear, GregorianRule) {
@@ -43,10 +46,10 @@ TEST(LeapYear, GregorianRule) {
   for (Case c : {Case{1994, false}, Case{1996, true}, Case{1900, false}, Case{2000, true},
                  Case{2100, false}})
     EXPECT_EQ(astro::is_leap_year(c.year), c.leap) << c.year;
-  EXPECT_EQ(shell::month_length(1), 28);  // 1994 has no 29 February
-  shell::selection.year = 2024;
-  EXPECT_EQ(shell::month_length(1), 29);
-  shell::selection.year = selection::PREDICTION_YEAR;
+  EXPECT_EQ(shell::month_length(choices_.selection.year, 1), 28);  // 1994 has no 29 February
+  choices_.selection.year = 2024;
+  EXPECT_EQ(shell::month_length(choices_.selection.year, 1), 29);
+  choices_.selection.year = selection::PREDICTION_YEAR;
 }
 
 TEST(CalendarStep, ArrowsAcrossMonthEnds) {
@@ -75,7 +78,7 @@ TEST(CalendarStep, ArrowsAcrossMonthEnds) {
       {{2, 7}, shell::MOVE_UP, {1, 28}},  // 7 March, Up: 28 February
   };
   for (const Case& c : cases) {
-    MonthDay to = shell::calendar_step(c.from, c.direction);
+    MonthDay to = shell::calendar_step(choices_.selection.year, c.from, c.direction);
     EXPECT_EQ(to.month, c.to.month) << c.from.month << "/" << c.from.day << " dir " << c.direction;
     EXPECT_EQ(to.day, c.to.day) << c.from.month << "/" << c.from.day << " dir " << c.direction;
   }
@@ -85,8 +88,8 @@ class CalendarScreen : public ShellTest {};
 
 TEST_F(CalendarScreen, DrawsTheMonthInItsWindow) {
   screen::text_attr(0x70);
-  shell::selection.month = 0;
-  shell::calendar_draw();
+  choices_.selection.month = 0;
+  shell::calendar_draw(choices_.selection);
   const char* expected[] = {
       "       January        ", " Su Mo Tu We Th Fr Sa ", "                    1 ",
       "  2  3  4  5  6  7  8 ", "  9 10 11 12 13 14 15 ", " 16 17 18 19 20 21 22 ",
@@ -103,10 +106,10 @@ TEST_F(CalendarScreen, DrawsTheMonthInItsWindow) {
 TEST_F(CalendarScreen, DayPositionsMatchTheDrawnCells) {
   screen::text_attr(0x70);
   for (int month : {0, 4, 6, 11}) {  // starting on Saturday, Sunday, Friday, Thursday
-    shell::selection.month = month;
-    shell::calendar_draw();
-    for (int day = 1; day <= shell::month_length(month); ++day) {
-      shell::CalendarCell cell = shell::calendar_day_position(day, shell::selection.first_weekday);
+    choices_.selection.month = month;
+    shell::calendar_draw(choices_.selection);
+    for (int day = 1; day <= shell::month_length(choices_.selection.year, month); ++day) {
+      shell::CalendarCell cell = shell::calendar_day_position(day, choices_.selection.first_weekday);
       char text[12];
       std::snprintf(text, sizeof text, "%2d", day);
       EXPECT_EQ(hl::row_text(cell.row, cell.col, 2), text) << month << "/" << day;
@@ -126,10 +129,10 @@ TEST_F(CalendarScreen, TodayFromTheClock) {
   };
   for (const Case& c : cases) {
     platform::set_today(c.today);
-    shell::date_from_clock();
-    EXPECT_EQ(shell::selection.month, c.month);
-    EXPECT_EQ(shell::selection.day, c.day);
-    EXPECT_EQ(shell::selection.first_weekday, c.first_weekday);
+    shell::date_from_clock(choices_.selection);
+    EXPECT_EQ(choices_.selection.month, c.month);
+    EXPECT_EQ(choices_.selection.day, c.day);
+    EXPECT_EQ(choices_.selection.first_weekday, c.first_weekday);
   }
 }
 

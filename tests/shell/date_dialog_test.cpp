@@ -42,8 +42,8 @@ void send(const std::vector<int>& keys) {
 class DateDialog : public ShellTest {
  protected:
   void start_on(int month, int day) {
-    shell::selection.month = month;
-    shell::selection.day = day;
+    choices_.selection.month = month;
+    choices_.selection.day = day;
   }
 };
 
@@ -87,15 +87,15 @@ TEST_F(DateDialog, KeysInTheDayFieldAndTheMonthMenu) {
     start_on(c.month, c.day);
     std::vector<int> keys = c.keys;
     then([keys] { send(keys); });
-    const bool changed = shell::date_dialog();
+    const bool changed = shell::date_dialog(choices_.selection);
     EXPECT_TRUE(script_done());
     EXPECT_EQ(changed, c.end_month != c.month || c.end_day != c.day);
-    EXPECT_EQ(shell::selection.month, c.end_month);
-    EXPECT_EQ(shell::selection.day, c.end_day);
+    EXPECT_EQ(choices_.selection.month, c.end_month);
+    EXPECT_EQ(choices_.selection.day, c.end_day);
     EXPECT_EQ(static_cast<int>(hl::machine().beeps.size()), c.beeps);
-    const int weekday = shell::selection.first_weekday;
-    shell::first_weekday_compute();
-    EXPECT_EQ(weekday, shell::selection.first_weekday);
+    const int weekday = choices_.selection.first_weekday;
+    shell::first_weekday_compute(choices_.selection);
+    EXPECT_EQ(weekday, choices_.selection.first_weekday);
   }
 }
 
@@ -115,16 +115,16 @@ TEST_F(DateDialog, TwentyNinthOfFebruaryOnlyInALeapYear) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.year);
     fresh_machine();
-    shell::selection.year = c.year;
+    choices_.selection.year = c.year;
     start_on(1, 10);
     const std::vector<int> keys = c.keys;
     then([keys, &c] {
       EXPECT_EQ(hl::row_text(14, 49, 22), c.first_week);
       send(keys);
     });
-    shell::date_dialog();
+    shell::date_dialog(choices_.selection);
     EXPECT_TRUE(script_done());
-    EXPECT_EQ(shell::selection.day, c.end_day);
+    EXPECT_EQ(choices_.selection.day, c.end_day);
   }
 }
 
@@ -153,7 +153,7 @@ TEST_F(DateDialog, OpensInTheDayFieldWithTheDayMarked) {
     hl::key(13);
   });
   // The main menu's date entry: the status line shows the new date.
-  EXPECT_TRUE(shell::main_menu_dispatch(1));
+  EXPECT_TRUE(shell::main_menu_dispatch(1, choices_));
   EXPECT_TRUE(script_done());
   EXPECT_NE(hl::row_text(2).find("June 16, 1994"), std::string::npos);
   // The dialog's windows are gone.
@@ -188,9 +188,9 @@ TEST_F(DateDialog, RejectedEntryCaptionThenSingleLineFrame) {
     hl::type("30");
     hl::key(13);
   });
-  shell::date_dialog();
+  shell::date_dialog(choices_.selection);
   EXPECT_TRUE(script_done());
-  EXPECT_EQ(shell::selection.day, 30);
+  EXPECT_EQ(choices_.selection.day, 30);
 }
 
 TEST_F(DateDialog, MonthMenuAfterEscInTheDayField) {
@@ -208,10 +208,10 @@ TEST_F(DateDialog, MonthMenuAfterEscInTheDayField) {
     EXPECT_EQ(hl::row_text(12, 49, 22), "         July         ");
     hl::key(13);
   });
-  shell::date_dialog();
+  shell::date_dialog(choices_.selection);
   EXPECT_TRUE(script_done());
-  EXPECT_EQ(shell::selection.month, 6);
-  EXPECT_EQ(shell::selection.day, 15);
+  EXPECT_EQ(choices_.selection.month, 6);
+  EXPECT_EQ(choices_.selection.day, 15);
 }
 
 }  // namespace

@@ -77,11 +77,11 @@ TEST_F(MainMenu, EveryWayOfQuittingEndsTheLoop) {
       EXPECT_EQ(highlighted_entry(), 2);
       c.input();
     });
-    shell::main_menu_loop();
+    shell::main_menu_loop(choices_);
     EXPECT_TRUE(script_done());
   }
-  EXPECT_FALSE(shell::main_menu_dispatch(-1));
-  EXPECT_FALSE(shell::main_menu_dispatch(7));
+  EXPECT_FALSE(shell::main_menu_dispatch(-1, choices_));
+  EXPECT_FALSE(shell::main_menu_dispatch(7, choices_));
 }
 
 TEST_F(MainMenu, InformationWindowAndTheNextHighlight) {
@@ -126,28 +126,28 @@ TEST_F(MainMenu, InformationWindowAndTheNextHighlight) {
     EXPECT_EQ(highlighted_entry(), 2);  // after the search: the display
     hl::key(27);
   });
-  shell::main_menu_loop();
+  shell::main_menu_loop(choices_);
   EXPECT_TRUE(script_done());
 }
 
 TEST_F(MainMenu, ThePlaceChosenInTheLocationMenusShowsInTheStatusLines) {
-  shell::status_lines_draw();
+  shell::status_lines_draw(choices_.selection);
   const std::string before = hl::screen_text();
   then([] { hl::key(27); });
-  EXPECT_TRUE(shell::main_menu_dispatch(0));
+  EXPECT_TRUE(shell::main_menu_dispatch(0, choices_));
   EXPECT_EQ(hl::screen_text(), before);  // Esc: nothing changed, nothing redrawn wrongly
 
   then([] {
     hl::ext(80);  // Down to the area's second place
     hl::key(13);
   });
-  EXPECT_TRUE(shell::main_menu_dispatch(0));
+  EXPECT_TRUE(shell::main_menu_dispatch(0, choices_));
   EXPECT_TRUE(script_done());
-  EXPECT_EQ(shell::selection.place, 1);
-  EXPECT_NE(shell::selection.place_name, "Pierre");
-  EXPECT_NE(hl::row_text(2).find(" " + shell::selection.place_name + " on "), std::string::npos)
+  EXPECT_EQ(choices_.selection.place, 1);
+  EXPECT_NE(choices_.selection.place_name, "Pierre");
+  EXPECT_NE(hl::row_text(2).find(" " + choices_.selection.place_name + " on "), std::string::npos)
       << hl::row_text(2);
-  EXPECT_NE(hl::row_text(5).find(shell::selection.area_name), std::string::npos);
+  EXPECT_NE(hl::row_text(5).find(choices_.selection.area_name), std::string::npos);
 }
 
 TEST_F(MainMenu, ChartReturnsThroughThePauseAlsoWhenBroken) {
@@ -164,7 +164,7 @@ TEST_F(MainMenu, ChartReturnsThroughThePauseAlsoWhenBroken) {
     EXPECT_EQ(highlighted_entry(), 0);  // after the display: the location
     hl::key(27);
   });
-  shell::main_menu_loop();
+  shell::main_menu_loop(choices_);
   EXPECT_TRUE(script_done());
 }
 

@@ -45,6 +45,10 @@ std::string settings(const std::string& letters, int printer, const std::string&
 
 class ProfileTest : public ::testing::Test {
  protected:
+  // The program's choices the profile is read into and written from.
+  shell::UserChoices choices_;
+
+ protected:
   void SetUp() override {
     dir_ = fs::temp_directory_path() /
            ("quillfin_profile_" + std::to_string(::getpid()) + "_" +
@@ -54,11 +58,11 @@ class ProfileTest : public ::testing::Test {
     path_ = (dir_ / "userpro.fil").string();
     // Something other than the defaults, so that a reader that forgets a
     // field shows up.
-    shell::selection = {};
-    shell::selection.region = 3;
-    shell::printer_choice.printer = 7;
-    shell::printer_choice.port = "COM3";
-    special_places = {};
+    choices_.selection = {};
+    choices_.selection.region = 3;
+    choices_.printer_choice.printer = 7;
+    choices_.printer_choice.port = "COM3";
+    choices_.special_places = {};
   }
   void TearDown() override { fs::remove_all(dir_); }
 
@@ -75,18 +79,18 @@ class ProfileTest : public ::testing::Test {
 };
 
 TEST_F(ProfileTest, NoFileGivesTheDefaults) {
-  profile_read(path_.c_str());
-  EXPECT_EQ(shell::selection.region, 0);
-  EXPECT_EQ(shell::selection.area, 0);
-  EXPECT_EQ(shell::selection.place, 0);
-  EXPECT_EQ(shell::selection.place_name, "Aurora Center");
-  EXPECT_EQ(shell::selection.area_name, "Aurora");
-  EXPECT_EQ(shell::selection.latitude, 4332);
-  EXPECT_EQ(shell::selection.longitude, 9835);
-  EXPECT_EQ(shell::selection.time_zone, 6);
-  EXPECT_EQ(shell::printer_choice.printer, 46);
-  EXPECT_EQ(shell::printer_choice.port, "LPT1");
-  EXPECT_EQ(special_places.count, 0);
+  profile_read(path_.c_str(), choices_);
+  EXPECT_EQ(choices_.selection.region, 0);
+  EXPECT_EQ(choices_.selection.area, 0);
+  EXPECT_EQ(choices_.selection.place, 0);
+  EXPECT_EQ(choices_.selection.place_name, "Aurora Center");
+  EXPECT_EQ(choices_.selection.area_name, "Aurora");
+  EXPECT_EQ(choices_.selection.latitude, 4332);
+  EXPECT_EQ(choices_.selection.longitude, 9835);
+  EXPECT_EQ(choices_.selection.time_zone, 6);
+  EXPECT_EQ(choices_.printer_choice.printer, 46);
+  EXPECT_EQ(choices_.printer_choice.port, "LPT1");
+  EXPECT_EQ(choices_.special_places.count, 0);
   EXPECT_FALSE(fs::exists(path_)) << "reading must not create the file";
 }
 
@@ -145,29 +149,29 @@ TEST_F(ProfileTest, SettingsAndPlaceLinesAreCheckedAsTheyAreRead) {
     SCOPED_TRACE(c.what);
     SetUp();
     write_file(c.text);
-    profile_read(path_.c_str());
-    EXPECT_EQ(shell::selection.region, c.region);
-    EXPECT_EQ(shell::selection.area, c.area);
-    EXPECT_EQ(shell::selection.place, c.place);
-    EXPECT_EQ(shell::printer_choice.printer, c.printer);
-    EXPECT_EQ(shell::printer_choice.port, c.port);
-    EXPECT_EQ(special_places.count, c.specials);
+    profile_read(path_.c_str(), choices_);
+    EXPECT_EQ(choices_.selection.region, c.region);
+    EXPECT_EQ(choices_.selection.area, c.area);
+    EXPECT_EQ(choices_.selection.place, c.place);
+    EXPECT_EQ(choices_.printer_choice.printer, c.printer);
+    EXPECT_EQ(choices_.printer_choice.port, c.port);
+    EXPECT_EQ(choices_.special_places.count, c.specials);
   }
 }
 
 TEST_F(ProfileTest, SpecialPlaceSelectionTakesTheSlotsValues) {
   write_file(settings("C T B", 46, "LPT1") + HEADER + place_line("North Pond", 4421, 10005, 7) +
              place_line("  Deep Hole   ", 4310, 9700, 6));
-  profile_read(path_.c_str());
-  ASSERT_EQ(special_places.count, 2);
-  EXPECT_EQ(shell::selection.area, 19);  // region C has 19 areas
-  EXPECT_EQ(shell::selection.place, 1);
-  EXPECT_EQ(shell::selection.area_name, "'Special' Places");
-  EXPECT_EQ(shell::selection.place_name, special_places.slots[1].name);
-  EXPECT_STREQ(special_places.slots[1].name, "Deep Hole");
-  EXPECT_EQ(shell::selection.latitude, 4310);
-  EXPECT_EQ(shell::selection.longitude, 9700);
-  EXPECT_EQ(shell::selection.time_zone, 6);
+  profile_read(path_.c_str(), choices_);
+  ASSERT_EQ(choices_.special_places.count, 2);
+  EXPECT_EQ(choices_.selection.area, 19);  // region C has 19 areas
+  EXPECT_EQ(choices_.selection.place, 1);
+  EXPECT_EQ(choices_.selection.area_name, "'Special' Places");
+  EXPECT_EQ(choices_.selection.place_name, choices_.special_places.slots[1].name);
+  EXPECT_STREQ(choices_.special_places.slots[1].name, "Deep Hole");
+  EXPECT_EQ(choices_.selection.latitude, 4310);
+  EXPECT_EQ(choices_.selection.longitude, 9700);
+  EXPECT_EQ(choices_.selection.time_zone, 6);
 }
 
 TEST_F(ProfileTest, HeadingAndSeparatorNamesAreSkipped) {
@@ -187,9 +191,9 @@ TEST_F(ProfileTest, HeadingAndSeparatorNamesAreSkipped) {
     std::string text = settings(std::string("A U ") + c.place_letter, 46, "LPT1") + HEADER;
     for (const std::string& n : c.names) text += place_line(n, 4421, 10005, 7);
     write_file(text);
-    profile_read(path_.c_str());
-    EXPECT_EQ(shell::selection.area, c.area);
-    EXPECT_EQ(shell::selection.place, c.place);
+    profile_read(path_.c_str(), choices_);
+    EXPECT_EQ(choices_.selection.area, c.area);
+    EXPECT_EQ(choices_.selection.place, c.place);
   }
 }
 
@@ -197,28 +201,28 @@ TEST_F(ProfileTest, OnlyTheFirst21PlaceLinesAreTaken) {
   std::string text = SETTINGS + HEADER;
   for (int i = 0; i < 25; ++i) text += place_line("Spot " + std::to_string(i), 4400 + i, 10000, 6);
   write_file(text);
-  profile_read(path_.c_str());
-  ASSERT_EQ(special_places.count, MAX_SPECIAL_PLACES);
-  EXPECT_STREQ(special_places.slots[20].name, "Spot 20");
-  EXPECT_EQ(special_places.slots[20].latitude, 4420);
+  profile_read(path_.c_str(), choices_);
+  ASSERT_EQ(choices_.special_places.count, MAX_SPECIAL_PLACES);
+  EXPECT_STREQ(choices_.special_places.slots[20].name, "Spot 20");
+  EXPECT_EQ(choices_.special_places.slots[20].latitude, 4420);
 }
 
 TEST_F(ProfileTest, WrittenTextHasTheFileLayout) {
-  shell::selection.region = 0;
-  shell::selection.area = 1;
-  shell::selection.place = 2;
-  shell::printer_choice.printer = 46;
-  shell::printer_choice.port = "LPT1";
-  std::strcpy(special_places.slots[0].name, "North Pond");
-  special_places.slots[0].latitude = 4421;
-  special_places.slots[0].longitude = 10005;
-  special_places.slots[0].time_zone = 7;
-  std::strcpy(special_places.slots[1].name, "Twenty characters!!!");
-  special_places.slots[1].latitude = 4305;
-  special_places.slots[1].longitude = 9630;
-  special_places.slots[1].time_zone = 10;
-  special_places.count = 2;
-  ASSERT_TRUE(profile_write(path_.c_str()));
+  choices_.selection.region = 0;
+  choices_.selection.area = 1;
+  choices_.selection.place = 2;
+  choices_.printer_choice.printer = 46;
+  choices_.printer_choice.port = "LPT1";
+  std::strcpy(choices_.special_places.slots[0].name, "North Pond");
+  choices_.special_places.slots[0].latitude = 4421;
+  choices_.special_places.slots[0].longitude = 10005;
+  choices_.special_places.slots[0].time_zone = 7;
+  std::strcpy(choices_.special_places.slots[1].name, "Twenty characters!!!");
+  choices_.special_places.slots[1].latitude = 4305;
+  choices_.special_places.slots[1].longitude = 9630;
+  choices_.special_places.slots[1].time_zone = 10;
+  choices_.special_places.count = 2;
+  ASSERT_TRUE(profile_write(path_.c_str(), choices_));
   EXPECT_EQ(read_file(), "A B C  46 LPT1        LAT    LON  TimeZone \n" + HEADER +
                              "North Pond           44,21 100,05  7\n"
                              "Twenty characters!!! 43,05  96,30 10\n");
@@ -227,40 +231,40 @@ TEST_F(ProfileTest, WrittenTextHasTheFileLayout) {
 }
 
 TEST_F(ProfileTest, WriteThenReadGivesBackTheSameState) {
-  shell::selection.region = 2;
-  shell::selection.area = 19;  // the special places of region C
-  shell::selection.place = 1;
-  shell::printer_choice.printer = 0;
-  shell::printer_choice.port = "F1231.DAT";
+  choices_.selection.region = 2;
+  choices_.selection.area = 19;  // the special places of region C
+  choices_.selection.place = 1;
+  choices_.printer_choice.printer = 0;
+  choices_.printer_choice.port = "F1231.DAT";
   const char* names[] = {"a", "Middle of the lake", "Twenty characters!!!"};
   const int coordinates[][3] = {{4200, 10400, 5}, {4559, 9601, 6}, {4305, 10059, 10}};
   for (int i = 0; i < 3; ++i) {
-    std::strcpy(special_places.slots[i].name, names[i]);
-    special_places.slots[i].latitude = static_cast<std::int16_t>(coordinates[i][0]);
-    special_places.slots[i].longitude = static_cast<std::int16_t>(coordinates[i][1]);
-    special_places.slots[i].time_zone = static_cast<std::int16_t>(coordinates[i][2]);
+    std::strcpy(choices_.special_places.slots[i].name, names[i]);
+    choices_.special_places.slots[i].latitude = static_cast<std::int16_t>(coordinates[i][0]);
+    choices_.special_places.slots[i].longitude = static_cast<std::int16_t>(coordinates[i][1]);
+    choices_.special_places.slots[i].time_zone = static_cast<std::int16_t>(coordinates[i][2]);
   }
-  special_places.count = 3;
-  ASSERT_TRUE(profile_write(path_.c_str()));
-  const auto saved = special_places;
-  special_places = {};
-  shell::selection = {};
-  shell::printer_choice.printer = 46;
-  shell::printer_choice.port = "LPT1";
+  choices_.special_places.count = 3;
+  ASSERT_TRUE(profile_write(path_.c_str(), choices_));
+  const auto saved = choices_.special_places;
+  choices_.special_places = {};
+  choices_.selection = {};
+  choices_.printer_choice.printer = 46;
+  choices_.printer_choice.port = "LPT1";
 
-  profile_read(path_.c_str());
-  EXPECT_EQ(shell::selection.region, 2);
-  EXPECT_EQ(shell::selection.area, 19);
-  EXPECT_EQ(shell::selection.place, 1);
-  EXPECT_EQ(shell::selection.place_name, "Middle of the lake");
-  EXPECT_EQ(shell::printer_choice.printer, 0);
-  EXPECT_EQ(shell::printer_choice.port, "F1231.DAT");
-  ASSERT_EQ(special_places.count, 3);
+  profile_read(path_.c_str(), choices_);
+  EXPECT_EQ(choices_.selection.region, 2);
+  EXPECT_EQ(choices_.selection.area, 19);
+  EXPECT_EQ(choices_.selection.place, 1);
+  EXPECT_EQ(choices_.selection.place_name, "Middle of the lake");
+  EXPECT_EQ(choices_.printer_choice.printer, 0);
+  EXPECT_EQ(choices_.printer_choice.port, "F1231.DAT");
+  ASSERT_EQ(choices_.special_places.count, 3);
   for (int i = 0; i < 3; ++i) {
-    EXPECT_STREQ(special_places.slots[i].name, saved.slots[i].name);
-    EXPECT_EQ(special_places.slots[i].latitude, saved.slots[i].latitude);
-    EXPECT_EQ(special_places.slots[i].longitude, saved.slots[i].longitude);
-    EXPECT_EQ(special_places.slots[i].time_zone, saved.slots[i].time_zone);
+    EXPECT_STREQ(choices_.special_places.slots[i].name, saved.slots[i].name);
+    EXPECT_EQ(choices_.special_places.slots[i].latitude, saved.slots[i].latitude);
+    EXPECT_EQ(choices_.special_places.slots[i].longitude, saved.slots[i].longitude);
+    EXPECT_EQ(choices_.special_places.slots[i].time_zone, saved.slots[i].time_zone);
   }
 }
 
@@ -272,46 +276,46 @@ TEST_F(ProfileTest, DosLineEndsReadTheSame) {
   for (char c : unix_text) dos_text += c == '\n' ? std::string("\r\n") : std::string(1, c);
   dos_text += '\x1a';  // the end-of-file mark some DOS editors leave
 
-  profile_parse(unix_text);
-  const auto unix_places = special_places;
-  const int unix_count = special_places.count;
-  const selection::Selection unix_selection = shell::selection;
+  profile_parse(unix_text, choices_);
+  const auto unix_places = choices_.special_places;
+  const int unix_count = choices_.special_places.count;
+  const selection::Selection unix_selection = choices_.selection;
 
   write_file(dos_text);
-  profile_read(path_.c_str());
-  EXPECT_EQ(special_places.count, unix_count);
-  ASSERT_EQ(special_places.count, 2);
-  EXPECT_EQ(shell::selection.place, unix_selection.place);
-  EXPECT_EQ(shell::selection.area, 20);
-  EXPECT_EQ(shell::printer_choice.port, "COM2");
-  EXPECT_EQ(shell::printer_choice.printer, 60);
-  for (int i = 0; i < 2; ++i) EXPECT_STREQ(special_places.slots[i].name, unix_places.slots[i].name);
+  profile_read(path_.c_str(), choices_);
+  EXPECT_EQ(choices_.special_places.count, unix_count);
+  ASSERT_EQ(choices_.special_places.count, 2);
+  EXPECT_EQ(choices_.selection.place, unix_selection.place);
+  EXPECT_EQ(choices_.selection.area, 20);
+  EXPECT_EQ(choices_.printer_choice.port, "COM2");
+  EXPECT_EQ(choices_.printer_choice.printer, 60);
+  for (int i = 0; i < 2; ++i) EXPECT_STREQ(choices_.special_places.slots[i].name, unix_places.slots[i].name);
 }
 
 TEST_F(ProfileTest, OpeningForWriteCreatesButNeverEmpties) {
-  EXPECT_TRUE(profile_open_for_write(path_.c_str()));
+  EXPECT_TRUE(profile_open_for_write(path_.c_str(), choices_));
   EXPECT_TRUE(fs::exists(path_));
   write_file(SETTINGS);
-  EXPECT_TRUE(profile_open_for_write(path_.c_str()));
+  EXPECT_TRUE(profile_open_for_write(path_.c_str(), choices_));
   EXPECT_EQ(read_file(), SETTINGS);
-  EXPECT_FALSE(profile_open_for_write((dir_ / "no such dir" / "userpro.fil").c_str()));
-  EXPECT_FALSE(profile_write((dir_ / "no such dir" / "userpro.fil").c_str()));
+  EXPECT_FALSE(profile_open_for_write((dir_ / "no such dir" / "userpro.fil").c_str(), choices_));
+  EXPECT_FALSE(profile_write((dir_ / "no such dir" / "userpro.fil").c_str(), choices_));
 }
 
 TEST_F(ProfileTest, EndingFromOutsideWritesTheProfile) {
   write_file(SETTINGS);
-  ASSERT_TRUE(profile_open_for_write(path_.c_str()));
-  std::strcpy(special_places.slots[0].name, "North Pond");
-  special_places.slots[0].latitude = 4421;
-  special_places.slots[0].longitude = 10005;
-  special_places.slots[0].time_zone = 7;
-  special_places.count = 1;
+  ASSERT_TRUE(profile_open_for_write(path_.c_str(), choices_));
+  std::strcpy(choices_.special_places.slots[0].name, "North Pond");
+  choices_.special_places.slots[0].latitude = 4421;
+  choices_.special_places.slots[0].longitude = 10005;
+  choices_.special_places.slots[0].time_zone = 7;
+  choices_.special_places.count = 1;
   platform::run_shutdown_hooks();
   EXPECT_NE(read_file().find("North Pond           44,21 100,05  7\n"), std::string::npos)
       << read_file();
   // A failed check registers nothing.
   fs::remove(path_);
-  EXPECT_FALSE(profile_open_for_write((dir_ / "missing" / "userpro.fil").c_str()));
+  EXPECT_FALSE(profile_open_for_write((dir_ / "missing" / "userpro.fil").c_str(), choices_));
   platform::run_shutdown_hooks();
   EXPECT_FALSE(fs::exists(path_));
 }
@@ -319,7 +323,7 @@ TEST_F(ProfileTest, EndingFromOutsideWritesTheProfile) {
 TEST_F(ProfileTest, WriteReplacesTheFileAndKeepsItsPermissions) {
   write_file("old text that is much longer than the new one will be, so leftovers would show\n");
   ::chmod(path_.c_str(), 0600);
-  ASSERT_TRUE(profile_write(path_.c_str()));
+  ASSERT_TRUE(profile_write(path_.c_str(), choices_));
   EXPECT_EQ(read_file().substr(0, 7), "D A A  ");  // region 3 from the fixture
   EXPECT_EQ(read_file().find("leftovers"), std::string::npos);
   struct stat st {};
@@ -360,15 +364,15 @@ TEST_F(ProfileTest, LinesEndInLfCrLfOrCrAndAreCutNotLost) {
     SCOPED_TRACE(c.what);
     SetUp();
     write_file(c.text);
-    profile_read(path_.c_str());
-    EXPECT_EQ(shell::selection.area, 20);
-    EXPECT_EQ(shell::selection.place, 1);
-    EXPECT_EQ(shell::printer_choice.printer, 60);
-    EXPECT_EQ(shell::printer_choice.port, "COM2");
-    ASSERT_EQ(special_places.count, 2);
-    EXPECT_STREQ(special_places.slots[0].name, "North Pond");
-    EXPECT_STREQ(special_places.slots[1].name, "Deep Hole");
-    EXPECT_EQ(special_places.slots[1].latitude, 4310);
+    profile_read(path_.c_str(), choices_);
+    EXPECT_EQ(choices_.selection.area, 20);
+    EXPECT_EQ(choices_.selection.place, 1);
+    EXPECT_EQ(choices_.printer_choice.printer, 60);
+    EXPECT_EQ(choices_.printer_choice.port, "COM2");
+    ASSERT_EQ(choices_.special_places.count, 2);
+    EXPECT_STREQ(choices_.special_places.slots[0].name, "North Pond");
+    EXPECT_STREQ(choices_.special_places.slots[1].name, "Deep Hole");
+    EXPECT_EQ(choices_.special_places.slots[1].latitude, 4310);
   }
 }
 
@@ -379,7 +383,7 @@ TEST_F(ProfileTest, APlantedLinkAtATemporaryNameIsNotFollowed) {
   std::ofstream(victim) << "someone else's file";
   fs::create_symlink(victim, path_ + "." + std::to_string(::getpid()) + ".tmp");
   write_file(SETTINGS);
-  ASSERT_TRUE(profile_write(path_.c_str()));
+  ASSERT_TRUE(profile_write(path_.c_str(), choices_));
   std::ifstream in(victim);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "someone else's file");
   EXPECT_FALSE(fs::is_symlink(path_));
@@ -396,12 +400,12 @@ TEST_F(ProfileTest, ALinkedProfileIsReplacedThroughItsLink) {
   std::ofstream(shared) << settings("B M H", 60, "LPT2");
   ::chmod(shared.c_str(), 04640);
   fs::create_symlink("shared/profile", path_);
-  profile_read(path_.c_str());
-  EXPECT_EQ(shell::printer_choice.printer, 60);
-  ASSERT_TRUE(profile_open_for_write(path_.c_str()));
-  shell::printer_choice.printer = 12;
+  profile_read(path_.c_str(), choices_);
+  EXPECT_EQ(choices_.printer_choice.printer, 60);
+  ASSERT_TRUE(profile_open_for_write(path_.c_str(), choices_));
+  choices_.printer_choice.printer = 12;
   std::string reason;
-  ASSERT_TRUE(profile_write(path_.c_str(), &reason)) << reason;
+  ASSERT_TRUE(profile_write(path_.c_str(), choices_, &reason)) << reason;
   EXPECT_TRUE(fs::is_symlink(path_));
   std::ifstream in(shared);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}).substr(0, 10), "B M H  12 ");
@@ -412,16 +416,16 @@ TEST_F(ProfileTest, ALinkedProfileIsReplacedThroughItsLink) {
 
   fs::remove(path_);
   fs::create_symlink("shared/missing", path_);
-  EXPECT_FALSE(profile_open_for_write(path_.c_str(), &reason));
+  EXPECT_FALSE(profile_open_for_write(path_.c_str(), choices_, &reason));
   EXPECT_EQ(reason, "\"" + path_ + "\" is a symbolic link to \"" + (dir_ / "shared/missing").string() +
                         "\", which does not exist");
-  EXPECT_FALSE(profile_write(path_.c_str()));
+  EXPECT_FALSE(profile_write(path_.c_str(), choices_));
   EXPECT_FALSE(fs::exists(dir_ / "shared" / "missing"));
 
   fs::remove(path_);
   const mode_t old_umask = ::umask(027);
-  EXPECT_TRUE(profile_open_for_write(path_.c_str()));
-  EXPECT_TRUE(profile_write(path_.c_str()));
+  EXPECT_TRUE(profile_open_for_write(path_.c_str(), choices_));
+  EXPECT_TRUE(profile_write(path_.c_str(), choices_));
   ::umask(old_umask);
   ASSERT_EQ(::stat(path_.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0640u);
@@ -435,28 +439,28 @@ TEST_F(ProfileTest, AnotherRunsPlacesAreKeptOrOursGoesBeside) {
   std::string ours = SETTINGS + HEADER;
   for (int i = 0; i < 15; ++i) ours += place_line("Ours " + std::to_string(i), 4400 + i, 10000, 6);
   write_file(ours);
-  profile_read(path_.c_str());
+  profile_read(path_.c_str(), choices_);
   std::string note;
-  ASSERT_TRUE(profile_write(path_.c_str(), nullptr, nullptr, &note));
+  ASSERT_TRUE(profile_write(path_.c_str(), choices_, nullptr, nullptr, &note));
   EXPECT_EQ(note, "") << "unchanged since it was read";
-  ASSERT_TRUE(profile_write(path_.c_str(), nullptr, nullptr, &note));
+  ASSERT_TRUE(profile_write(path_.c_str(), choices_, nullptr, nullptr, &note));
   EXPECT_EQ(note, "") << "as this run wrote it";
 
   std::string theirs = SETTINGS + HEADER;
   for (int i = 0; i < 7; ++i) theirs += place_line("Theirs " + std::to_string(i), 4300 + i, 9900, 6);
   write_file(theirs);
-  ASSERT_TRUE(profile_write(path_.c_str(), nullptr, nullptr, &note));
+  ASSERT_TRUE(profile_write(path_.c_str(), choices_, nullptr, nullptr, &note));
   EXPECT_EQ(note, "\"" + path_ + "\" was changed by another run of the program meanwhile, and the special places "
                   "of both runs do not fit in one file: it is left as that run wrote it, and this run's profile is "
                   "written to \"" + path_ + ".new\".");
   EXPECT_EQ(read_file(), theirs);
   std::ifstream beside(path_ + ".new");
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(beside), {}), ours);
-  EXPECT_EQ(special_places.count, 15);
+  EXPECT_EQ(choices_.special_places.count, 15);
 
   theirs = SETTINGS + HEADER + place_line("Theirs, too", 4300, 9900, 6);
   write_file(theirs);
-  ASSERT_TRUE(profile_write(path_.c_str(), nullptr, nullptr, &note));
+  ASSERT_TRUE(profile_write(path_.c_str(), choices_, nullptr, nullptr, &note));
   EXPECT_EQ(note, "\"" + path_ + "\" was changed by another run of the program meanwhile: the special places it "
                   "added (\"Theirs, too\") are kept along with this run's.");
   EXPECT_EQ(read_file(), ours + place_line("Theirs, too", 4300, 9900, 6));
@@ -470,9 +474,9 @@ TEST_F(ProfileTest, ANamedPipeIsNotRead) {
   ASSERT_GE(child, 0);
   if (child == 0) {
     ::alarm(5);
-    profile_read(path_.c_str());
-    const bool defaults = shell::printer_choice.printer == 46 && special_places.count == 0;
-    ::_exit(defaults && !profile_open_for_write(path_.c_str()) ? 0 : 1);
+    profile_read(path_.c_str(), choices_);
+    const bool defaults = choices_.printer_choice.printer == 46 && choices_.special_places.count == 0;
+    ::_exit(defaults && !profile_open_for_write(path_.c_str(), choices_) ? 0 : 1);
   }
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
@@ -483,11 +487,11 @@ TEST_F(ProfileTest, ANamedPipeIsNotRead) {
 
 // Whatever the file holds, the reader stays inside its tables and leaves a
 // state the rest of the program can use.
-void expect_sound_state() {
-  ASSERT_GE(special_places.count, 0);
-  ASSERT_LE(special_places.count, MAX_SPECIAL_PLACES);
-  for (int i = 0; i < special_places.count; ++i) {
-    const SpecialPlace& p = special_places.slots[i];
+void expect_sound_state(const shell::UserChoices& choices_) {
+  ASSERT_GE(choices_.special_places.count, 0);
+  ASSERT_LE(choices_.special_places.count, MAX_SPECIAL_PLACES);
+  for (int i = 0; i < choices_.special_places.count; ++i) {
+    const SpecialPlace& p = choices_.special_places.slots[i];
     ASSERT_NE(std::memchr(p.name, '\0', sizeof p.name), nullptr);
     ASSERT_FALSE(is_outside_state(p.latitude, p.longitude));
     ASSERT_LE(p.latitude % 100, 59);
@@ -495,17 +499,17 @@ void expect_sound_state() {
     ASSERT_GE(p.time_zone, 5);
     ASSERT_LE(p.time_zone, 10);
   }
-  ASSERT_TRUE(print::output_port_valid(shell::printer_choice.port)) << shell::printer_choice.port;
-  ASSERT_GE(shell::printer_choice.printer, 0);
-  ASSERT_LT(shell::printer_choice.printer, print::PRINTER_COUNT);
-  const selection::Selection& s = shell::selection;
+  ASSERT_TRUE(print::output_port_valid(choices_.printer_choice.port)) << choices_.printer_choice.port;
+  ASSERT_GE(choices_.printer_choice.printer, 0);
+  ASSERT_LT(choices_.printer_choice.printer, print::PRINTER_COUNT);
+  const selection::Selection& s = choices_.selection;
   ASSERT_GE(s.region, 0);
   ASSERT_LT(s.region, REGION_COUNT);
   const Region& r = state_regions[s.region];
   ASSERT_GE(s.area, 0);
   ASSERT_LE(s.area, r.area_count);
   ASSERT_GE(s.place, 0);
-  ASSERT_LT(s.place, s.area == r.area_count ? special_places.count : r.areas[s.area].place_count);
+  ASSERT_LT(s.place, s.area == r.area_count ? choices_.special_places.count : r.areas[s.area].place_count);
   ASSERT_FALSE(s.place_name.empty());
   ASSERT_NE(s.place_name[0], '#');
   ASSERT_NE(s.place_name[0], '-');
@@ -535,24 +539,24 @@ TEST_F(ProfileTest, RandomAndCutFilesNeverLeaveTheTables) {
                std::to_string(rng()) + "\n" + good;
         break;
     }
-    profile_parse(text);
+    profile_parse(text, choices_);
     SCOPED_TRACE(round);
-    expect_sound_state();
+    expect_sound_state(choices_);
     if (HasFatalFailure()) return;
     char out[PROFILE_TEXT_MAX];
-    std::size_t size = profile_format(out);
+    std::size_t size = profile_format(choices_, out);
     ASSERT_LT(size, sizeof out);
     // What was read is written and read back unchanged.
-    const auto places_before = special_places;
-    const int count_before = special_places.count;
-    const selection::Selection selection_before = shell::selection;
-    profile_parse(std::string_view(out, size));
-    ASSERT_EQ(special_places.count, count_before);
-    ASSERT_EQ(shell::selection.region, selection_before.region);
-    ASSERT_EQ(shell::selection.area, selection_before.area);
-    ASSERT_EQ(shell::selection.place, selection_before.place);
+    const auto places_before = choices_.special_places;
+    const int count_before = choices_.special_places.count;
+    const selection::Selection selection_before = choices_.selection;
+    profile_parse(std::string_view(out, size), choices_);
+    ASSERT_EQ(choices_.special_places.count, count_before);
+    ASSERT_EQ(choices_.selection.region, selection_before.region);
+    ASSERT_EQ(choices_.selection.area, selection_before.area);
+    ASSERT_EQ(choices_.selection.place, selection_before.place);
     for (int i = 0; i < count_before; ++i) {
-      ASSERT_STREQ(special_places.slots[i].name, places_before.slots[i].name);
+      ASSERT_STREQ(choices_.special_places.slots[i].name, places_before.slots[i].name);
     }
   }
 }

@@ -34,12 +34,12 @@ class ShellTest : public ::testing::Test {
     dir_ = pattern;
     old_dir_ = std::filesystem::current_path();
     std::filesystem::current_path(dir_);
-    shell::selection = selection::Selection{};
-    shell::selection.place_name = "Pierre";
-    shell::selection.area_name = "Hughes";
-    shell::selection.latitude = 4422;
-    shell::selection.longitude = 10021;
-    shell::selection.time_zone = 6;
+    choices_.selection = selection::Selection{};
+    choices_.selection.place_name = "Pierre";
+    choices_.selection.area_name = "Hughes";
+    choices_.selection.latitude = 4422;
+    choices_.selection.longitude = 10021;
+    choices_.selection.time_zone = 6;
   }
   void TearDown() override {
     hl::machine().on_wait = nullptr;
@@ -70,7 +70,10 @@ class ShellTest : public ::testing::Test {
   }
   bool script_done() const { return steps_.empty(); }
 
-  void set_place_name(const char* name) { shell::selection.place_name = name; }
+  void set_place_name(const char* name) { choices_.selection.place_name = name; }
+
+  // What the program would hand the dialogs under test.
+  shell::UserChoices choices_;
 
  private:
   std::deque<std::function<void()>> steps_;

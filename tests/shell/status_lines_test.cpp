@@ -32,30 +32,30 @@ TEST_F(StatusLines, Texts) {
   };
   for (const Case& c : cases) {
     set_place_name(c.place);
-    shell::selection.month = c.month;
-    shell::selection.day = c.day;
-    shell::selection.latitude = c.latitude;
-    shell::selection.longitude = c.longitude;
-    shell::selection.time_zone = c.time_zone;
-    EXPECT_EQ(shell::status_date_text(), c.date_line);
-    EXPECT_EQ(shell::status_location_text(), c.location_line);
+    choices_.selection.month = c.month;
+    choices_.selection.day = c.day;
+    choices_.selection.latitude = c.latitude;
+    choices_.selection.longitude = c.longitude;
+    choices_.selection.time_zone = c.time_zone;
+    EXPECT_EQ(shell::status_date_text(choices_.selection), c.date_line);
+    EXPECT_EQ(shell::status_location_text(choices_.selection), c.location_line);
   }
-  EXPECT_EQ(shell::status_area_text(), " Hughes, South Dakota ");
+  EXPECT_EQ(shell::status_area_text(choices_.selection), " Hughes, South Dakota ");
 }
 
 TEST_F(StatusLines, TheYearOfThePredictions) {
   set_place_name("Pierre");
-  shell::selection.year = 2027;
-  shell::selection.month = 5;
-  shell::selection.day = 15;
-  EXPECT_EQ(shell::status_date_text(), " \x10 Predictions for Pierre on June 15, 2027 \x11 ");
+  choices_.selection.year = 2027;
+  choices_.selection.month = 5;
+  choices_.selection.day = 15;
+  EXPECT_EQ(shell::status_date_text(choices_.selection), " \x10 Predictions for Pierre on June 15, 2027 \x11 ");
 }
 
 TEST_F(StatusLines, UndottingShowsTheNameWithoutItsDotAndKeepsTheStoredName) {
   set_place_name("....Pond");
   for (int redraw = 0; redraw < 3; ++redraw)
-    EXPECT_EQ(shell::status_date_text().find(" Predictions for ...Pond on "), 2u);
-  EXPECT_EQ(shell::selection.place_name, "....Pond");
+    EXPECT_EQ(shell::status_date_text(choices_.selection).find(" Predictions for ...Pond on "), 2u);
+  EXPECT_EQ(choices_.selection.place_name, "....Pond");
   char dotted[] = ". Wall ";
   EXPECT_STREQ(shell::name_undot(dotted), "Wall");
   char plain[] = "Wall.";
@@ -106,9 +106,9 @@ TEST_F(StatusLines, TooLongTextKeepsInsideTheScreenFrame) {
 }
 
 TEST_F(StatusLines, AllThreeLinesAndTheCorners) {
-  shell::selection.month = 0;
-  shell::selection.day = 2;
-  shell::status_lines_draw();
+  choices_.selection.month = 0;
+  choices_.selection.day = 2;
+  shell::status_lines_draw(choices_.selection);
   auto row_has = [](int row, const std::string& text) {
     return hl::row_text(row).find(text) != std::string::npos;
   };
@@ -128,11 +128,11 @@ TEST_F(StatusLines, AllThreeLinesAndTheCorners) {
 }
 
 TEST_F(StatusLines, PrinterLineIsDrawnFramedAndCentredOnRow19) {
-  const selection::PrinterChoice before = shell::printer_choice;
-  shell::printer_choice = {89, "F0615.DAT"};  // the longest name, 24 characters
-  shell::printer_line_draw();
-  const std::string text = print::printer_line_text(shell::printer_choice);
-  shell::printer_choice = before;
+  const selection::PrinterChoice before = choices_.printer_choice;
+  choices_.printer_choice = {89, "F0615.DAT"};  // the longest name, 24 characters
+  shell::printer_line_draw(choices_.printer_choice);
+  const std::string text = print::printer_line_text(choices_.printer_choice);
+  choices_.printer_choice = before;
   const int n = static_cast<int>(text.size());
   const int col = (80 - n) / 2;
   EXPECT_EQ(hl::row_text(19, col, n), text);
