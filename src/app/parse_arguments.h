@@ -9,6 +9,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <functional>
@@ -94,13 +95,56 @@ inline CLI::Validator takes_not_empty(std::string what) {
   return takes(std::move(what), [](const std::string& v) { return !v.empty(); });
 }
 
+// The help's width: its lines fit a terminal of 80 columns.
+constexpr std::size_t HELP_WIDTH = 79;
+
+// The text in lines of at most width characters, broken between words
+// (a longer word stands alone), starting at column indent and the lines
+// after the first indented to it; each line of the text is a paragraph of
+// its own.
+inline std::string wrap_words(const std::string& text, std::size_t width, std::size_t indent) {
+  std::string out;
+  std::size_t column = indent;
+  bool line_start = true;
+  auto new_line = [&] {
+    out += '\n';
+    out.append(indent, ' ');
+    column = indent;
+    line_start = true;
+  };
+  for (std::size_t at = 0; at < text.size();) {
+    if (text[at] == '\n') {
+      new_line();
+      ++at;
+      continue;
+    }
+    if (text[at] == ' ') {
+      ++at;
+      continue;
+    }
+    const std::size_t end = std::min(text.find_first_of(" \n", at), text.size());
+    const std::size_t length = end - at;
+    if (!line_start && column + 1 + length > width) new_line();
+    if (!line_start) {
+      out += ' ';
+      ++column;
+    }
+    out.append(text, at, length);
+    column += length;
+    line_start = false;
+    at = end;
+  }
+  return out;
+}
+
 // The help's layout: "-h, --help", an option's value by the name its manual
-// page gives it, and "(required)" in the words where it is.
+// page gives it, "(required)" in the words where it is, and every line
+// within HELP_WIDTH, broken between words.
 class HelpFormatter : public CLI::Formatter {
  public:
   HelpFormatter() {
     label("SUBCOMMAND", "COMMAND");
-    column_width(28);
+    column_width(26);
   }
   std::string make_option_name(const CLI::Option* option, bool positional) const override {
     std::string names = CLI::Formatter::make_option_name(option, positional);
@@ -117,6 +161,32 @@ class HelpFormatter : public CLI::Formatter {
   }
   std::string make_option_desc(const CLI::Option* option) const override {
     return option->get_description() + (option->get_required() ? " (required)" : "");
+  }
+  std::string make_option(const CLI::Option* option, bool positional) const override {
+    return entry(make_option_name(option, positional) + make_option_opts(option), make_option_desc(option));
+  }
+  std::string make_subcommand(const CLI::App* command) const override {
+    return entry(command->get_display_name(true), command->get_description());
+  }
+  std::string make_description(const CLI::App* app) const override {
+    return wrap_words(CLI::Formatter::make_description(app), HELP_WIDTH, 0);
+  }
+  std::string make_footer(const CLI::App* app) const override {
+    return wrap_words(CLI::Formatter::make_footer(app), HELP_WIDTH, 0);
+  }
+
+ private:
+  // "  --png FILE   the image file to write", the description in its column.
+  std::string entry(const std::string& name, const std::string& description) const {
+    const std::size_t column = get_column_width();
+    std::string out = "  " + name;
+    if (out.size() >= column) {
+      out += '\n';
+      out.append(column, ' ');
+    } else {
+      out.append(column - out.size(), ' ');
+    }
+    return out + wrap_words(description, HELP_WIDTH, column) + "\n";
   }
 };
 

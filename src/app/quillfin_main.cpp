@@ -46,13 +46,13 @@ int main(int argc, char** argv) {
       ->check(app::takes_not_empty("the profile file's name"));
   command_line
       .add_option("--year", options.year,
-                  "the year of the predictions, " + std::to_string(selection::FIRST_YEAR) + " to " +
+                  "the predictions' year, " + std::to_string(selection::FIRST_YEAR) + " to " +
                       std::to_string(selection::LAST_YEAR) + " (default " +
                       std::to_string(selection::PREDICTION_YEAR) + ")")
       ->type_name("YYYY")
       ->check(app::takes_number_in("a year", selection::FIRST_YEAR, selection::LAST_YEAR));
   bool window = false;
-  command_line.add_flag("--window", window, "open a window of its own instead of using the terminal");
+  command_line.add_flag("--window", window, "a window of its own instead of the terminal");
   bool desktop = false;
   command_line.add_flag("--desktop", desktop,
                         "as the desktop entry starts it: a window of its own, and the profile in "

@@ -3,7 +3,7 @@
 # the option lines of the programs' own --help (a command's options for
 # quillfin-report), written the same: each line of the help, up to its
 # description ("--format text|json|csv"), is an entry of the page, and each
-# entry of the page is a line of some help.
+# entry of the page is a line of some help. Every help fits 80 columns.
 # man_pages_test.sh MANUAL_DIR QUILLFIN QUILLFIN_REPORT
 set -uo pipefail
 export LC_ALL=C.UTF-8
@@ -32,6 +32,8 @@ option_lines() { sed -n 's/^  \(-[^ ].*\)$/\1/p' | sed 's/  .*//'; }
 check() {  # check PAGE_ENTRIES WHAT HELP_TEXT
   local entries=$1 what=$2 line
   [[ -n $(option_lines <<<"$3") ]] || fail "$what: the help lists no options"
+  # And the help fits a terminal of 80 columns.
+  [[ -z $(awk 'length > 79' <<<"$3") ]] || fail "$what: help lines longer than 79: $(awk 'length > 79' <<<"$3")"
   while IFS= read -r line; do
     grep -qxF -- "$line" <<<"$entries" || fail "$what: the help's \"$line\" is no entry of the page"
   done < <(option_lines <<<"$3")
