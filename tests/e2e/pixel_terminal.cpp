@@ -167,8 +167,28 @@ void PixelTerminal::kitty(std::string_view command) {
   kitty_keys_.clear();
   int w = 0, h = 0;
   std::vector<int> pixels;
-  if (keys["a"] != "T" || keys["f"] != "100" || !decode_png(png, w, h, pixels)) {
+  if ((keys["a"] != "T" && keys["a"] != "f") || keys["f"] != "100" || !decode_png(png, w, h, pixels)) {
     problems_.push_back("a kitty image that does not decode");
+    return;
+  }
+  if (keys["a"] == "f") {
+    // A part of a held image, written over its first frame pixel for pixel.
+    const auto held = kitty_.find(number(keys, "i"));
+    const int x0 = number(keys, "x"), y0 = number(keys, "y");
+    if (held == kitty_.end() || number(keys, "r") != 1 || keys["X"] != "1") {
+      problems_.push_back("a kitty frame edit of no image, or blended");
+      return;
+    }
+    const Placement& p = held->second;
+    if (x0 < 0 || y0 < 0 || x0 + w > p.cols * cell_width_ || y0 + h > p.rows * cell_height_) {
+      problems_.push_back("a kitty frame edit outside its image");
+      return;
+    }
+    ++images_;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        canvas_[static_cast<std::size_t>((p.row * cell_height_ + y0 + y) * width() + p.col * cell_width_ + x0 + x)] =
+            pixels[static_cast<std::size_t>(y * w + x)];
     return;
   }
   const Placement place{row_, col_, number(keys, "r"), number(keys, "c")};

@@ -18,10 +18,13 @@ namespace platform::terminal {
 constexpr std::uint8_t CLEAR = 16;
 
 // The cells an image covers from the cursor, and kitty's id for it (an
-// image of the same id replaces it).
+// image of the same id replaces it). For kitty, a part of image id can be
+// sent instead: its pixels then go at x, y of that image, over what it
+// held there.
 struct ImageCells {
   int cols = 0, rows = 0;
   int id = 0;
+  int x = -1, y = -1;  // -1: a whole image
 };
 
 // Appends to out what shows width x height pixels (PC colours, or CLEAR),

@@ -90,14 +90,26 @@ void encode_kitty(std::vector<std::uint8_t>& pixels, int width, int height, cons
   std::size_t size = 0;
   std::string data;
   if (!png_base64(pixels, width, height, size, data)) return;
-  // The image replaces the one of its id, over the cells, the cursor left
-  // where it is.
-  std::string keys = "a=T,f=100,t=d,q=2,C=1,p=1,i=";
-  append_int(cells.id, keys);
-  keys += ",c=";
-  append_int(cells.cols, keys);
-  keys += ",r=";
-  append_int(cells.rows, keys);
+  std::string keys;
+  if (cells.x >= 0) {
+    // A part of the image: written over its first frame at x, y, every
+    // pixel as sent (see-through ones too).
+    keys = "a=f,r=1,X=1,f=100,q=2,i=";
+    append_int(cells.id, keys);
+    keys += ",x=";
+    append_int(cells.x, keys);
+    keys += ",y=";
+    append_int(cells.y, keys);
+  } else {
+    // The image replaces the one of its id, over the cells, the cursor
+    // left where it is.
+    keys = "a=T,f=100,t=d,q=2,C=1,p=1,i=";
+    append_int(cells.id, keys);
+    keys += ",c=";
+    append_int(cells.cols, keys);
+    keys += ",r=";
+    append_int(cells.rows, keys);
+  }
   keys += ',';
   append_kitty_image(keys, data, out);
 }

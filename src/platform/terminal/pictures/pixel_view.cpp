@@ -2,8 +2,8 @@
 // terminal's own pixels here, so every protocol shows it at one pixel per
 // terminal pixel and no line is lost to the terminal's scaling. Images go
 // out on whole cells: sixel and iTerm2 paint cells over what they showed,
-// kitty keeps fixed tiles of the image under their own ids and replaces a
-// tile, so images never pile up.
+// kitty keeps fixed tiles of the image under their own ids, each replaced
+// whole or written into in part (a frame edit), so images never pile up.
 #include "platform/terminal/pictures/pixel_view.h"
 
 #include <algorithm>
@@ -375,16 +375,19 @@ void PixelView::State::render(const GraphicsScreen& s, const TerminalCaps& caps,
     append_colours(0, 0, caps.depth, out);
     out += "\x1b[2J";
   }
-  // Rectangles of changed cells; kitty replaces whole tiles.
+  // Rectangles of changed cells; for kitty whole tiles at first, then the
+  // part of each tile around its changed cells.
   std::vector<CellRect> rects;
   if (caps.pixels == PixelProtocol::Kitty) {
     for (int t = 0; t * KITTY_TILE_COLS < fit.cols; ++t) {
       const int c0 = t * KITTY_TILE_COLS, c1 = std::min(fit.cols, c0 + KITTY_TILE_COLS);
-      bool any = false;
-      for (int r = 0; r < fit.rows && !any; ++r)
-        any = std::any_of(changed.begin() + r * fit.cols + c0, changed.begin() + r * fit.cols + c1,
-                          [](char c) { return c; });
-      if (any) rects.push_back({c0, c1, 0, fit.rows});
+      CellRect part{c1, c0, fit.rows, 0};
+      for (int r = 0; r < fit.rows; ++r)
+        for (int c = c0; c < c1; ++c)
+          if (changed[static_cast<std::size_t>(r * fit.cols + c)])
+            part = {std::min(part.c0, c), std::max(part.c1, c + 1), std::min(part.r0, r), std::max(part.r1, r + 1)};
+      if (part.c0 >= part.c1) continue;
+      rects.push_back(full ? CellRect{c0, c1, 0, fit.rows} : part);
     }
   } else {
     rects = cover(changed, fit.rows, fit.cols, STRIP_GAP_CELLS);
@@ -448,9 +451,17 @@ void PixelView::State::send_region(const std::vector<std::uint8_t>& picture,
                     fit.cell_width, fill);
     }
   append_move_to(fit.top + rect.r0, fit.left + c0, out);
-  // kitty's tile replaces the one of its id.
-  image_encoder(how)(region, w, h, {c1 - c0, rect.r1 - rect.r0, KITTY_FIRST_ID + c0 / KITTY_TILE_COLS}, out);
-  if (how == PixelProtocol::Kitty) kitty_images = true;
+  ImageCells cells{c1 - c0, rect.r1 - rect.r0, KITTY_FIRST_ID + c0 / KITTY_TILE_COLS};
+  if (how == PixelProtocol::Kitty) {
+    // A tile sent whole replaces the one of its id; a part of one goes
+    // into it.
+    const int tile_c0 = c0 / KITTY_TILE_COLS * KITTY_TILE_COLS;
+    const bool whole = c0 == tile_c0 && c1 == std::min(fit.cols, tile_c0 + KITTY_TILE_COLS) && rect.r0 == 0 &&
+                       rect.r1 == fit.rows;
+    if (!whole) cells.x = (c0 - tile_c0) * fit.cell_width, cells.y = rect.r0 * fit.cell_height;
+    kitty_images = true;
+  }
+  image_encoder(how)(region, w, h, cells, out);
 }
 
 PixelView::PixelView() : state_(std::make_unique<State>()) {}

@@ -1,7 +1,7 @@
 // The graphics screen as real pixels: one image in whole cells, centred, in
 // the picture's own 4:3 shape, sent through the kitty graphics protocol, sixel
 // or iTerm2 inline images. After the first frame only the cells that changed
-// are sent again: in rectangles around them, or for kitty in its tiles.
+// are sent again: in rectangles around them, for kitty into its tiles.
 #pragma once
 
 #include <cstdint>

@@ -383,6 +383,7 @@ TEST(PixelView, EveryProtocolShowsTheFramebufferAndSendsOnlyTheChangedCells) {
     EXPECT_LT(step.size() * 4, out.size()) << "a step sends a part of the picture";
     EXPECT_EQ(t.kitty_images_held(), held) << "a tile replaces its old self";
     if (k.p == PixelProtocol::Kitty) {
+      EXPECT_EQ(step.find("a=T,"), std::string::npos) << "a step writes into the tiles, sends none whole";
       // Leaving the picture takes the images away.
       std::string leave;
       view.leave(leave);
