@@ -10,7 +10,7 @@
 #include <string>
 
 #include "platform/terminal/terminal_front_end.h"
-#include "pty_child.h"
+#include "platform/terminal/pty_child.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <cstdio>
 #include <string>
 
-#include "pty_child.h"
+#include "platform/terminal/pty_child.h"
 
 namespace {
 
