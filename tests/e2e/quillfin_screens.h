@@ -53,17 +53,6 @@ inline bool choose_date(PtyProgram& p, const char* month_key, const std::string&
   return true;
 }
 
-// The letters the whole-screen checks give the program's colours.
-inline const std::map<char, int> QUILLFIN_COLOURS = {
-    {'b', 0x1E},  // yellow on blue: the screen, frames, corner labels
-    {'w', 0x1F},  // white on blue: corner values, the information window
-    {'e', 0x6F},  // white on brown: status texts
-    {'f', 0x6E},  // yellow on brown: menu frames
-    {'m', 0x70},  // black on grey: menu lines
-    {'h', 0x4E},  // yellow on red: the highlighted entry
-    {'s', 0x07},  // grey on black: a menu's shadow
-};
-
 inline std::string read_file(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream s;

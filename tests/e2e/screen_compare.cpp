@@ -2,6 +2,9 @@
 
 #include <cstdio>
 
+#include "platform/cp437.h"
+#include "platform/headless/headless.h"
+
 namespace e2e {
 namespace {
 
@@ -15,11 +18,6 @@ std::vector<std::string> cells_of(std::string_view row) {
     i += n;
   }
   return cells;
-}
-
-std::string shown_text(const VirtualTerminal& t, int row, int col) {
-  const std::string s = t.cell(row, col).text;
-  return s.empty() ? " " : s;
 }
 
 std::string hex(int attr) {
@@ -37,39 +35,69 @@ char letter_of(int attr, const std::map<char, int>& legend) {
 
 }  // namespace
 
+ShownScreen shown_screen(const VirtualTerminal& t) {
+  ShownScreen s{t.rows(), t.cols(), {}, {}};
+  for (int r = 0; r < t.rows(); ++r)
+    for (int c = 0; c < t.cols(); ++c) {
+      const Cell cell = t.cell(r, c);
+      s.text.push_back(cell.text.empty() ? " " : cell.text);
+      s.attr.push_back(cell.attr());
+    }
+  return s;
+}
+
+ShownScreen headless_screen() {
+  namespace hl = platform::headless;
+  ShownScreen s{platform::TEXT_ROWS, platform::TEXT_COLS, {}, {}};
+  for (int r = 0; r < s.rows; ++r)
+    for (int c = 0; c < s.cols; ++c) {
+      s.text.emplace_back(platform::cp437_utf8(hl::char_at(r, c)));
+      s.attr.push_back(hl::attr_at(r, c));
+    }
+  return s;
+}
+
 testing::AssertionResult screen_is(const VirtualTerminal& t, const ExpectedScreen& e) {
+  return screen_is(shown_screen(t), e);
+}
+
+std::string screen_dump(const VirtualTerminal& t, const std::map<char, int>& legend) {
+  return screen_dump(shown_screen(t), legend);
+}
+
+testing::AssertionResult screen_is(const ShownScreen& t, const ExpectedScreen& e) {
   std::string report;
-  if (static_cast<int>(e.text.size()) != t.rows() ||
-      (!e.attributes.empty() && static_cast<int>(e.attributes.size()) != t.rows())) {
+  if (static_cast<int>(e.text.size()) != t.rows ||
+      (!e.attributes.empty() && static_cast<int>(e.attributes.size()) != t.rows)) {
     return testing::AssertionFailure()
            << "the expected screen has " << e.text.size() << " text rows and " << e.attributes.size()
-           << " attribute rows; the terminal has " << t.rows();
+           << " attribute rows; the screen has " << t.rows;
   }
-  for (int r = 0; r < t.rows(); ++r) {
+  for (int r = 0; r < t.rows; ++r) {
     const std::vector<std::string> want = cells_of(e.text[r]);
     const std::string_view letters = e.attributes.empty() ? std::string_view{} : e.attributes[r];
-    if (static_cast<int>(want.size()) != t.cols() ||
-        (!letters.empty() && static_cast<int>(letters.size()) != t.cols())) {
+    if (static_cast<int>(want.size()) != t.cols ||
+        (!letters.empty() && static_cast<int>(letters.size()) != t.cols)) {
       report += "row " + std::to_string(r) + ": the expectation has " + std::to_string(want.size()) +
                 " cells and " + std::to_string(letters.size()) + " attribute letters, not " +
-                std::to_string(t.cols()) + "\n";
+                std::to_string(t.cols) + "\n";
       continue;
     }
     std::string text_marks, attr_marks, attr_notes;
     bool text_differs = false;
-    for (int c = 0; c < t.cols(); ++c) {
+    for (int c = 0; c < t.cols; ++c) {
       const char letter = letters.empty() ? ' ' : letters[c];
       if (letter == ANY_CELL) {
         text_marks += ' ';
         continue;
       }
-      const bool differs = shown_text(t, r, c) != want[c];
+      const bool differs = t.text_at(r, c) != want[c];
       text_marks += differs ? '^' : ' ';
       text_differs |= differs;
       if (letters.empty() || letter == ANY_COLOUR) continue;
       const auto it = e.legend.find(letter);
       const int want_attr = it == e.legend.end() ? -2 : it->second;
-      const int got = t.cell(r, c).attr();
+      const int got = t.attr_at(r, c);
       if (got != want_attr) {
         attr_marks.resize(static_cast<std::size_t>(c), ' ');
         attr_marks += '^';
@@ -80,14 +108,14 @@ testing::AssertionResult screen_is(const VirtualTerminal& t, const ExpectedScree
     }
     if (text_differs) {
       std::string shown;
-      for (int c = 0; c < t.cols(); ++c) shown += shown_text(t, r, c);
+      for (int c = 0; c < t.cols; ++c) shown += t.text_at(r, c);
       report += "row " + std::to_string(r) + " text\n  expected |" + std::string(e.text[r]) +
                 "|\n  shown    |" + shown + "|\n            " + text_marks + "\n";
     }
     if (!attr_marks.empty()) {
       report += "row " + std::to_string(r) + " attributes:" + attr_notes + "\n  expected |" +
                 std::string(letters) + "|\n  shown    |";
-      for (int c = 0; c < t.cols(); ++c) report += letter_of(t.cell(r, c).attr(), e.legend);
+      for (int c = 0; c < t.cols; ++c) report += letter_of(t.attr_at(r, c), e.legend);
       report += "|\n            " + attr_marks + "\n";
     }
   }
@@ -97,20 +125,20 @@ testing::AssertionResult screen_is(const VirtualTerminal& t, const ExpectedScree
                                      << screen_dump(t, e.legend);
 }
 
-std::string screen_dump(const VirtualTerminal& t, const std::map<char, int>& legend) {
+std::string screen_dump(const ShownScreen& t, const std::map<char, int>& legend) {
   std::string out;
-  for (int r = 0; r < t.rows(); ++r) {
+  for (int r = 0; r < t.rows; ++r) {
     out += "  \"";
-    for (int c = 0; c < t.cols(); ++c) {
-      const std::string s = shown_text(t, r, c);
+    for (int c = 0; c < t.cols; ++c) {
+      const std::string& s = t.text_at(r, c);
       out += s == "\"" || s == "\\" ? "\\" + s : s;
     }
     out += "\",\n";
   }
   out += "---\n";
-  for (int r = 0; r < t.rows(); ++r) {
+  for (int r = 0; r < t.rows; ++r) {
     out += "  \"";
-    for (int c = 0; c < t.cols(); ++c) out += letter_of(t.cell(r, c).attr(), legend);
+    for (int c = 0; c < t.cols; ++c) out += letter_of(t.attr_at(r, c), legend);
     out += "\",\n";
   }
   return out;

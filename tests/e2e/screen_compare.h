@@ -1,7 +1,9 @@
-// Whole-screen checks for the end-to-end tests: a test writes the screen it
-// expects (every row's text, and a letter per cell for its colours) and
-// compares it with what the terminal shows; a failure lists the rows that
-// differ, with the columns marked, and the shown screen in the same form.
+// Whole-screen checks: a test writes the screen it expects (every row's
+// text, and a letter per cell for its colours) and compares it with what a
+// terminal shows (the end-to-end tests) or with the headless machine's video
+// memory (the unit tests that run real dialogs); a failure lists the rows
+// that differ, with the columns marked, and the shown screen in the same
+// form.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -22,6 +24,17 @@ constexpr char ANY_CELL = '?';
 // stands on today's day).
 constexpr char ANY_COLOUR = '*';
 
+// The letters the whole-screen checks give the program's colours.
+inline const std::map<char, int> QUILLFIN_COLOURS = {
+    {'b', 0x1E},  // yellow on blue: the screen, frames, corner labels
+    {'w', 0x1F},  // white on blue: corner values, the information window
+    {'e', 0x6F},  // white on brown: status texts
+    {'f', 0x6E},  // yellow on brown: menu frames
+    {'m', 0x70},  // black on grey: menu lines
+    {'h', 0x4E},  // yellow on red: the highlighted entry
+    {'s', 0x07},  // grey on black: a menu's shadow
+};
+
 struct ExpectedScreen {
   // One row of UTF-8 text a line, as many cells as the terminal has columns.
   std::vector<std::string_view> text;
@@ -31,11 +44,90 @@ struct ExpectedScreen {
   std::map<char, int> legend;
 };
 
-// Whether the terminal shows exactly the expected screen.
+// A screen as the comparison reads it: each cell's text in UTF-8 (a blank
+// for an empty cell) and its PC attribute byte (-1 where a terminal shows
+// colours the PC has no byte for), row by row.
+struct ShownScreen {
+  int rows = 0, cols = 0;
+  std::vector<std::string> text;
+  std::vector<int> attr;
+  const std::string& text_at(int row, int col) const { return text[static_cast<std::size_t>(row * cols + col)]; }
+  int attr_at(int row, int col) const { return attr[static_cast<std::size_t>(row * cols + col)]; }
+};
+
+// What a terminal shows.
+ShownScreen shown_screen(const VirtualTerminal& terminal);
+// The headless machine's text video memory, each character as the code
+// page 437 glyph the PC's display shows.
+ShownScreen headless_screen();
+
+// The main menu as the program starts with a new profile. The status line's
+// box holds today's date, so its size changes by the day: rows 1 to 3 are
+// not compared.
+inline const ExpectedScreen START_UP_SCREEN{
+    {
+        "╔══════════════════════════════════════════════════════════════════════════════╗",
+        "║ (today's date)                                                               ║",
+        "║                                                                              ║",
+        "║                                                                              ║",
+        "║                           ╒══════════════════════╕                           ║",
+        "║                           │ Aurora, South Dakota │                           ║",
+        "║                           ╘══════════════════════╛                           ║",
+        "║                 ╔════════╣ Quillfin Predictions ╠════════╗                   ║",
+        "║                 ║ A. Pick a location for predictions     ║                   ║",
+        "║                 ║ B. Set the date for the predictions    ║                   ║",
+        "║                 ║ C. Graphically display the predictions ║                   ║",
+        "║                 ║ D. Search DataBase for a Specific name ║                   ║",
+        "║                 ║ E. Add or Remove a Special selection   ║                   ║",
+        "║                 ║ F. Assign a printer and output port    ║                   ║",
+        "║                 ║ G. Read information about this program ║                   ║",
+        "║                 ║ H. ♦ Quit/Exit/End/Abort/Stop/Escape ♦ ║                   ║",
+        "║                 ╚════════════════════════════════════════╝                   ║",
+        "║                                                                              ║",
+        "║             ╒══════════════════════════════════════════════════╕             ║",
+        "║             │ ► Printer output styled for Epson MX-80 » LPT1 ◄ │             ║",
+        "║             ╘══════════════════════════════════════════════════╛             ║",
+        "║                 ╒═════════════════════════════════════════╕                  ║",
+        "║ Version:        │ Located 43°32' N, 98°35' W; Time Zone 6 │         Release: ║",
+        "║ South Dakota    ╘═════════════════════════════════════════╛           'H'    ║",
+        "╚══════════════════════════════════════════════════════════════════════════════╝",
+    },
+    {
+        "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb",
+        "b??????????????????????????????????????????????????????????????????????????????b",
+        "b??????????????????????????????????????????????????????????????????????????????b",
+        "b??????????????????????????????????????????????????????????????????????????????b",
+        "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb",
+        "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbeeeeeeeeeeeeeeeeeeeeeebbbbbbbbbbbbbbbbbbbbbbbbbbbbb",
+        "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb",
+        "bbbbbbbbbbbbbbbbbbffffffffffffffffffffffffffffffffffffffffffbbbbbbbbbbbbbbbbbbbb",
+        "bbbbbbbbbbbbbbbbbbfmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmfssbbbbbbbbbbbbbbbbbb",
+        "bbbbbbbbbbbbbbbbbbfmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmfssbbbbbbbbbbbbbbbbbb",
+        "bbbbbbbbbbbbbbbbbbfhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhfssbbbbbbbbbbbbbbbbbb",
+        "bbbbbbbbbbbbbbbbbbfmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmfssbbbbbbbbbbbbbbbbbb",
+        "bbbbbbbbbbbbbbbbbbfmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmfssbbbbbbbbbbbbbbbbbb",
+        "bbbbbbbbbbbbbbbbbbfmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmfssbbbbbbbbbbbbbbbbbb",
+        "bbbbbbbbbbbbbbbbbbfmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmfssbbbbbbbbbbbbbbbbbb",
+        "bbbbbbbbbbbbbbbbbbfmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmfssbbbbbbbbbbbbbbbbbb",
+        "bbbbbbbbbbbbbbbbbbffffffffffffffffffffffffffffffffffffffffffssbbbbbbbbbbbbbbbbbb",
+        "bbbbbbbbbbbbbbbbbbbbssssssssssssssssssssssssssssssssssssssssssbbbbbbbbbbbbbbbbbb",
+        "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb",
+        "bbbbbbbbbbbbbbbeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeebbbbbbbbbbbbbbb",
+        "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb",
+        "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb",
+        "bbbbbbbbbbbbbbbbbbbeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeebbbbbbbbbbbbbbbbbbbb",
+        "bbwwwwwwwwwwwwbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbwwwbbbbb",
+        "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb",
+    },
+    QUILLFIN_COLOURS};
+
+// Whether the screen is exactly the expected one.
+testing::AssertionResult screen_is(const ShownScreen& shown, const ExpectedScreen& expected);
 testing::AssertionResult screen_is(const VirtualTerminal& shown, const ExpectedScreen& expected);
 
 // The shown screen in the form of ExpectedScreen, its attributes lettered by
 // legend ('#' for one the legend lacks).
+std::string screen_dump(const ShownScreen& shown, const std::map<char, int>& legend);
 std::string screen_dump(const VirtualTerminal& shown, const std::map<char, int>& legend);
 
 }  // namespace e2e

@@ -27,64 +27,7 @@ TEST(Shell, StartUpScreen) {
   TempDir dir;
   PtyProgram p(program_in(dir));
   ASSERT_TRUE(p.wait_for(menu_shown)) << p.screen().screen_text();
-  // The status line's box holds today's date, so its size changes by the day.
-  const e2e::ExpectedScreen start_up{
-      {
-          "╔══════════════════════════════════════════════════════════════════════════════╗",
-          "║ (today's date)                                                               ║",
-          "║                                                                              ║",
-          "║                                                                              ║",
-          "║                           ╒══════════════════════╕                           ║",
-          "║                           │ Aurora, South Dakota │                           ║",
-          "║                           ╘══════════════════════╛                           ║",
-          "║                 ╔════════╣ Quillfin Predictions ╠════════╗                   ║",
-          "║                 ║ A. Pick a location for predictions     ║                   ║",
-          "║                 ║ B. Set the date for the predictions    ║                   ║",
-          "║                 ║ C. Graphically display the predictions ║                   ║",
-          "║                 ║ D. Search DataBase for a Specific name ║                   ║",
-          "║                 ║ E. Add or Remove a Special selection   ║                   ║",
-          "║                 ║ F. Assign a printer and output port    ║                   ║",
-          "║                 ║ G. Read information about this program ║                   ║",
-          "║                 ║ H. ♦ Quit/Exit/End/Abort/Stop/Escape ♦ ║                   ║",
-          "║                 ╚════════════════════════════════════════╝                   ║",
-          "║                                                                              ║",
-          "║             ╒══════════════════════════════════════════════════╕             ║",
-          "║             │ ► Printer output styled for Epson MX-80 » LPT1 ◄ │             ║",
-          "║             ╘══════════════════════════════════════════════════╛             ║",
-          "║                 ╒═════════════════════════════════════════╕                  ║",
-          "║ Version:        │ Located 43°32' N, 98°35' W; Time Zone 6 │         Release: ║",
-          "║ South Dakota    ╘═════════════════════════════════════════╛           'H'    ║",
-          "╚══════════════════════════════════════════════════════════════════════════════╝",
-      },
-      {
-          "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb",
-          "b??????????????????????????????????????????????????????????????????????????????b",
-          "b??????????????????????????????????????????????????????????????????????????????b",
-          "b??????????????????????????????????????????????????????????????????????????????b",
-          "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb",
-          "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbeeeeeeeeeeeeeeeeeeeeeebbbbbbbbbbbbbbbbbbbbbbbbbbbbb",
-          "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb",
-          "bbbbbbbbbbbbbbbbbbffffffffffffffffffffffffffffffffffffffffffbbbbbbbbbbbbbbbbbbbb",
-          "bbbbbbbbbbbbbbbbbbfmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmfssbbbbbbbbbbbbbbbbbb",
-          "bbbbbbbbbbbbbbbbbbfmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmfssbbbbbbbbbbbbbbbbbb",
-          "bbbbbbbbbbbbbbbbbbfhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhfssbbbbbbbbbbbbbbbbbb",
-          "bbbbbbbbbbbbbbbbbbfmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmfssbbbbbbbbbbbbbbbbbb",
-          "bbbbbbbbbbbbbbbbbbfmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmfssbbbbbbbbbbbbbbbbbb",
-          "bbbbbbbbbbbbbbbbbbfmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmfssbbbbbbbbbbbbbbbbbb",
-          "bbbbbbbbbbbbbbbbbbfmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmfssbbbbbbbbbbbbbbbbbb",
-          "bbbbbbbbbbbbbbbbbbfmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmfssbbbbbbbbbbbbbbbbbb",
-          "bbbbbbbbbbbbbbbbbbffffffffffffffffffffffffffffffffffffffffffssbbbbbbbbbbbbbbbbbb",
-          "bbbbbbbbbbbbbbbbbbbbssssssssssssssssssssssssssssssssssssssssssbbbbbbbbbbbbbbbbbb",
-          "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb",
-          "bbbbbbbbbbbbbbbeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeebbbbbbbbbbbbbbb",
-          "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb",
-          "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb",
-          "bbbbbbbbbbbbbbbbbbbeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeebbbbbbbbbbbbbbbbbbbb",
-          "bbwwwwwwwwwwwwbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbwwwbbbbb",
-          "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb",
-      },
-      e2e::QUILLFIN_COLOURS};
-  EXPECT_TRUE(e2e::screen_is(p.screen(), start_up));
+  EXPECT_TRUE(e2e::screen_is(p.screen(), e2e::START_UP_SCREEN));
   const std::string status = p.screen().text(2);
   EXPECT_NE(status.find("► Predictions for Aurora Center on "), std::string::npos) << status;
   EXPECT_NE(status.find(", 1994 ◄"), std::string::npos) << status;

@@ -6,6 +6,7 @@
 
 #include "screen/video.h"
 #include "chart/chart_abort.h"
+#include "screen_compare.h"
 #include "shell/status_lines.h"
 #include "shell_fixture.h"
 
@@ -42,19 +43,66 @@ class MainMenu : public ShellTest {
   }
 };
 
+// The window, its title in the frame attribute, its items in the menu's
+// colours (the first as the unhighlighted entries show).
 TEST_F(MainMenu, WindowItemsAndTitle) {
-  const char* lines[] = {
-      " A. Pick a location for predictions     ", " B. Set the date for the predictions    ",
-      " C. Graphically display the predictions ", " D. Search DataBase for a Specific name ",
-      " E. Add or Remove a Special selection   ", " F. Assign a printer and output port    ",
-      " G. Read information about this program ", " H. \x04 Quit/Exit/End/Abort/Stop/Escape \x04 ",
-  };
-  for (int i = 0; i < 8; ++i) EXPECT_EQ(hl::row_text(entry_row(i), 19, 40), lines[i]);
-  EXPECT_EQ(hl::row_text(7, 27, 24), "\xB9 Quillfin Predictions \xCC");
-  EXPECT_EQ(hl::attr_at(7, 27), 0x6E);
-  EXPECT_EQ(hl::char_at(7, 18), 201);
-  EXPECT_EQ(hl::char_at(16, 59), 188);
-  EXPECT_EQ(hl::attr_at(entry_row(0), 19), 0x70);
+  const e2e::ExpectedScreen menu{
+      {
+          "                                                                                ",
+          "                                                                                ",
+          "                                                                                ",
+          "                                                                                ",
+          "                                                                                ",
+          "                                                                                ",
+          "                                                                                ",
+          "                  ╔════════╣ Quillfin Predictions ╠════════╗                    ",
+          "                  ║ A. Pick a location for predictions     ║                    ",
+          "                  ║ B. Set the date for the predictions    ║                    ",
+          "                  ║ C. Graphically display the predictions ║                    ",
+          "                  ║ D. Search DataBase for a Specific name ║                    ",
+          "                  ║ E. Add or Remove a Special selection   ║                    ",
+          "                  ║ F. Assign a printer and output port    ║                    ",
+          "                  ║ G. Read information about this program ║                    ",
+          "                  ║ H. ♦ Quit/Exit/End/Abort/Stop/Escape ♦ ║                    ",
+          "                  ╚════════════════════════════════════════╝                    ",
+          "                                                                                ",
+          "                                                                                ",
+          "                                                                                ",
+          "                                                                                ",
+          "                                                                                ",
+          "                                                                                ",
+          "                                                                                ",
+          "                                                                                ",
+      },
+      {
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssssssssffffffffffffffffffffffffffffffffffffffffffssssssssssssssssssss",
+          "ssssssssssssssssssfmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmfssssssssssssssssssss",
+          "ssssssssssssssssssfmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmfssssssssssssssssssss",
+          "ssssssssssssssssssfmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmfssssssssssssssssssss",
+          "ssssssssssssssssssfmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmfssssssssssssssssssss",
+          "ssssssssssssssssssfmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmfssssssssssssssssssss",
+          "ssssssssssssssssssfmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmfssssssssssssssssssss",
+          "ssssssssssssssssssfmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmfssssssssssssssssssss",
+          "ssssssssssssssssssfmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmfssssssssssssssssssss",
+          "ssssssssssssssssssffffffffffffffffffffffffffffffffffffffffffssssssssssssssssssss",
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+      },
+      e2e::QUILLFIN_COLOURS};
+  EXPECT_TRUE(e2e::screen_is(e2e::headless_screen(), menu));
 }
 
 TEST_F(MainMenu, EveryWayOfQuittingEndsTheLoop) {

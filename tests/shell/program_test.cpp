@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/pc.h"
+#include "screen_compare.h"
 #include "shell/user_choices.h"
 #include "shell_fixture.h"
 
@@ -36,29 +37,11 @@ class Program : public ShellTest {
 TEST_F(Program, StartUpScreen) {
   user_screen();
   then([] {
-    struct Cell {
-      int row, col, ch, attr;
-    };
-    const Cell cells[] = {
-        {0, 0, 201, 0x1E},  {0, 79, 187, 0x1E},  {24, 0, 200, 0x1E}, {24, 79, 188, 0x1E},
-        {0, 40, 205, 0x1E}, {12, 0, 186, 0x1E},  {12, 79, 186, 0x1E}, {12, 5, ' ', 0x1E},
-        // The menu: its inset title and the highlighted display entry.
-        {7, 27, 185, 0x6E}, {7, 50, 204, 0x6E},  {10, 19, ' ', 0x4E}, {10, 20, 'C', 0x4E},
-        {9, 20, 'B', 0x70},
-    };
-    for (const Cell& c : cells) {
-      EXPECT_EQ(hl::char_at(c.row, c.col), c.ch) << c.row << "," << c.col;
-      EXPECT_EQ(hl::attr_at(c.row, c.col), c.attr) << c.row << "," << c.col;
-    }
+    EXPECT_TRUE(e2e::screen_is(e2e::headless_screen(), e2e::START_UP_SCREEN));
     // The date line comes from the clock.
-    EXPECT_NE(hl::row_text(2).find(" Predictions for "), std::string::npos);
-    EXPECT_NE(hl::row_text(2).find(" on January 2, 1994 \x11"), std::string::npos);
-    EXPECT_EQ(hl::char_at(1, 1), ' ');
-    EXPECT_NE(hl::row_text(19).find(" Printer output styled for Epson MX-80 \xAF LPT1 "),
-              std::string::npos);
-    EXPECT_EQ(hl::row_text(22, 2, 8), "Version:");
-    EXPECT_EQ(hl::row_text(22, 70, 8), "Release:");
-    EXPECT_EQ(hl::row_text(23, 72, 3), "'H'");
+    EXPECT_NE(hl::row_text(2).find(" \x10 Predictions for Aurora Center on January 2, 1994 \x11 "),
+              std::string::npos)
+        << hl::row_text(2);
     EXPECT_FALSE(platform::cursor_visible());
     hl::key(27);
   });

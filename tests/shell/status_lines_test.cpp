@@ -2,11 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 
-#include "print/printer_line.h"
 #include "shell/user_choices.h"
+#include "screen_compare.h"
 #include "shell_fixture.h"
 
 namespace shell_test {
@@ -97,53 +96,191 @@ TEST_F(StatusLines, FramedTextCentredOnItsRow) {
 
 TEST_F(StatusLines, TooLongTextKeepsInsideTheScreenFrame) {
   shell::status_line(std::string(100, 'y'), 5);
-  for (int row = 4; row <= 6; ++row) {
-    EXPECT_EQ(hl::attr_at(row, 0), 0x07) << row;
-    EXPECT_EQ(hl::attr_at(row, 79), 0x07) << row;
-  }
-  EXPECT_EQ(hl::char_at(5, 1), 179);
-  EXPECT_EQ(hl::char_at(5, 78), 179);
+  const e2e::ExpectedScreen framed{
+      {
+          "                                                                                ",
+          "                                                                                ",
+          "                                                                                ",
+          "                                                                                ",
+          " ╒════════════════════════════════════════════════════════════════════════════╕ ",
+          " │yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy│ ",
+          " ╘════════════════════════════════════════════════════════════════════════════╛ ",
+          "                                                                                ",
+          "                                                                                ",
+          "                                                                                ",
+          "                                                                                ",
+          "                                                                                ",
+          "                                                                                ",
+          "                                                                                ",
+          "                                                                                ",
+          "                                                                                ",
+          "                                                                                ",
+          "                                                                                ",
+          "                                                                                ",
+          "                                                                                ",
+          "                                                                                ",
+          "                                                                                ",
+          "                                                                                ",
+          "                                                                                ",
+          "                                                                                ",
+      },
+      {
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "sbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbs",
+          "sbeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeebs",
+          "sbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbs",
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+      },
+      e2e::QUILLFIN_COLOURS};
+  EXPECT_TRUE(e2e::screen_is(e2e::headless_screen(), framed));
 }
 
 TEST_F(StatusLines, AllThreeLinesAndTheCorners) {
   choices_.selection.month = 0;
   choices_.selection.day = 2;
   shell::status_lines_draw(choices_.selection);
-  auto row_has = [](int row, const std::string& text) {
-    return hl::row_text(row).find(text) != std::string::npos;
-  };
-  EXPECT_TRUE(row_has(2, " Predictions for Pierre on January 2, 1994 "));
-  EXPECT_TRUE(row_has(5, " Hughes, South Dakota "));
-  EXPECT_TRUE(row_has(22, " Located 44\xF8" "22' N, 100\xF8" "21' W; Time Zone 6 "));
-  struct Corner {
-    int row, col;
-    const char* text;
-    int attr;
-  };
-  for (Corner c : {Corner{22, 2, "Version:", 0x1E}, Corner{23, 2, "South Dakota", 0x1F},
-                   Corner{22, 70, "Release:", 0x1E}, Corner{23, 72, "'H'", 0x1F}}) {
-    EXPECT_EQ(hl::row_text(c.row, c.col, static_cast<int>(std::strlen(c.text))), c.text);
-    EXPECT_EQ(hl::attr_at(c.row, c.col), c.attr) << c.text;
-  }
+  const e2e::ExpectedScreen lines{
+      {
+          "                                                                                ",
+          "               ╒═══════════════════════════════════════════════╕                ",
+          "               │ ► Predictions for Pierre on January 2, 1994 ◄ │                ",
+          "               ╘═══════════════════════════════════════════════╛                ",
+          "                            ╒══════════════════════╕                            ",
+          "                            │ Hughes, South Dakota │                            ",
+          "                            ╘══════════════════════╛                            ",
+          "                                                                                ",
+          "                                                                                ",
+          "                                                                                ",
+          "                                                                                ",
+          "                                                                                ",
+          "                                                                                ",
+          "                                                                                ",
+          "                                                                                ",
+          "                                                                                ",
+          "                                                                                ",
+          "                                                                                ",
+          "                                                                                ",
+          "                                                                                ",
+          "                                                                                ",
+          "                  ╒══════════════════════════════════════════╕                  ",
+          "  Version:        │ Located 44°22' N, 100°21' W; Time Zone 6 │        Release:  ",
+          "  South Dakota    ╘══════════════════════════════════════════╛          'H'     ",
+          "                                                                                ",
+      },
+      {
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "sbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbs",
+          "sbbbbbbbbbbbbbbbeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeebbbbbbbbbbbbbbbbs",
+          "sbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbs",
+          "sbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbs",
+          "sbbbbbbbbbbbbbbbbbbbbbbbbbbbbeeeeeeeeeeeeeeeeeeeeeebbbbbbbbbbbbbbbbbbbbbbbbbbbbs",
+          "sbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbs",
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "sbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbs",
+          "sbbbbbbbbbbbbbbbbbbeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeebbbbbbbbbbbbbbbbbbs",
+          "sbwwwwwwwwwwwwbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbwwwbbbbs",
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+      },
+      e2e::QUILLFIN_COLOURS};
+  EXPECT_TRUE(e2e::screen_is(e2e::headless_screen(), lines));
 }
 
 TEST_F(StatusLines, PrinterLineIsDrawnFramedAndCentredOnRow19) {
   const selection::PrinterChoice before = choices_.printer_choice;
   choices_.printer_choice = {89, "F0615.DAT"};  // the longest name, 24 characters
   shell::printer_line_draw(choices_.printer_choice);
-  const std::string text = print::printer_line_text(choices_.printer_choice);
   choices_.printer_choice = before;
-  const int n = static_cast<int>(text.size());
-  const int col = (80 - n) / 2;
-  EXPECT_EQ(hl::row_text(19, col, n), text);
-  for (int i = 0; i < n; ++i) EXPECT_EQ(hl::attr_at(19, col + i), 0x6F) << i;
-  // The frame one cell wider than the text on each side, rows 18..20.
-  EXPECT_EQ(hl::attr_at(18, col - 1), 0x1E);
-  EXPECT_NE(hl::char_at(18, col), ' ');
-  EXPECT_NE(hl::char_at(20, col + n - 1), ' ');
-  EXPECT_NE(hl::char_at(19, col - 1), ' ');
-  EXPECT_NE(hl::char_at(19, col + n), ' ');
-  EXPECT_EQ(hl::char_at(19, col - 2), ' ');
+  // Centred on row 19, the frame one cell wider than the text on each side.
+  const e2e::ExpectedScreen printer_line{
+      {
+          "                                                                                ",
+          "                                                                                ",
+          "                                                                                ",
+          "                                                                                ",
+          "                                                                                ",
+          "                                                                                ",
+          "                                                                                ",
+          "                                                                                ",
+          "                                                                                ",
+          "                                                                                ",
+          "                                                                                ",
+          "                                                                                ",
+          "                                                                                ",
+          "                                                                                ",
+          "                                                                                ",
+          "                                                                                ",
+          "                                                                                ",
+          "                                                                                ",
+          "     ╒════════════════════════════════════════════════════════════════════╕     ",
+          "     │ ► Printer output styled for Okidata Okimate 20 (IBM) » F0615.DAT ◄ │     ",
+          "     ╘════════════════════════════════════════════════════════════════════╛     ",
+          "                                                                                ",
+          "                                                                                ",
+          "                                                                                ",
+          "                                                                                ",
+      },
+      {
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "sbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbs",
+          "sbbbbbeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeebbbbbs",
+          "sbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbs",
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+      },
+      e2e::QUILLFIN_COLOURS};
+  EXPECT_TRUE(e2e::screen_is(e2e::headless_screen(), printer_line));
 }
 
 }  // namespace
