@@ -9,6 +9,7 @@
 #include <cstring>
 #include <deque>
 #include <functional>
+#include <map>
 
 #include "platform/headless/headless.h"
 #include "platform/pc.h"
@@ -18,6 +19,7 @@
 #include "print_fixture.h"
 #include "screen/menu.h"
 #include "screen/video.h"
+#include "screen_compare.h"
 
 namespace print {
 namespace {
@@ -173,17 +175,77 @@ TEST_F(PrinterChoice, PortMenuStoresTheFileNameOfTheDate) {
   EXPECT_EQ(choice_.port, "COM4");
 }
 
+// The program's colours, and the page arrows' blinking yellow on brown
+// where there is a page to go to.
+const std::map<char, int> PAGE_COLOURS = [] {
+  std::map<char, int> legend = e2e::QUILLFIN_COLOURS;
+  legend['a'] = 0xEE;
+  return legend;
+}();
+
 TEST_F(PrinterChoice, LastPageAndItsArrows) {
   for (int p = 0; p < 5; ++p) then([] { hl::ext(RIGHT); });
   then([this] {
-    // Page 5 starts 45 columns in and lists the last 14 models.
-    EXPECT_NE(hl::row_text(1, 45, 31).find(printer_name_trimmed(110)), std::string::npos);
-    EXPECT_NE(hl::row_text(14, 45, 31).find(printer_name_trimmed(123)), std::string::npos);
-    EXPECT_EQ(hl::char_at(15, 45 + 11), 27);
-    EXPECT_EQ(hl::attr_at(15, 45 + 11), 0xEE);  // there is a page before
-    EXPECT_EQ(hl::char_at(15, 45 + 18), 26);
-    EXPECT_EQ(hl::attr_at(15, 45 + 18), 0x6F);  // and none after
-    EXPECT_NE(hl::row_text(15, 45, 31).find("More"), std::string::npos);
+    // Page 5 starts 45 columns in and lists the last 14 models; its left
+    // arrow says there is a page before, its right one that there is none
+    // after.
+    const e2e::ExpectedScreen last_page{
+        {
+            "┌┤ 'Enter┌┤ 'Enter┌┤ 'Enter┌┤ 'Enter┌┤ 'Enter┌┤ 'Enter' Keeps 'ESC' Exits ├┐    ",
+            "│ A. AMT │ A. Cano│ A. Epso│ A. IDS │ A. Okid│ A. TI 850                   │    ",
+            "│ B. ATT │ B. Cano│ B. Epso│ B. IDS │ B. Okid│ B. TI 855                   │    ",
+            "│ C. Alps│ C. Cano│ C. Epso│ C. JDL-│ C. Olym│ C. TI 857                   │    ",
+            "│ D. Alps│ D. Cano│ D. Fort│ D. Kyoc│ D. Pana│ D. TI OmniLaser 2015        │    ",
+            "│ E. Alps│ E. Cent│ E. Fort│ E. Kyoc│ E. Pana│ E. Tandy DMP 130            │    ",
+            "│ F. Alps│ F. Citi│ F. Fuji│ F. Kyoc│ F. Pana│ F. Tandy DMP 440            │    ",
+            "│ G. Alps│ G. Citi│ G. Fuji│ G. Lase│ G. Pana│ G. Tandy DMP-2100 (IBM)     │    ",
+            "│ H. Anad│ H. Citi│ H. Fuji│ H. Lase│ H. Pana│ H. Tandy DMP-430 (IBM)      │    ",
+            "│ I. Anad│ I. Citi│ I. Fuji│ I. MT S│ I. Prin│ I. Tandy LP-1000            │    ",
+            "│ J. Anad│ J. Comm│ J. Geni│ J. Mann│ J. QMS │ J. Toshiba 1351 24-pin mode │    ",
+            "│ K. Appl│ K. Cord│ K. Geni│ K. NEC │ K. Qume│ K. Toshiba 1351 8-pin mode  │    ",
+            "│ L. Brot│ L. DEC │ L. HP D│ L. NEC │ L. Rico│ L. Toshiba P321, P321SL/SX  │    ",
+            "│ M. Brot│ M. DEC │ M. HP L│ M. NEC │ M. Rico│ M. Toshiba P351/P351C       │    ",
+            "│ N. Brot│ N. DECw│ N. HP P│ N. NLQ │ N. Seik│ N. Toshiba PageLaser 12     │    ",
+            "│ O. C. I│ O. Data│ O. HP P│ O. NLQ │ O. Seik└───────── ← More → ──────────┘    ",
+            "│ P. C. I│ P. Data│ P. HP Q│ P. Okid│ P. Star Micronix Delta 10   │             ",
+            "│ Q. C. I│ Q. Dest│ Q. HP T│ Q. Okid│ Q. Star Micronix Gemini 10x │             ",
+            "│ R. C. I│ R. Dico│ R. IBM │ R. Okid│ R. Star Micronix Gemini 15x │             ",
+            "│ S. C. I│ S. Epso│ S. IBM │ S. Okid│ S. Star Micronix NB-15      │             ",
+            "│ T. C. I│ T. Epso│ T. IBM │ T. Okid│ T. Star Micronix ND-15      │             ",
+            "│ U. C. I│ U. Epso│ U. IDS │ U. Okid│ U. Star Micronix NX-1000    │             ",
+            "│ V. C. I│ V. Epso│ V. IDS │ V. Okid│ V. Star Micronix Radix 10   │             ",
+            "└────────└────────└────────└────────└───────── ← More → ──────────┘             ",
+            "                                                                                ",
+        },
+        {
+            "ffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffssss",
+            "fmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmfhhhhhhhhhhhhhhhhhhhhhhhhhhhhhfssss",
+            "fmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmmmmmmmmmmmmmmmmmmmmmmfssss",
+            "fmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmmmmmmmmmmmmmmmmmmmmmmfssss",
+            "fmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmmmmmmmmmmmmmmmmmmmmmmfssss",
+            "fmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmmmmmmmmmmmmmmmmmmmmmmfssss",
+            "fmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmmmmmmmmmmmmmmmmmmmmmmfssss",
+            "fmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmmmmmmmmmmmmmmmmmmmmmmfssss",
+            "fmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmmmmmmmmmmmmmmmmmmmmmmfssss",
+            "fmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmmmmmmmmmmmmmmmmmmmmmmfssss",
+            "fmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmmmmmmmmmmmmmmmmmmmmmmfssss",
+            "fmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmmmmmmmmmmmmmmmmmmmmmmfssss",
+            "fmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmmmmmmmmmmmmmmmmmmmmmmfssss",
+            "fmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmmmmmmmmmmmmmmmmmmmmmmfssss",
+            "fmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmmmmmmmmmmmmmmmmmmmmmmfssss",
+            "fmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmfffffffffffaffffffeffffffffffffssss",
+            "fmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmmmsssssssssssssssssssssssssssssssss",
+            "fmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmmmmmmmmmmmmmmmmmmmmmmfsssssssssssss",
+            "fmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmmmmmmmmmmmmmmmmmmmmmmfsssssssssssss",
+            "fmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmmmmmmmmmmmmmmmmmmmmmmfsssssssssssss",
+            "fmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmmmmmmmmmmmmmmmmmmmmmmfsssssssssssss",
+            "fmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmmmmmmmmmmmmmmmmmmmmmmfsssssssssssss",
+            "fmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmmmmmmmmmmmmmmmmmmmmmmfsssssssssssss",
+            "fffffffffffffffffffffffffffffffffffffffffffffffaffffffaffffffffffffsssssssssssss",
+            "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+        },
+        PAGE_COLOURS};
+    EXPECT_TRUE(e2e::screen_is(e2e::headless_screen(), last_page));
     EXPECT_EQ(highlighted_row(45), 1);
     hl::ext(RIGHT);  // nothing on the last page
   });
@@ -199,9 +261,64 @@ TEST_F(PrinterChoice, LastPageAndItsArrows) {
 
 TEST_F(PrinterChoice, PagesKeepTheirHighlight) {
   then([] {
-    EXPECT_EQ(hl::char_at(23, 11), 27);
-    EXPECT_EQ(hl::attr_at(23, 11), 0x6F);  // no page before the first
-    EXPECT_EQ(hl::attr_at(23, 18), 0xEE);
+    // No page before the first, one after it.
+    const e2e::ExpectedScreen first_page{
+        {
+            "┌┤ 'Enter' Keeps 'ESC' Exits ├┐                                                 ",
+            "│ A. AMT Office Printer       │                                                 ",
+            "│ B. ATT 475                  │                                                 ",
+            "│ C. Alps ALQ200              │                                                 ",
+            "│ D. Alps ALQ300              │                                                 ",
+            "│ E. Alps P2000               │                                                 ",
+            "│ F. Alps P2100               │                                                 ",
+            "│ G. Alps P2400C              │                                                 ",
+            "│ H. Anadex DP-6500           │                                                 ",
+            "│ I. Anadex DP-9000 Series    │                                                 ",
+            "│ J. Anadex WP-6000           │                                                 ",
+            "│ K. Apple Imagewriter II     │                                                 ",
+            "│ L. Brother HL-8             │                                                 ",
+            "│ M. Brother M-1009           │                                                 ",
+            "│ N. Brother M-1109           │                                                 ",
+            "│ O. C. Itoh 1550             │                                                 ",
+            "│ P. C. Itoh 8510 Prowriter   │                                                 ",
+            "│ Q. C. Itoh 8600             │                                                 ",
+            "│ R. C. Itoh C-310 CP         │                                                 ",
+            "│ S. C. Itoh C-310 EP/CXP     │                                                 ",
+            "│ T. C. Itoh C-715F           │                                                 ",
+            "│ U. C. Itoh C-815            │                                                 ",
+            "│ V. C. Itoh Prowriter II     │                                                 ",
+            "└───────── ← More → ──────────┘                                                 ",
+            "                                                                                ",
+        },
+        {
+            "fffffffffffffffffffffffffffffffsssssssssssssssssssssssssssssssssssssssssssssssss",
+            "fhhhhhhhhhhhhhhhhhhhhhhhhhhhhhfsssssssssssssssssssssssssssssssssssssssssssssssss",
+            "fmmmmmmmmmmmmmmmmmmmmmmmmmmmmmfsssssssssssssssssssssssssssssssssssssssssssssssss",
+            "fmmmmmmmmmmmmmmmmmmmmmmmmmmmmmfsssssssssssssssssssssssssssssssssssssssssssssssss",
+            "fmmmmmmmmmmmmmmmmmmmmmmmmmmmmmfsssssssssssssssssssssssssssssssssssssssssssssssss",
+            "fmmmmmmmmmmmmmmmmmmmmmmmmmmmmmfsssssssssssssssssssssssssssssssssssssssssssssssss",
+            "fmmmmmmmmmmmmmmmmmmmmmmmmmmmmmfsssssssssssssssssssssssssssssssssssssssssssssssss",
+            "fmmmmmmmmmmmmmmmmmmmmmmmmmmmmmfsssssssssssssssssssssssssssssssssssssssssssssssss",
+            "fmmmmmmmmmmmmmmmmmmmmmmmmmmmmmfsssssssssssssssssssssssssssssssssssssssssssssssss",
+            "fmmmmmmmmmmmmmmmmmmmmmmmmmmmmmfsssssssssssssssssssssssssssssssssssssssssssssssss",
+            "fmmmmmmmmmmmmmmmmmmmmmmmmmmmmmfsssssssssssssssssssssssssssssssssssssssssssssssss",
+            "fmmmmmmmmmmmmmmmmmmmmmmmmmmmmmfsssssssssssssssssssssssssssssssssssssssssssssssss",
+            "fmmmmmmmmmmmmmmmmmmmmmmmmmmmmmfsssssssssssssssssssssssssssssssssssssssssssssssss",
+            "fmmmmmmmmmmmmmmmmmmmmmmmmmmmmmfsssssssssssssssssssssssssssssssssssssssssssssssss",
+            "fmmmmmmmmmmmmmmmmmmmmmmmmmmmmmfsssssssssssssssssssssssssssssssssssssssssssssssss",
+            "fmmmmmmmmmmmmmmmmmmmmmmmmmmmmmfsssssssssssssssssssssssssssssssssssssssssssssssss",
+            "fmmmmmmmmmmmmmmmmmmmmmmmmmmmmmfsssssssssssssssssssssssssssssssssssssssssssssssss",
+            "fmmmmmmmmmmmmmmmmmmmmmmmmmmmmmfsssssssssssssssssssssssssssssssssssssssssssssssss",
+            "fmmmmmmmmmmmmmmmmmmmmmmmmmmmmmfsssssssssssssssssssssssssssssssssssssssssssssssss",
+            "fmmmmmmmmmmmmmmmmmmmmmmmmmmmmmfsssssssssssssssssssssssssssssssssssssssssssssssss",
+            "fmmmmmmmmmmmmmmmmmmmmmmmmmmmmmfsssssssssssssssssssssssssssssssssssssssssssssssss",
+            "fmmmmmmmmmmmmmmmmmmmmmmmmmmmmmfsssssssssssssssssssssssssssssssssssssssssssssssss",
+            "fmmmmmmmmmmmmmmmmmmmmmmmmmmmmmfsssssssssssssssssssssssssssssssssssssssssssssssss",
+            "fffffffffffeffffffaffffffffffffsssssssssssssssssssssssssssssssssssssssssssssssss",
+            "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+        },
+        PAGE_COLOURS};
+    EXPECT_TRUE(e2e::screen_is(e2e::headless_screen(), first_page));
     hl::ext(LEFT);  // nothing on the first page
   });
   then([] { hl::ext(RIGHT); });

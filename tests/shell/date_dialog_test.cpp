@@ -8,6 +8,7 @@
 #include "shell/calendar_window.h"
 #include "shell/main_menu.h"
 #include "shell/user_choices.h"
+#include "screen_compare.h"
 #include "shell_fixture.h"
 
 namespace shell_test {
@@ -135,30 +136,188 @@ TEST_F(DateDialog, OpensInTheDayFieldWithTheDayMarked) {
     platform::bios_get_cursor(row, col);
     EXPECT_EQ(row, 12);
     EXPECT_EQ(col, 41);
-    EXPECT_EQ(hl::row_text(12, 15, 25), "Enter the beginning day: ");
-    EXPECT_EQ(hl::row_text(12, 41, 2), "15");
-    EXPECT_EQ(hl::attr_at(12, 41), 0x6F);
-    EXPECT_EQ(hl::row_text(12, 49, 22), "         June         ");
-    EXPECT_EQ(hl::row_text(16, 59, 2), "15");  // Wednesday of the third week
-    EXPECT_EQ(hl::attr_at(16, 59), 0x4E);
-    EXPECT_EQ(hl::attr_at(16, 56), 0x70);
+    // The day field, and the day marked on Wednesday of the third week.
+    const e2e::ExpectedScreen day_field{
+        {
+            "                                                                                ",
+            "                                                                                ",
+            "                                                                                ",
+            "                                                                                ",
+            "                                                                                ",
+            "        ╓────╢ Month ? ╟─────╖                                                  ",
+            "        ║ A. January         ║                                                  ",
+            "        ║ B. February        ║                                                  ",
+            "        ║ C. March           ║                                                  ",
+            "        ║ D. April           ║                                                  ",
+            "        ║ E. May             ║                                                  ",
+            "        ║ F.╒═══════════════════════════════╕   ┌──────────────────────┐        ",
+            "        ║ G.│  Enter the beginning day:  15 │   │         June         │        ",
+            "        ║ H.╘═══════════════════════════════╛   │ Su Mo Tu We Th Fr Sa │        ",
+            "        ║ I. September       ║                  │           1  2  3  4 │        ",
+            "        ║ J. October         ║                  │  5  6  7  8  9 10 11 │        ",
+            "        ║ K. November        ║                  │ 12 13 14 15 16 17 18 │        ",
+            "        ║ L. December        ║                  │ 19 20 21 22 23 24 25 │        ",
+            "        ╙────────────────────╜                  │ 26 27 28 29 30       │        ",
+            "                                                │                      │        ",
+            "                                                └──────────────────────┘        ",
+            "                                                                                ",
+            "                                                                                ",
+            "                                                                                ",
+            "                                                                                ",
+        },
+        {
+            "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+            "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+            "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+            "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+            "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+            "ssssssssffffffffffffffffffffffssssssssssssssssssssssssssssssssssssssssssssssssss",
+            "ssssssssfmmmmmmmmmmmmmmmmmmmmfssssssssssssssssssssssssssssssssssssssssssssssssss",
+            "ssssssssfmmmmmmmmmmmmmmmmmmmmfssssssssssssssssssssssssssssssssssssssssssssssssss",
+            "ssssssssfmmmmmmmmmmmmmmmmmmmmfssssssssssssssssssssssssssssssssssssssssssssssssss",
+            "ssssssssfmmmmmmmmmmmmmmmmmmmmfssssssssssssssssssssssssssssssssssssssssssssssssss",
+            "ssssssssfmmmmmmmmmmmmmmmmmmmmfssssssssssssssssssssssssssssssssssssssssssssssssss",
+            "ssssssssfhhhfffffffffffffffffffffffffffffffffsssffffffffffffffffffffffffssssssss",
+            "ssssssssfmmmfmmmmmmmmmmmmmmmmmmmmmmmmmmmmeemfsssfmmmmmmmmmmmmmmmmmmmmmmfssssssss",
+            "ssssssssfmmmfffffffffffffffffffffffffffffffffsssfmmmmmmmmmmmmmmmmmmmmmmfssssssss",
+            "ssssssssfmmmmmssssssssssssssssssssssssssssssssssfmmmmmmmmmmmmmmmmmmmmmmfssssssss",
+            "ssssssssfmmmmmmmmmmmmmmmmmmmmfssssssssssssssssssfmmmmmmmmmmmmmmmmmmmmmmfssssssss",
+            "ssssssssfmmmmmmmmmmmmmmmmmmmmfssssssssssssssssssfmmmmmmmmmmhhmmmmmmmmmmfssssssss",
+            "ssssssssfmmmmmmmmmmmmmmmmmmmmfssssssssssssssssssfmmmmmmmmmmmmmmmmmmmmmmfssssssss",
+            "ssssssssffffffffffffffffffffffssssssssssssssssssfmmmmmmmmmmmmmmmmmmmmmmfssssssss",
+            "ssssssssssssssssssssssssssssssssssssssssssssssssfmmmmmmmmmmmmmmmmmmmmmmfssssssss",
+            "ssssssssssssssssssssssssssssssssssssssssssssssssffffffffffffffffffffffffssssssss",
+            "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+            "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+            "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+            "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+        },
+        e2e::QUILLFIN_COLOURS};
+    EXPECT_TRUE(e2e::screen_is(e2e::headless_screen(), day_field));
     hl::ext(77);
   });
   then([] {
     // The mark and the field follow the arrow.
-    EXPECT_EQ(hl::attr_at(16, 59), 0x70);
-    EXPECT_EQ(hl::row_text(16, 62, 2), "16");
-    EXPECT_EQ(hl::attr_at(16, 62), 0x4E);
-    EXPECT_EQ(hl::row_text(12, 41, 2), "16");
+    const e2e::ExpectedScreen moved{
+        {
+            "                                                                                ",
+            "                                                                                ",
+            "                                                                                ",
+            "                                                                                ",
+            "                                                                                ",
+            "        ╓────╢ Month ? ╟─────╖                                                  ",
+            "        ║ A. January         ║                                                  ",
+            "        ║ B. February        ║                                                  ",
+            "        ║ C. March           ║                                                  ",
+            "        ║ D. April           ║                                                  ",
+            "        ║ E. May             ║                                                  ",
+            "        ║ F.╒═══════════════════════════════╕   ┌──────────────────────┐        ",
+            "        ║ G.│  Enter the beginning day:  16 │   │         June         │        ",
+            "        ║ H.╘═══════════════════════════════╛   │ Su Mo Tu We Th Fr Sa │        ",
+            "        ║ I. September       ║                  │           1  2  3  4 │        ",
+            "        ║ J. October         ║                  │  5  6  7  8  9 10 11 │        ",
+            "        ║ K. November        ║                  │ 12 13 14 15 16 17 18 │        ",
+            "        ║ L. December        ║                  │ 19 20 21 22 23 24 25 │        ",
+            "        ╙────────────────────╜                  │ 26 27 28 29 30       │        ",
+            "                                                │                      │        ",
+            "                                                └──────────────────────┘        ",
+            "                                                                                ",
+            "                                                                                ",
+            "                                                                                ",
+            "                                                                                ",
+        },
+        {
+            "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+            "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+            "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+            "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+            "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+            "ssssssssffffffffffffffffffffffssssssssssssssssssssssssssssssssssssssssssssssssss",
+            "ssssssssfmmmmmmmmmmmmmmmmmmmmfssssssssssssssssssssssssssssssssssssssssssssssssss",
+            "ssssssssfmmmmmmmmmmmmmmmmmmmmfssssssssssssssssssssssssssssssssssssssssssssssssss",
+            "ssssssssfmmmmmmmmmmmmmmmmmmmmfssssssssssssssssssssssssssssssssssssssssssssssssss",
+            "ssssssssfmmmmmmmmmmmmmmmmmmmmfssssssssssssssssssssssssssssssssssssssssssssssssss",
+            "ssssssssfmmmmmmmmmmmmmmmmmmmmfssssssssssssssssssssssssssssssssssssssssssssssssss",
+            "ssssssssfhhhfffffffffffffffffffffffffffffffffsssffffffffffffffffffffffffssssssss",
+            "ssssssssfmmmfmmmmmmmmmmmmmmmmmmmmmmmmmmmmeemfsssfmmmmmmmmmmmmmmmmmmmmmmfssssssss",
+            "ssssssssfmmmfffffffffffffffffffffffffffffffffsssfmmmmmmmmmmmmmmmmmmmmmmfssssssss",
+            "ssssssssfmmmmmssssssssssssssssssssssssssssssssssfmmmmmmmmmmmmmmmmmmmmmmfssssssss",
+            "ssssssssfmmmmmmmmmmmmmmmmmmmmfssssssssssssssssssfmmmmmmmmmmmmmmmmmmmmmmfssssssss",
+            "ssssssssfmmmmmmmmmmmmmmmmmmmmfssssssssssssssssssfmmmmmmmmmmmmmhhmmmmmmmfssssssss",
+            "ssssssssfmmmmmmmmmmmmmmmmmmmmfssssssssssssssssssfmmmmmmmmmmmmmmmmmmmmmmfssssssss",
+            "ssssssssffffffffffffffffffffffssssssssssssssssssfmmmmmmmmmmmmmmmmmmmmmmfssssssss",
+            "ssssssssssssssssssssssssssssssssssssssssssssssssfmmmmmmmmmmmmmmmmmmmmmmfssssssss",
+            "ssssssssssssssssssssssssssssssssssssssssssssssssffffffffffffffffffffffffssssssss",
+            "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+            "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+            "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+            "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+        },
+        e2e::QUILLFIN_COLOURS};
+    EXPECT_TRUE(e2e::screen_is(e2e::headless_screen(), moved));
     hl::key(13);
   });
-  // The main menu's date entry: the status line shows the new date.
+  // The main menu's date entry: the status line shows the new date, and
+  // the dialog's windows are gone.
   EXPECT_TRUE(shell::main_menu_dispatch(1, choices_));
   EXPECT_TRUE(script_done());
-  EXPECT_NE(hl::row_text(2).find("June 16, 1994"), std::string::npos);
-  // The dialog's windows are gone.
-  EXPECT_EQ(hl::row_text(12, 41, 2), "  ");
-  EXPECT_EQ(hl::attr_at(12, 41), 0x07);
+  const e2e::ExpectedScreen closed{
+      {
+          "                                                                                ",
+          "                ╒═════════════════════════════════════════════╕                 ",
+          "                │ ► Predictions for Pierre on June 16, 1994 ◄ │                 ",
+          "                ╘═════════════════════════════════════════════╛                 ",
+          "                            ╒══════════════════════╕                            ",
+          "                            │ Hughes, South Dakota │                            ",
+          "                            ╘══════════════════════╛                            ",
+          "                                                                                ",
+          "                                                                                ",
+          "                                                                                ",
+          "                                                                                ",
+          "                                                                                ",
+          "                                                                                ",
+          "                                                                                ",
+          "                                                                                ",
+          "                                                                                ",
+          "                                                                                ",
+          "                                                                                ",
+          "              ╒══════════════════════════════════════════════════╕              ",
+          "              │ ► Printer output styled for Epson MX-80 » LPT1 ◄ │              ",
+          "              ╘══════════════════════════════════════════════════╛              ",
+          "                  ╒══════════════════════════════════════════╕                  ",
+          "  Version:        │ Located 44°22' N, 100°21' W; Time Zone 6 │        Release:  ",
+          "  South Dakota    ╘══════════════════════════════════════════╛          'H'     ",
+          "                                                                                ",
+      },
+      {
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "sbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbs",
+          "sbbbbbbbbbbbbbbbbeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeebbbbbbbbbbbbbbbbbs",
+          "sbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbs",
+          "sbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbs",
+          "sbbbbbbbbbbbbbbbbbbbbbbbbbbbbeeeeeeeeeeeeeeeeeeeeeebbbbbbbbbbbbbbbbbbbbbbbbbbbbs",
+          "sbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbs",
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "sbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbs",
+          "sbbbbbbbbbbbbbbeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeebbbbbbbbbbbbbbs",
+          "sbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbs",
+          "sbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbs",
+          "sbbbbbbbbbbbbbbbbbbeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeebbbbbbbbbbbbbbbbbbs",
+          "sbwwwwwwwwwwwwbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbwwwbbbbs",
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+      },
+      e2e::QUILLFIN_COLOURS};
+  EXPECT_TRUE(e2e::screen_is(e2e::headless_screen(), closed));
 }
 
 TEST_F(DateDialog, RejectedEntryCaptionThenSingleLineFrame) {
@@ -198,9 +357,63 @@ TEST_F(DateDialog, MonthMenuAfterEscInTheDayField) {
   then([] { hl::key(27); });
   then([] {
     // Back in the month menu, which now waits on June.
-    EXPECT_EQ(hl::row_text(11, 9, 12), " F. June    ");
-    EXPECT_EQ(hl::attr_at(11, 9), 0x4E);
-    EXPECT_EQ(hl::attr_at(10, 9), 0x70);
+    const e2e::ExpectedScreen month_menu{
+        {
+            "                                                                                ",
+            "                                                                                ",
+            "                                                                                ",
+            "                                                                                ",
+            "                                                                                ",
+            "        ╓────╢ Month ? ╟─────╖                                                  ",
+            "        ║ A. January         ║                                                  ",
+            "        ║ B. February        ║                                                  ",
+            "        ║ C. March           ║                                                  ",
+            "        ║ D. April           ║                                                  ",
+            "        ║ E. May             ║                                                  ",
+            "        ║ F. June            ║                                                  ",
+            "        ║ G. July            ║                                                  ",
+            "        ║ H. August          ║                                                  ",
+            "        ║ I. September       ║                                                  ",
+            "        ║ J. October         ║                                                  ",
+            "        ║ K. November        ║                                                  ",
+            "        ║ L. December        ║                                                  ",
+            "        ╙────────────────────╜                                                  ",
+            "                                                                                ",
+            "                                                                                ",
+            "                                                                                ",
+            "                                                                                ",
+            "                                                                                ",
+            "                                                                                ",
+        },
+        {
+            "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+            "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+            "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+            "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+            "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+            "ssssssssffffffffffffffffffffffssssssssssssssssssssssssssssssssssssssssssssssssss",
+            "ssssssssfmmmmmmmmmmmmmmmmmmmmfssssssssssssssssssssssssssssssssssssssssssssssssss",
+            "ssssssssfmmmmmmmmmmmmmmmmmmmmfssssssssssssssssssssssssssssssssssssssssssssssssss",
+            "ssssssssfmmmmmmmmmmmmmmmmmmmmfssssssssssssssssssssssssssssssssssssssssssssssssss",
+            "ssssssssfmmmmmmmmmmmmmmmmmmmmfssssssssssssssssssssssssssssssssssssssssssssssssss",
+            "ssssssssfmmmmmmmmmmmmmmmmmmmmfssssssssssssssssssssssssssssssssssssssssssssssssss",
+            "ssssssssfhhhhhhhhhhhhhhhhhhhhfssssssssssssssssssssssssssssssssssssssssssssssssss",
+            "ssssssssfmmmmmmmmmmmmmmmmmmmmfssssssssssssssssssssssssssssssssssssssssssssssssss",
+            "ssssssssfmmmmmmmmmmmmmmmmmmmmfssssssssssssssssssssssssssssssssssssssssssssssssss",
+            "ssssssssfmmmmmmmmmmmmmmmmmmmmfssssssssssssssssssssssssssssssssssssssssssssssssss",
+            "ssssssssfmmmmmmmmmmmmmmmmmmmmfssssssssssssssssssssssssssssssssssssssssssssssssss",
+            "ssssssssfmmmmmmmmmmmmmmmmmmmmfssssssssssssssssssssssssssssssssssssssssssssssssss",
+            "ssssssssfmmmmmmmmmmmmmmmmmmmmfssssssssssssssssssssssssssssssssssssssssssssssssss",
+            "ssssssssffffffffffffffffffffffssssssssssssssssssssssssssssssssssssssssssssssssss",
+            "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+            "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+            "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+            "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+            "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+            "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+        },
+        e2e::QUILLFIN_COLOURS};
+    EXPECT_TRUE(e2e::screen_is(e2e::headless_screen(), month_menu));
     hl::ext(80);
     hl::key(13);
   });
