@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "fixture.h"
+#include "screen_compare.h"
 
 namespace {
 
@@ -294,16 +295,127 @@ TEST_F(Windows, RulesAndReframing) {
   const int w = window_open(2, 4, 8, 14, 3);
   text_colors(0x07, 0x07);
   window_rule(w, 2);
-  EXPECT_EQ(hl::row_text(5, 4, 11), "\xCC" + std::string(9, '\xCD') + "\xB9");
-  EXPECT_EQ(hl::attr_at(5, 4), 0x1E);
+  // The rule in the frame's attribute, tees at both ends.
+  const e2e::ExpectedScreen ruled{
+      {
+          "                                                                                ",
+          "                                                                                ",
+          "    ╔═════════╗                                                                 ",
+          "    ║         ║                                                                 ",
+          "    ║         ║                                                                 ",
+          "    ╠═════════╣                                                                 ",
+          "    ║         ║                                                                 ",
+          "    ║         ║                                                                 ",
+          "    ╚═════════╝                                                                 ",
+          "                                                                                ",
+          "                                                                                ",
+          "                                                                                ",
+          "                                                                                ",
+          "                                                                                ",
+          "                                                                                ",
+          "                                                                                ",
+          "                                                                                ",
+          "                                                                                ",
+          "                                                                                ",
+          "                                                                                ",
+          "                                                                                ",
+          "                                                                                ",
+          "                                                                                ",
+          "                                                                                ",
+          "                                                                                ",
+      },
+      {
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssbbbbbbbbbbbsssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssbwwwwwwwwwbsssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssbwwwwwwwwwbsssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssbbbbbbbbbbbsssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssbwwwwwwwwwbsssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssbwwwwwwwwwbsssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssbbbbbbbbbbbsssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+      },
+      e2e::QUILLFIN_COLOURS};
+  EXPECT_TRUE(e2e::screen_is(e2e::headless_screen(), ruled));
   EXPECT_EQ(attr_frame, 0x07) << "the current frame attribute is kept";
+
   window_caption(w, "cap", 1);
   EXPECT_EQ(window_reframe(w, 1), 1);
   EXPECT_EQ(window_get(w)->style, 1);
-  EXPECT_EQ(hl::row_text(2, 4, 11), "\xDA" + std::string(9, '\xC4') + "\xBF");
-  EXPECT_EQ(hl::row_text(8, 4, 11), "\xC0" + std::string(9, '\xC4') + "\xD9") << "the caption goes";
-  EXPECT_EQ(hl::row_text(5, 4, 1), "\xB3") << "the rule's tee goes too";
-  EXPECT_EQ(hl::attr_at(2, 4), 0x1E);
+  // Single-line now: the caption goes, and the rule's tees too.
+  const e2e::ExpectedScreen reframed{
+      {
+          "                                                                                ",
+          "                                                                                ",
+          "    ┌─────────┐                                                                 ",
+          "    │         │                                                                 ",
+          "    │         │                                                                 ",
+          "    │═════════│                                                                 ",
+          "    │         │                                                                 ",
+          "    │         │                                                                 ",
+          "    └─────────┘                                                                 ",
+          "                                                                                ",
+          "                                                                                ",
+          "                                                                                ",
+          "                                                                                ",
+          "                                                                                ",
+          "                                                                                ",
+          "                                                                                ",
+          "                                                                                ",
+          "                                                                                ",
+          "                                                                                ",
+          "                                                                                ",
+          "                                                                                ",
+          "                                                                                ",
+          "                                                                                ",
+          "                                                                                ",
+          "                                                                                ",
+      },
+      {
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssbbbbbbbbbbbsssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssbwwwwwwwwwbsssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssbwwwwwwwwwbsssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssbbbbbbbbbbbsssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssbwwwwwwwwwbsssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssbwwwwwwwwwbsssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssbbbbbbbbbbbsssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+      },
+      e2e::QUILLFIN_COLOURS};
+  EXPECT_TRUE(e2e::screen_is(e2e::headless_screen(), reframed));
   const int plain = window_open(10, 4, 12, 14, 0);
   EXPECT_EQ(window_reframe(plain, 1), -1);
   EXPECT_EQ(window_get(plain)->style, 0);
