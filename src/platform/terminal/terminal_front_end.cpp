@@ -15,6 +15,8 @@
 #include <exception>
 #include <utility>
 
+#include "platform/terminal/escape/escape_writer.h"
+
 namespace platform::terminal {
 namespace {
 
@@ -169,7 +171,7 @@ void TerminalFrontEnd::present() {
     if (!showing_graphics_) {
       showing_graphics_ = true;
       graphics_view_.invalidate();
-      frame_ += "\x1b[?25l";
+      append_cursor_shown(false, frame_);
     }
     graphics_view_.render(graphics(), caps_, frame_);
     // The picture covers the text screen: it is drawn afresh when it returns.

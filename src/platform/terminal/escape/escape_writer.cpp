@@ -119,6 +119,18 @@ void append_move_right(int n, std::string& out) {
   out += 'C';
 }
 
+void append_cursor_shown(bool shown, std::string& out) { out += shown ? "\x1b[?25h" : "\x1b[?25l"; }
+
+void append_cursor_style(int style, std::string& out) {
+  out += "\x1b[";
+  append_int(style, out);
+  out += " q";
+}
+
+void append_default_colours(std::string& out) { out += "\x1b[0m"; }
+
+void append_clear_screen(std::string& out) { out += "\x1b[2J"; }
+
 int ansi_colour(int pc) { return ANSI_COLOUR[static_cast<std::size_t>(pc & 15)]; }
 
 void append_colours(int fg, int bg, ColourDepth depth, std::string& out) {

@@ -17,6 +17,14 @@ void append_utf8(char32_t c, std::string& out);
 void append_move_to(int row, int col, std::string& out);
 // CUF: n cells to the right (n at least 1).
 void append_move_right(int n, std::string& out);
+// The cursor shown or hidden (DECTCEM), and its style (DECSCUSR: 1 a
+// blinking block, 3 a blinking underline, 0 the terminal's default).
+void append_cursor_shown(bool shown, std::string& out);
+void append_cursor_style(int style, std::string& out);
+// The colours back to the terminal's own (SGR 0), and the whole screen
+// cleared in them (ED 2).
+void append_default_colours(std::string& out);
+void append_clear_screen(std::string& out);
 
 // The ANSI colour (0-15) a terminal with 8 or 16 colours of its own palette
 // shows for a PC colour: the nearest in hue, brown as red rather than the

@@ -371,9 +371,9 @@ void PixelView::State::render(const GraphicsScreen& s, const TerminalCaps& caps,
 
   if (full) {
     forget_kitty_images(out);
-    out += "\x1b[0m";
+    append_default_colours(out);
     append_colours(0, 0, caps.depth, out);
-    out += "\x1b[2J";
+    append_clear_screen(out);
   }
   // Rectangles of changed cells; for kitty whole tiles at first, then the
   // part of each tile around its changed cells.
@@ -417,7 +417,7 @@ void PixelView::State::render(const GraphicsScreen& s, const TerminalCaps& caps,
     fg = cell.fg, bg = cell.bg;
     append_utf8(cell.glyph, out);
   }
-  if (out.size() > start) out += "\x1b[0m";
+  if (out.size() > start) append_default_colours(out);
 
   shown.swap(next.pixels);
   for (std::size_t i = 0; i < text_cells; ++i) texts.update(i, now[i]);

@@ -390,7 +390,7 @@ void SymbolView::State::send_changes(const std::vector<Cell>& frame, const Termi
     append_utf8(cell.glyph, out);
     at = (i + 1) % cols == 0 ? -1 : i + 1;  // no wrap is assumed past the last column
   }
-  if (fg != -1) out += "\x1b[0m";
+  if (fg != -1) append_default_colours(out);
   shown.drawn();
 }
 

@@ -76,7 +76,9 @@ void ScreenRenderer::show_too_small(int rows, int cols, std::string& out) {
     line += word.substr(0, static_cast<std::size_t>(std::max(cols, 1)));
   }
   if (!line.empty()) lines.push_back(line);
-  out += "\x1b[?25l\x1b[0m\x1b[2J";
+  append_cursor_shown(false, out);
+  append_default_colours(out);
+  append_clear_screen(out);
   cursor_on_ = 0;
   pen_ = -1;
   int top = std::max(0, (rows - static_cast<int>(lines.size())) / 2);
@@ -105,7 +107,8 @@ void ScreenRenderer::render(const std::uint8_t* video, const CursorState& cursor
   shown_.resize(TEXT_ROWS, TEXT_COLS);
   const bool full = !shown_.valid();
   if (full) {
-    out += "\x1b[0m\x1b[2J";
+    append_default_colours(out);
+    append_clear_screen(out);
     pen_ = -1;
     at_row_ = at_col_ = -1;
   }
@@ -130,7 +133,7 @@ void ScreenRenderer::render(const std::uint8_t* video, const CursorState& cursor
       }
       if (cursor_on_ != 0) {
         // Hide the cursor while cells change under it.
-        out += "\x1b[?25l";
+        append_cursor_shown(false, out);
         cursor_on_ = 0;
       }
       move_to(r, c, out);
@@ -153,17 +156,15 @@ void ScreenRenderer::render(const std::uint8_t* video, const CursorState& cursor
       move_to(cursor.row, cursor.col, out);
     }
     if (style != cursor_style_) {
-      out += "\x1b[";
-      append_int(style, out);
-      out += " q";
+      append_cursor_style(style, out);
       cursor_style_ = style;
     }
     if (cursor_on_ != 1) {
-      out += "\x1b[?25h";
+      append_cursor_shown(true, out);
       cursor_on_ = 1;
     }
   } else if (cursor_on_ != 0) {
-    out += "\x1b[?25l";
+    append_cursor_shown(false, out);
     cursor_on_ = 0;
   }
 }
