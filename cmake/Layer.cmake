@@ -3,12 +3,12 @@ if(CMAKE_SCRIPT_MODE_FILE)
 endif()
 
 # The layers and, for each, the layers below it that it may use: one way only.
-# A library quillfin_NAME is layer NAME; its source folder is src/NAME (the
-# front ends: src/platform/NAME). The program entries in src/app may use
+# A library quillfin_NAME is layer NAME; its source folder is src/NAME, or
+# a folder NAME inside another layer's (the front ends: src/platform/NAME). The program entries in src/app may use
 # every layer. quillfin_layer() refuses a DEPS entry that is not in the list
 # (the configure step stops), and the test layers.includes refuses an
 # #include "layer/..." of a layer that is not.
-set(QUILLFIN_LAYERS platform terminal window astro screen bgi selection print places profile chart shell)
+set(QUILLFIN_LAYERS platform terminal window astro screen bgi selection print printer_menus places place_dialogs profile chart shell)
 set(QUILLFIN_LAYER_USES_platform "")
 set(QUILLFIN_LAYER_USES_terminal platform)
 set(QUILLFIN_LAYER_USES_window platform)
@@ -16,19 +16,24 @@ set(QUILLFIN_LAYER_USES_astro "")      # the standard library only
 set(QUILLFIN_LAYER_USES_screen platform)
 set(QUILLFIN_LAYER_USES_bgi platform)
 set(QUILLFIN_LAYER_USES_selection "")  # plain values: the standard library only
-set(QUILLFIN_LAYER_USES_print selection screen platform)
-set(QUILLFIN_LAYER_USES_places selection screen platform)
+set(QUILLFIN_LAYER_USES_print selection platform)
+set(QUILLFIN_LAYER_USES_printer_menus print selection screen platform)
+set(QUILLFIN_LAYER_USES_places selection platform)
+set(QUILLFIN_LAYER_USES_place_dialogs places selection screen platform)
 set(QUILLFIN_LAYER_USES_profile places print selection screen platform)
 set(QUILLFIN_LAYER_USES_chart print selection astro screen bgi platform)
-set(QUILLFIN_LAYER_USES_shell chart profile print places selection astro screen bgi platform)
+set(QUILLFIN_LAYER_USES_shell chart profile printer_menus print place_dialogs places selection astro screen bgi platform)
 
 # A layer's source folder below src/: its name, but the front ends' are in
-# platform/.
+# platform/, the printer menus' in print/ and the location dialogs' in
+# places/.
 foreach(layer ${QUILLFIN_LAYERS})
   set(QUILLFIN_LAYER_FOLDER_${layer} ${layer})
 endforeach()
 set(QUILLFIN_LAYER_FOLDER_terminal platform/terminal)
 set(QUILLFIN_LAYER_FOLDER_window platform/window)
+set(QUILLFIN_LAYER_FOLDER_printer_menus print/printer_menus)
+set(QUILLFIN_LAYER_FOLDER_place_dialogs places/place_dialogs)
 
 # Stops the configure step when layer names a library of a layer it may not
 # use (one above it, beside it, or itself), or is not in the list at all.

@@ -4,8 +4,9 @@
 Usage: check_layers.py SRC_DIR LAYER=USED,USED,... [LAYER=...]
 
 The table comes from cmake/Layer.cmake (the build passes it). A file under
-SRC_DIR/NAME belongs to layer NAME, one under SRC_DIR/platform/NAME to the
-front end NAME when NAME is a layer of the table. An #include "DIR/..." names
+SRC_DIR/NAME belongs to layer NAME, one under SRC_DIR/OTHER/NAME to layer
+NAME when NAME is a layer of the table (the front ends in platform/, the
+printer menus in print/, the location dialogs in places/). An #include "DIR/..." names
 layer DIR (or the front end DIR/NAME in the same way), as does an
 #include <DIR/...>, which the include path lets reach the same header; it
 is allowed in its own layer and in the layers that may use it. SRC_DIR/app may include every
@@ -29,7 +30,7 @@ def layer_of(parts, layers):
     """The layer a path (as its parts, from the source folder) belongs to."""
     if not parts or parts[0] not in layers and parts[0] != "app":
         return None
-    if parts[0] == "platform" and len(parts) > 2 and parts[1] in layers:
+    if len(parts) > 2 and parts[1] in layers:
         return parts[1]
     return parts[0]
 

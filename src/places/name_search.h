@@ -8,8 +8,6 @@
 #include <string_view>
 #include <vector>
 
-#include "places/places_db.h"
-#include "selection/selection.h"
 
 namespace places {
 
@@ -42,11 +40,5 @@ SearchResult search_places(std::string_view typed);
 
 // "Pierre, Hughes": a match as its menu item.
 std::string search_match_item(const SearchMatch& match);
-
-// The main menu's name search: asks for a name, lists the matches with
-// their areas, and makes the chosen one the selection (Esc changes nothing).
-// True when a place was chosen (the main screen's status lines then need
-// drawing again).
-bool name_search(selection::Selection& s, const SpecialPlaces& special);
 
 }  // namespace places

@@ -3,11 +3,11 @@
 #include <span>
 
 #include "chart/graphics_mode.h"
-#include "places/location_menus.h"
-#include "places/name_search.h"
-#include "places/special_places_editor.h"
+#include "places/place_dialogs/location_menus.h"
+#include "places/place_dialogs/name_search_dialog.h"
+#include "places/place_dialogs/special_places_editor.h"
 #include "platform/pc.h"
-#include "print/printer_menus.h"
+#include "print/printer_menus/printer_menus.h"
 #include "screen/keyboard.h"
 #include "screen/menu.h"
 #include "screen/video.h"

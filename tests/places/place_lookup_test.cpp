@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "places/location_menus.h"
+#include "places/places_db.h"
 #include "places/places_db.h"
 
 namespace places {

@@ -3,5 +3,4 @@
 // those of the layers below it are found.
 #include "places/places_db.h"
 #include "platform/pc.h"
-#include "screen/windows.h"
 #include "selection/selection.h"

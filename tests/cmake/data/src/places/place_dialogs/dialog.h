@@ -1,5 +1,5 @@
-// A places header that reaches up into the shell, and a front-end header the
-// places may not use either, also in angle brackets; its other includes,
+// A location dialog's header that reaches up into the shell, and a front-end header the
+// dialogs may not use either, also in angle brackets; its other includes,
 // system headers among them, are allowed.
 #pragma once
 

@@ -1,4 +1,4 @@
-#include "print/printer_menus.h"
+#include "print/printer_menus/printer_menus.h"
 
 #include <algorithm>
 #include <array>

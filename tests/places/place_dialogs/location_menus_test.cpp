@@ -1,4 +1,4 @@
-#include "places/location_menus.h"
+#include "places/place_dialogs/location_menus.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The printer and port menus on the headless PC, the parallel port check,
 // and printing the graphics screen.
 #include "print/output_port.h"
-#include "print/printer_menus.h"
+#include "print/printer_menus/printer_menus.h"
 #include "print/screen_print.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +16,7 @@
 #include "platform/printer_port.h"
 #include "print/printer_description.h"
 #include "print/raster_dump.h"
-#include "print_fixture.h"
+#include "print/print_fixture.h"
 #include "screen/menu.h"
 #include "screen/video.h"
 #include "screen_compare.h"

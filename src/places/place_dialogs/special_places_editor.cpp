@@ -1,4 +1,4 @@
-#include "places/special_places_editor.h"
+#include "places/place_dialogs/special_places_editor.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "places/special_places_editor.h"
+#include "places/place_dialogs/special_places_editor.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "places/location_menus.h"
+#include "places/place_dialogs/location_menus.h"
 #include "places/places_db.h"
 #include "platform/headless/headless.h"
 #include "screen/menu.h"
