@@ -112,11 +112,14 @@ ProbeEnvironment probe_environment(char** envp, bool utf8_locale) {
   env.colorterm = text("COLORTERM");
   env.multiplexer = set(variable(envp, "TMUX")) || set(variable(envp, "STY")) ||
                     env.term.starts_with("screen") || env.term.starts_with("tmux");
-  if (const char* xterm = variable(envp, "XTERM_VERSION"); set(xterm)) {
+  // A terminal's variables live on in the programs started from it, other
+  // terminals among them: they count where TERM is still the one that
+  // terminal sets.
+  if (const char* xterm = variable(envp, "XTERM_VERSION"); set(xterm) && env.term.starts_with("xterm")) {
     env.terminal = xterm;
-  } else if (set(variable(envp, "KITTY_WINDOW_ID"))) {
+  } else if (set(variable(envp, "KITTY_WINDOW_ID")) && env.term == "xterm-kitty") {
     env.terminal = "kitty";
-  } else if (set(variable(envp, "MLTERM"))) {
+  } else if (set(variable(envp, "MLTERM")) && env.term.starts_with("mlterm")) {
     env.terminal = "mlterm";
   }
   // No query reveals iTerm2 images: iTerm2 names itself in the environment.

@@ -119,6 +119,8 @@ TEST(Probe, FindsTheColoursTheTerminalReallyShows) {
       {"xterm by its environment", {"TERM=xterm", "XTERM_VERSION=XTerm(379)"}, "", ColourDepth::TrueColour},
       {"an xterm before direct colour", {"TERM=xterm"}, "\x1bP>|XTerm(330)\x1b\\", ColourDepth::Colours256},
       {"mlterm", {"TERM=mlterm", "MLTERM=3.9.0"}, "", ColourDepth::Colours256},
+      // rxvt started from an xterm keeps its XTERM_VERSION, and has no direct colour.
+      {"another terminal started from xterm", {"TERM=rxvt", "XTERM_VERSION=XTerm(379)"}, "", ColourDepth::Colours8},
       {"mlterm by XTGETTCAP", {"TERM=mlterm"}, "\x1bP1+r636f6c6f7273=323536\x1b\\\x1bP0+r\x1b\\", ColourDepth::Colours256},
       {"kitty", {"TERM=xterm-kitty", "COLORTERM=truecolor"}, "\x1bP>|kitty(0.26.5)\x1b\\", ColourDepth::TrueColour},
       {"a terminal that says nothing", {"TERM=xterm"}, "\x1b[?1;2c", ColourDepth::Colours8},
