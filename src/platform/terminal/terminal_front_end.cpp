@@ -15,7 +15,6 @@
 #include <exception>
 #include <utility>
 
-#include "platform/terminal/escape/escape_writer.h"
 
 namespace platform::terminal {
 namespace {
@@ -92,7 +91,7 @@ bool TerminalFrontEnd::open(std::string& error, int in_fd, int out_fd) {
   probe_ = std::make_unique<Probe>(probe_environment(environ, locale_writes_utf8()));
   mouse_ = probe_->mouse();
   caps_ = probe_->caps();
-  renderer_.set_depth(caps_.depth);
+  presenter_.set_depth(caps_.depth);
   input_ = InputParser();
 
   if (!tty_.take(in_fd, out_fd, error)) return false;
@@ -127,7 +126,7 @@ bool TerminalFrontEnd::open(std::string& error, int in_fd, int out_fd) {
   learn_caps(&warning);
   if (!warning.empty()) std::fprintf(stderr, "quillfin: %s\n", warning.c_str());
   if (probe_->meta_escape_off()) tty_.turn_on_meta_escape();
-  renderer_.invalidate();
+  presenter_.invalidate();
   last_present_ms_ = now_ms();  // start-up is not a computation to show the progress of
   return true;
 }
@@ -140,10 +139,6 @@ void TerminalFrontEnd::close() {
   if (&front_end() == this) set_front_end(nullptr);
 }
 
-bool TerminalFrontEnd::screen_hidden() const {
-  return caps_.rows < TEXT_ROWS || caps_.cols < TEXT_COLS;
-}
-
 void TerminalFrontEnd::update_size() {
   winsize ws{};
   if (::ioctl(tty_.out(), TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
@@ -153,11 +148,7 @@ void TerminalFrontEnd::update_size() {
 
 void TerminalFrontEnd::learn_caps(std::string* warning) {
   caps_ = probe_->caps(warning);
-  if (caps_.depth != renderer_.depth()) renderer_.set_depth(caps_.depth);
-}
-
-TextOrigin TerminalFrontEnd::mouse_origin() const {
-  return showing_graphics_ ? TextOrigin{} : text_screen_origin(caps_.rows, caps_.cols);
+  presenter_.set_depth(caps_.depth);
 }
 
 void TerminalFrontEnd::write_out(const std::string& bytes) { tty_.write(bytes); }
@@ -165,29 +156,11 @@ void TerminalFrontEnd::write_out(const std::string& bytes) { tty_.write(bytes); 
 void TerminalFrontEnd::present() {
   if (!open_) return;
   frame_.clear();
-  // Too small a terminal shows the size message over the chart as over the
-  // menus; the chart comes back whole when it grows.
-  if (graphics().active && !screen_hidden()) {
-    if (!showing_graphics_) {
-      showing_graphics_ = true;
-      graphics_view_.invalidate();
-      append_cursor_shown(false, frame_);
-    }
-    graphics_view_.render(graphics(), caps_, frame_);
-    // The picture covers the text screen: it is drawn afresh when it returns.
-    renderer_.invalidate();
-  } else {
-    if (showing_graphics_) {
-      graphics_view_.leave(frame_);
-      graphics_view_.invalidate();
-    }
-    showing_graphics_ = false;
-    CursorState cursor;
-    bios_get_cursor(cursor.row, cursor.col);
-    bios_get_cursor_shape(cursor.start, cursor.end);
-    cursor.visible = cursor_visible();
-    renderer_.render(video_memory(), cursor, caps_.rows, caps_.cols, frame_);
-  }
+  CursorState cursor;
+  bios_get_cursor(cursor.row, cursor.col);
+  bios_get_cursor_shape(cursor.start, cursor.end);
+  cursor.visible = cursor_visible();
+  presenter_.frame(graphics(), video_memory(), cursor, caps_, frame_);
   write_out(frame_);
   last_present_ms_ = now_ms();
 }
@@ -200,8 +173,7 @@ void TerminalFrontEnd::handle_wakeups() {
     // largest image) is asked again; the answers redraw the picture.
     write_out(probe_->questions_after_resize());
     update_size();
-    renderer_.invalidate();
-    graphics_view_.invalidate();
+    presenter_.invalidate();
     present();
   }
 }
@@ -257,7 +229,7 @@ bool TerminalFrontEnd::read_input(int timeout_ms) {
   // While only the size message shows, keys and the mouse would act on a
   // screen nobody sees: they are dropped (the terminal's answers still
   // count), all but the key the message names to quit.
-  if (!screen_hidden()) deliver(events, mouse_origin(), got);
+  if (!ScreenPresenter::too_small(caps_)) deliver(events, presenter_.mouse_origin(caps_), got);
   else if (asks_to_quit(events)) quit_from_size_message();
   if (got_answers_ != probe_->changes()) {
     // A late answer to the start-up questions, or the sixel area after a
@@ -265,8 +237,8 @@ bool TerminalFrontEnd::read_input(int timeout_ms) {
     got_answers_ = probe_->changes();
     const TerminalCaps before = caps_;
     learn_caps(nullptr);
-    if (showing_graphics_ && !(before == caps_)) {
-      graphics_view_.invalidate();
+    if (presenter_.showing_graphics() && !(before == caps_)) {
+      presenter_.caps_changed();
       present();
     }
   }

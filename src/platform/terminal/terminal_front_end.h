@@ -3,7 +3,7 @@
 // into DOS key codes and mouse driver events, the bell for the speaker. It
 // wires the rooms together: the tty (taking the terminal and giving it back
 // as it was, signals), the probe (what the terminal can show), the input
-// parser, the screen renderer and the graphics view.
+// parser, and the presenter of the text and graphics screens.
 #pragma once
 
 #include <functional>
@@ -13,10 +13,9 @@
 #include <string>
 
 #include "platform/pc.h"
-#include "platform/terminal/pictures/graphics_view.h"
 #include "platform/terminal/input/input_parser.h"
+#include "platform/terminal/presenter/screen_presenter.h"
 #include "platform/terminal/probe/probe.h"
-#include "platform/terminal/text_screen/screen_renderer.h"
 #include "platform/terminal/tty/tty.h"
 
 namespace platform::terminal {
@@ -42,7 +41,7 @@ class TerminalFrontEnd : public FrontEnd {
   void poll(int timeout_ms) override;
   void beep(int frequency, int duration_ms) override;
   bool has_mouse() const override { return mouse_; }
-  int video_mode() const override { return renderer_.depth() == ColourDepth::Mono ? 7 : 3; }
+  int video_mode() const override { return presenter_.depth() == ColourDepth::Mono ? 7 : 3; }
   void sleep_ms(int ms) override;
 
   const TerminalCaps& caps() const { return caps_; }
@@ -51,10 +50,7 @@ class TerminalFrontEnd : public FrontEnd {
   bool read_input(int timeout_ms);  // true when input reached the machine
   void handle_wakeups();
   void update_size();
-  // Only the message that the terminal is too small shows.
-  bool screen_hidden() const;
   [[noreturn]] void quit_from_size_message();
-  TextOrigin mouse_origin() const;  // where the text screen stands, for mouse positions
   // What the terminal can show from the probe's findings so far.
   void learn_caps(std::string* warning);
   void write_out(const std::string& bytes);
@@ -65,9 +61,7 @@ class TerminalFrontEnd : public FrontEnd {
   Tty tty_;
   bool mouse_ = false;
   TerminalCaps caps_;
-  ScreenRenderer renderer_;
-  GraphicsView graphics_view_;
-  bool showing_graphics_ = false;
+  ScreenPresenter presenter_;
   std::unique_ptr<Probe> probe_;
   int got_answers_ = 0;
   InputParser input_;
