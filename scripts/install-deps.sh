@@ -12,7 +12,7 @@ packages=(
   build-essential cmake pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libvterm-dev libncurses-dev
-  libglib2.0-dev libsixel-dev libpng-dev
+  libglib2.0-dev libsixel-dev libpng-dev libgeonames-dev tzdata
   nlohmann-json3-dev libcli11-dev
   libsdl2-dev
   hershey-fonts-data console-setup-linux

@@ -108,9 +108,11 @@ bool us_daylight_time(std::int64_t stamp) {
   return stamp >= from && stamp < to;
 }
 
-std::tm local_time(std::int64_t stamp) {
-  const bool dst = us_daylight_time(stamp);
-  const std::int64_t t = stamp + (dst ? 3600 : 0);
+namespace {
+
+// The calendar fields of a local clock reading t (seconds since 1970 on the
+// clock's face).
+std::tm broken_down(std::int64_t t, bool dst) {
   const std::int64_t days = floor_div(t, 86400);
   const std::int64_t secs = t - days * 86400;
   const CivilDate d = civil_from_days(days);
@@ -125,6 +127,44 @@ std::tm local_time(std::int64_t stamp) {
   tm.tm_yday = static_cast<int>(days - days_from_civil(d.year, 1, 1));
   tm.tm_isdst = dst ? 1 : 0;
   return tm;
+}
+
+}  // namespace
+
+std::tm local_time(std::int64_t stamp) {
+  const bool dst = us_daylight_time(stamp);
+  return broken_down(stamp + (dst ? 3600 : 0), dst);
+}
+
+const ClockPeriod& period_at(const LocalClock& clock, std::int64_t stamp) {
+  const auto& p = clock.periods;
+  std::size_t lo = 0, hi = p.size();  // the last period that begins at or before stamp
+  while (hi - lo > 1) {
+    const std::size_t mid = (lo + hi) / 2;
+    if (p[mid].begins <= stamp) lo = mid;
+    else hi = mid;
+  }
+  return p[lo];
+}
+
+std::int64_t stamp_from_standard_time(const LocalClock& clock, int year, int month, int day,
+                                      int hour, int minute, int second) {
+  const std::int64_t face = stamp_from_standard_time(year, month, day, hour, minute, second);
+  if (!clock.follows_zone()) return face;
+  // The standard offset of the period the instant falls in; asked twice, as
+  // the first guess may lie on the other side of a change.
+  auto standard = [&](std::int64_t utc) {
+    const ClockPeriod& p = period_at(clock, utc);
+    return static_cast<std::int64_t>(p.offset_minutes - p.daylight_minutes) * 60;
+  };
+  const std::int64_t guess = face - standard(face);
+  return face - standard(guess);
+}
+
+std::tm local_time(const LocalClock& clock, std::int64_t stamp) {
+  if (!clock.follows_zone()) return local_time(stamp);
+  const ClockPeriod& p = period_at(clock, stamp);
+  return broken_down(stamp + static_cast<std::int64_t>(p.offset_minutes) * 60, p.daylight_minutes != 0);
 }
 
 }  // namespace astro

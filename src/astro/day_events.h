@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "astro/calendar.h"
 #include "astro/rise_set.h"
 
 namespace astro {
@@ -33,7 +34,11 @@ struct EventRequest {
   int day = 1;        // the selected date, day 1 of the chart
   int latitude = 0;   // degrees * 100 + minutes, north
   int longitude = 0;  // degrees * 100 + minutes, west positive
-  int time_zone = 0;  // whole hours behind Greenwich
+  int time_zone = 0;  // whole hours behind Greenwich (the program's own clock)
+  // The clock the times are told in. The program's own (no periods) applies
+  // the US daylight rule to time_zone; a zone's clock has its own offsets,
+  // of any minutes, and time_zone is not used.
+  LocalClock clock;
 };
 
 // The rise and set search's flags of each day (EventFlags of rise_set.h). A
@@ -60,11 +65,10 @@ struct EventDays {
   bool operator==(const EventDays&) const = default;
 };
 
-// Computes the four days. first_day_stamp is a time stamp of the program's
-// calendar (seconds since 1970 in local standard time, astro/calendar.h) that
-// falls within day 0; it only serves to ask whether daylight time is in
-// effect, one day after the other. The chart passes 16:00 standard time of
-// day 0. Cannot fail. A function of its arguments alone: calls on other
+// Computes the four days. first_day_stamp is a time stamp of the request's
+// clock (astro/calendar.h) that falls within day 0; it only serves to ask
+// whether daylight time is in effect (on a zone's clock: which offset), one
+// day after the other. The chart passes 16:00 standard time of day 0. Cannot fail. A function of its arguments alone: calls on other
 // threads at the same time do not disturb it.
 EventDays compute_day_events(const EventRequest& request, std::int64_t first_day_stamp);
 // The same, calling progress as the rise and set search goes; nothing when
@@ -77,7 +81,7 @@ std::optional<EventDays> compute_day_events(const EventRequest& request,
 double radians_of_coordinate(int value);
 
 // The stamp the chart passes: 16:00 local standard time of the day before
-// the request's date.
+// the request's date, on the request's clock.
 std::int64_t first_day_stamp_of(const EventRequest& request);
 
 }  // namespace astro

@@ -47,7 +47,7 @@ void chart_header(Chart& chart) {
   bgi::setlinestyle(bgi::SOLID_LINE, 0, bgi::NORM_WIDTH);
   bgi::rectangle(0, cga_layout(chart) ? 8 : 10, max_x, chart.screen_max_y);
 
-  chart.start = chart_start_stamp(r.year, r.month, r.day);
+  chart.start = chart_start_stamp(r.year, r.month, r.day, r.clock);
 
   set_text_style(bgi::TRIPLEX_FONT, bgi::HORIZ_DIR, l.title_size);
   cga_user_size(chart, 1, 1, 1, 4);
@@ -167,7 +167,8 @@ void sun_span_texts(const Chart& chart, const ColumnStep& step) {
 
 void column_walk(Chart& chart) {
   const ChartLayout& l = layout_of(chart);
-  const auto labels = day_labels(chart.request.year, chart.request.month, chart.request.day);
+  const ChartRequest& r = chart.request;
+  const auto labels = day_labels(r.year, r.month, r.day, r.clock);
   walk_chart(chart.days, chart.start, chart.curve, !chart.redraw_only, [&](const ColumnStep& step) {
     poll_break();
     const int x = step.x;
@@ -183,7 +184,7 @@ void column_walk(Chart& chart) {
       bgi::line(x, l.sun_band_top_y, x, l.sun_band_bottom_y);
     }
     if (step.sun_span_closed) sun_span_texts(chart, step);
-  });
+  }, r.clock);
 }
 
 void value_scale_draw(const Chart& chart) {

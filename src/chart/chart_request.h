@@ -23,6 +23,9 @@ struct ChartRequest {
   int latitude = 0;        // degrees * 100 + minutes, north
   int longitude = 0;       // degrees * 100 + minutes, west positive
   int time_zone = 0;       // whole hours behind Greenwich
+  // The clock the chart's times are told in (astro/calendar.h): none, the
+  // program's own with time_zone; or a zone's own.
+  astro::LocalClock clock;
   int year = selection::PREDICTION_YEAR;
   int month = 0;  // 0 = January
   int day = 1;    // the selected date

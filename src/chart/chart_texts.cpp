@@ -24,15 +24,16 @@ std::string column_time_label(int hour, int minute) {
   return buf;
 }
 
-std::array<std::string, CHART_DAYS> day_labels(int year, int month, int day) {
+std::array<std::string, CHART_DAYS> day_labels(int year, int month, int day,
+                                               const astro::LocalClock& clock) {
   static constexpr const char* WEEKDAYS[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
   static constexpr const char* MONTHS[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                            "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
   std::array<std::string, CHART_DAYS> labels;
   const std::int64_t noon =
-      astro::stamp_from_standard_time(year, month + 1, day, 12);
+      astro::stamp_from_standard_time(clock, year, month + 1, day, 12);
   for (int k = 1; k <= 2; ++k) {
-    const std::tm tm = astro::local_time(noon + 86400LL * (k - 1));
+    const std::tm tm = astro::local_time(clock, noon + 86400LL * (k - 1));
     char date[16], label[24];
     std::snprintf(date, sizeof date, "%s %s %02d", WEEKDAYS[tm.tm_wday], MONTHS[tm.tm_mon],
                   tm.tm_mday);

@@ -19,7 +19,8 @@ std::string column_time_label(int hour, int minute);
 
 // Labels drawn right of each midnight line, by chart day: [1] the selected
 // date, [2] the next day, as "am Sat Jan 01 pm"; [0] and [3] are empty.
-std::array<std::string, CHART_DAYS> day_labels(int year, int month, int day);
+std::array<std::string, CHART_DAYS> day_labels(int year, int month, int day,
+                                               const astro::LocalClock& clock = {});
 
 // "FULL and ", "NEW and ", then "nearest and " or "farthest and " for chart
 // day d (1 or 2) against its neighbours; empty when it is no extreme.

@@ -40,8 +40,9 @@ void add_sunrise_block(Curve& c, int s) { add_block(c, s - 5, SUN_BLOCK, 5.0, 0,
 
 }  // namespace
 
-std::int64_t chart_start_stamp(int year, int month, int day) {
+std::int64_t chart_start_stamp(int year, int month, int day, const astro::LocalClock& clock) {
   astro::EventRequest r;
+  r.clock = clock;
   r.year = year;
   r.month = month;
   r.day = day;
@@ -62,8 +63,8 @@ ChartDays compute_chart_days(const astro::EventRequest& r) {
   return chart_days_of(astro::compute_day_events(r, astro::first_day_stamp_of(r)));
 }
 
-std::tm column_clock(std::int64_t chart_start, int x) {
-  return astro::local_time(chart_start + static_cast<std::int64_t>(SECONDS_PER_COLUMN) * (x - 1));
+std::tm column_clock(std::int64_t chart_start, int x, const astro::LocalClock& clock) {
+  return astro::local_time(clock, chart_start + static_cast<std::int64_t>(SECONDS_PER_COLUMN) * (x - 1));
 }
 
 float day_base(const ChartDays& days, int k) {
@@ -157,10 +158,11 @@ void smooth_curve(Curve& curve, int curve_full_scale, const std::function<void()
 }
 
 void walk_chart(const ChartDays& days, std::int64_t chart_start, Curve& curve, bool add_blocks,
-                const std::function<void(const ColumnStep&)>& on_step) {
+                const std::function<void(const ColumnStep&)>& on_step,
+                const astro::LocalClock& clock) {
   ColumnWalk w = walk_begin(days, curve, add_blocks);
   for (int x = 1; x <= LAST_WALK_COLUMN; ++x) {
-    const std::tm tm = column_clock(chart_start, x);
+    const std::tm tm = column_clock(chart_start, x, clock);
     const ColumnStep step = walk_column(w, x, tm.tm_hour, tm.tm_min);
     if (on_step) on_step(step);
   }

@@ -31,15 +31,15 @@ struct ChartDay {
 using ChartDays = std::array<ChartDay, CHART_DAYS>;
 
 // 16:00 standard time of the day before the selected date (month 0..11):
-// the instant of column 1.
-std::int64_t chart_start_stamp(int year, int month, int day);
+// the instant of column 1, a stamp of the clock.
+std::int64_t chart_start_stamp(int year, int month, int day, const astro::LocalClock& clock = {});
 
 // Runs the astronomy engine for a place and date and returns its four days.
 ChartDays compute_chart_days(const astro::EventRequest& request);
 // The engine's four days as chart days.
 ChartDays chart_days_of(const astro::EventDays& found);
 // The local clock reading of column x (daylight time included).
-std::tm column_clock(std::int64_t chart_start, int x);
+std::tm column_clock(std::int64_t chart_start, int x, const astro::LocalClock& clock = {});
 
 float day_base(const ChartDays& days, int k);
 
@@ -79,7 +79,8 @@ void walk_end(ColumnWalk& walk);
 // Walks columns 1..638 in order, reading each column's clock, and hands every
 // step to on_step (when given). Span and day state start afresh.
 void walk_chart(const ChartDays& days, std::int64_t chart_start, Curve& curve, bool add_blocks,
-                const std::function<void(const ColumnStep&)>& on_step);
+                const std::function<void(const ColumnStep&)>& on_step,
+                const astro::LocalClock& clock = {});
 
 // Five smoothing passes over curve / 15, then scaling to pixels by the
 // layout's full scale. progress is called six times (before each pass and

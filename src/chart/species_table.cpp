@@ -59,8 +59,8 @@ std::array<RankedSpecies, SPECIES_COUNT> rank_species(int d) {
   return ranked;
 }
 
-int species_day_number(std::int64_t start) {
-  return column_clock(start, LAST_WALK_COLUMN).tm_yday + 2;
+int species_day_number(std::int64_t start, const astro::LocalClock& clock) {
+  return column_clock(start, LAST_WALK_COLUMN, clock).tm_yday + 2;
 }
 
 }  // namespace chart
@@ -71,7 +71,7 @@ void species_table_draw(const Chart& chart) {
   const ChartLayout& l = layout_of(chart);
   const int text_height = chart.text_height;
   const float value_scale = l.value_scale_x100 / 100.0f;
-  const auto ranked = rank_species(species_day_number(chart.start));
+  const auto ranked = rank_species(species_day_number(chart.start, chart.request.clock));
   const int tw = bgi::textwidth("Largemouth Bass");  // the longest name
   const float top = l.value_zero_y + 100 * value_scale;
 

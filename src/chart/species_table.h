@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "astro/calendar.h"
+
 namespace chart {
 
 constexpr int SPECIES_COUNT = 8;
@@ -40,7 +42,7 @@ std::array<RankedSpecies, SPECIES_COUNT> rank_species(int d);
 
 // The day number the table is evaluated for: the day of the year (0 = 1
 // January) of the chart's last column's clock, plus 2.
-int species_day_number(std::int64_t start);
+int species_day_number(std::int64_t start, const astro::LocalClock& clock = {});
 
 }  // namespace chart
 

@@ -3,6 +3,7 @@
 #include "chart/chart_drawing.h"
 #include "chart/graphics_mode.h"
 #include "platform/pc.h"
+#include "world_place.h"
 
 namespace report {
 
@@ -19,13 +20,24 @@ void add_picture_options(CLI::App& command, ChartOptions& options) {
                    "leave out the cursor line the interactive chart starts with");
 }
 
+namespace {
+
+// The longest name a special place can have.
+constexpr std::size_t CITY_TITLE_CHARACTERS = 20;
+
+}  // namespace
+
 bool chart_request_of(const ChartOptions& options, chart::ChartRequest& r, std::string& error) {
   PlaceDate pd;
   if (!resolve_place_date(options.place_date, pd, error)) return false;
-  // The title names the place; one given by coordinates is named by them.
+  // The title names the place; one given by coordinates is named by them. A
+  // city's name is shown in the screen's code page, as long as a special
+  // place's name may be.
   r.place_name = pd.place.name.empty() ? std::to_string(pd.place.latitude) + " N " +
                                              std::to_string(pd.place.longitude) + " W"
-                                       : pd.place.name;
+                 : pd.place.city ? screen_name(pd.place.name, CITY_TITLE_CHARACTERS)
+                                 : pd.place.name;
+  r.clock = pd.place.clock;
   r.latitude = pd.place.latitude;
   r.longitude = pd.place.longitude;
   r.time_zone = pd.place.time_zone;

@@ -84,7 +84,8 @@ std::string text_output(const PlaceDate& pd, const std::vector<DayRow>& rows) {
   std::string out;
   if (!p.name.empty()) out += p.name + ": ";
   out += coordinate_text(p.latitude, 'N', 'S') + ", " + coordinate_text(p.longitude, 'W', 'E') +
-         ", " + std::to_string(p.time_zone) + " hours behind Greenwich\n";
+         (p.zone.empty() ? ", " + std::to_string(p.time_zone) + " hours behind Greenwich\n"
+                         : ", the clock of " + p.zone + "\n");
   out += "Date        Sunrise  Sunset  Moonrise  Moonset  Illumination  Nearness  Daylight time\n";
   for (const DayRow& r : rows) {
     char line[160];
@@ -116,6 +117,7 @@ std::string json_output(const PlaceDate& pd, const std::vector<DayRow>& rows) {
               {"time_zone", pd.place.time_zone},
               {"days", days}};
   if (!pd.place.name.empty()) doc["place"] = pd.place.name;
+  if (!pd.place.zone.empty()) doc["zone"] = pd.place.zone;
   return doc.dump(2) + "\n";
 }
 

@@ -7,6 +7,7 @@
 #include "astro/calendar.h"
 #include "platform/clock.h"
 #include "selection/selection.h"
+#include "world_options.h"
 
 namespace report {
 
@@ -19,6 +20,15 @@ namespace {
 // further ahead: a zone of -9 would compute each day's neighbour in summer.
 constexpr int MIN_ZONE = -8;
 constexpr int MAX_ZONE = 14;
+
+bool parse_time_zone(const std::string& text, int& zone, std::string& error) {
+  if (!parse_number(text, true, zone) || zone < MIN_ZONE || zone > MAX_ZONE) {
+    error = "the time zone must be whole hours behind Greenwich from " + std::to_string(MIN_ZONE) +
+            " to " + std::to_string(MAX_ZONE) + ", not \"" + text + "\"";
+    return false;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -35,6 +45,7 @@ void add_place_date_options(CLI::App& command, PlaceDateOptions& options, bool w
   command.add_option("--tz", options.time_zone, "time zone, whole hours behind Greenwich")
       ->check(app::takes_not_empty("a time zone in whole HOURS"))
       ->type_name("HOURS");
+  add_world_options(command, options);
   command.add_option("--profile", options.profile, "the profile file whose special places --place may name")
       ->check(app::takes("an existing profile file", [](const std::string& path) {
         std::error_code error;
@@ -103,27 +114,28 @@ bool resolve_place_date(const PlaceDateOptions& options, PlaceDate& resolved, st
     return false;
   }
   PlaceCoordinates place;
-  if (by_place) {
+  bool world = false;
+  if (!resolve_world_place(options, place, world, error)) return false;
+  if (world) {
+    if (!options.time_zone.empty() && !parse_time_zone(options.time_zone, place.time_zone, error))
+      return false;
+  } else if (by_place) {
     const std::size_t comma = options.place.find(',');
     const std::string_view all = options.place;
     const std::string_view name = all.substr(0, comma);
     const std::string_view area = comma == std::string::npos ? std::string_view{} : all.substr(comma + 1);
     if (!lookup_place(name, area, options.profile.c_str(), place, error)) return false;
   } else {
-    if (options.latitude.empty() || options.longitude.empty() || options.time_zone.empty()) {
+    if (options.latitude.empty() || options.longitude.empty() ||
+        (options.time_zone.empty() && options.zone.empty())) {
       error = "give the place: --place NAME[,AREA], or --lat DDMM --lon DDDMM --tz HOURS together";
       return false;
     }
     if (!parse_coordinate(options.latitude, 90, "the latitude", place.latitude, error)) return false;
     if (!parse_coordinate(options.longitude, 180, "the longitude", place.longitude, error))
       return false;
-    if (!parse_number(options.time_zone, true, place.time_zone) || place.time_zone < MIN_ZONE ||
-        place.time_zone > MAX_ZONE) {
-      error = "the time zone must be whole hours behind Greenwich from " +
-              std::to_string(MIN_ZONE) + " to " + std::to_string(MAX_ZONE) + ", not \"" +
-              options.time_zone + "\"";
+    if (!options.time_zone.empty() && !parse_time_zone(options.time_zone, place.time_zone, error))
       return false;
-    }
   }
 
   int year = selection::PREDICTION_YEAR, month = 1, day = 1;
@@ -136,9 +148,10 @@ bool resolve_place_date(const PlaceDateOptions& options, PlaceDate& resolved, st
     return false;
   }
 
+  if (!resolve_world_clock(options, place, year, error)) return false;
   resolved.place = place;
   resolved.request = astro::EventRequest{year, month - 1, day, place.latitude, place.longitude,
-                                         place.time_zone};
+                                         place.time_zone, place.clock};
   return true;
 }
 

@@ -1,5 +1,7 @@
 // The options every command that computes for a place and a date shares:
 //   --place NAME[,AREA] | --lat DDMM --lon DDDMM --tz HOURS
+//   or a place anywhere on Earth (world_options.h): --city, --latitude,
+//   --longitude, --zone
 //   --date YYYY-MM-DD   (default: today's month and day in 1994)
 //   --profile FILE      (the special places --place may name; default userpro.fil here)
 //   --format text|json|csv
@@ -19,6 +21,7 @@ namespace report {
 struct PlaceDateOptions {
   std::string place;
   std::string latitude, longitude, time_zone;
+  std::string city, decimal_latitude, decimal_longitude, zone;
   std::string date;
   std::string profile = profile::PROFILE_FILE_NAME;
   std::string format = "text";
@@ -32,9 +35,14 @@ void add_place_date_options(CLI::App& command, PlaceDateOptions& options, bool w
 // north, longitude west positive, whole hours behind Greenwich.
 struct PlaceCoordinates {
   std::string name;  // empty for a place given by coordinates
+  bool city = false;  // a city of the world: the name is UTF-8
   int latitude = 0;
   int longitude = 0;
   int time_zone = 0;
+  // A place that keeps a zone's clock: its IANA name and the clock (then
+  // time_zone is not used).
+  std::string zone;
+  astro::LocalClock clock;
 };
 
 // Finds a --place by name and area (empty when not given), among the table's
