@@ -3,7 +3,9 @@
 
 Input: rows of `quillfin-report events --format csv` (date, sunrise, sunset,
 moonrise, moonset in local clock hours, illumination, nearness, dst) in the
-file given with --ours, for a place --tz hours behind Greenwich. References either
+file given with --ours, for a place --tz hours behind Greenwich (with the US
+daylight rule) or keeping the clock of an IANA zone (--zone, read through
+Python's own zoneinfo and the system's tzdata). References either
 from PyEphem (--ephem LAT LON YEAR: degrees, east positive) or from a US
 Naval Observatory table (--usno FILE). Prints the median and the worst
 difference in minutes per kind of event, and how many events were paired.
@@ -23,16 +25,28 @@ KINDS = ("sunrise", "sunset", "moonrise", "moonset")
 PAIRING_LIMIT_MINUTES = 120
 
 
-def read_ours(path, tz):
+def hours_behind(zone, date):
+    """Hours behind Greenwich of a zone's clock on a day, as the engine takes
+    it: the offset in force at 16:00 of that day."""
+    from zoneinfo import ZoneInfo
+
+    at = dt.datetime.fromisoformat(date).replace(hour=16, tzinfo=ZoneInfo(zone))
+    return -at.utcoffset().total_seconds() / 3600
+
+
+def read_ours(path, tz, zone=None):
     events = {k: [] for k in KINDS}
     with open(path) as f:
         for line in f:
             date, *times, _ill, _near, dst = line.strip().split(",")
-            zone = tz - (1 if dst == "1" else 0)
+            if zone:
+                behind = hours_behind(zone, date)
+            else:
+                behind = tz - (1 if dst == "1" else 0)
             midnight = dt.datetime.fromisoformat(date).replace(tzinfo=UTC)
             for kind, hours in zip(KINDS, times):
                 if hours:  # empty: the day has no such event
-                    events[kind].append(midnight + dt.timedelta(hours=float(hours) + zone))
+                    events[kind].append(midnight + dt.timedelta(hours=float(hours) + behind))
     return events
 
 
@@ -60,6 +74,47 @@ def ephem_events(lat, lon, year):
                     break
                 events[name + kind].append(ephem.Date(t).datetime().replace(tzinfo=UTC))
                 t = ephem.Date(t + ephem.minute)
+    return events
+
+
+def scanned_events(lat, lon, year, moon_horizon):
+    """Rises and sets from PyEphem's places of the bodies alone: the upper
+    limb's altitude every 10 minutes, each crossing of the horizon found to a
+    second. It serves where PyEphem's own search does not come back (the
+    Moon near 70 degrees) and takes the Moon's horizon as given (the Sun's
+    is -0:34)."""
+    import ephem
+
+    obs = ephem.Observer()
+    obs.lat, obs.lon = str(lat), str(lon)
+    obs.elevation = 0
+    obs.pressure = 0
+    start = dt.datetime(year - 1, 12, 30, tzinfo=UTC)
+    end = dt.datetime(year + 1, 1, 3, tzinfo=UTC)
+    events = {k: [] for k in KINDS}
+    for name, body, horizon in (("sun", ephem.Sun(), ephem.degrees("-0:34")),
+                                ("moon", ephem.Moon(), ephem.degrees(moon_horizon))):
+        def height(t):
+            obs.date = ephem.Date(t.replace(tzinfo=None))
+            body.compute(obs)
+            return body.alt + body.radius - horizon
+
+        step = dt.timedelta(minutes=10)
+        t, h = start, height(start)
+        while t < end:
+            t2 = t + step
+            h2 = height(t2)
+            if (h < 0) != (h2 < 0):
+                lo, hi, hlo = t, t2, h
+                while hi - lo > dt.timedelta(seconds=1):
+                    mid = lo + (hi - lo) / 2
+                    hm = height(mid)
+                    if (hm < 0) == (hlo < 0):
+                        lo, hlo = mid, hm
+                    else:
+                        hi = mid
+                events[name + ("rise" if h < 0 else "set")].append(lo + (hi - lo) / 2)
+            t, h = t2, h2
     return events
 
 
@@ -114,20 +169,29 @@ def compare(ours, reference, label):
 def main():
     p = argparse.ArgumentParser()
     p.add_argument("--ours", required=True)
-    p.add_argument("--tz", required=True, type=int)
+    p.add_argument("--tz", type=int)
+    p.add_argument("--zone", help="an IANA zone, instead of --tz")
     p.add_argument("--label", required=True)
     p.add_argument("--ephem", nargs=3, type=float, metavar=("LAT", "LON", "YEAR"))
     p.add_argument("--usno")
+    p.add_argument("--scan", nargs=3, type=float, metavar=("LAT", "LON", "YEAR"),
+                   help="PyEphem's places, the horizon crossings found by a scan")
+    p.add_argument("--moon-horizon", default="-0:34",
+                   help="the Moon's upper limb at rising and setting, for --scan")
     p.add_argument("--max-sun", type=float, help="fail when a sunrise or sunset is further off (minutes)")
     p.add_argument("--max-moon", type=float, help="fail when a moonrise or moonset is further off")
     a = p.parse_args()
-    ours = read_ours(a.ours, a.tz)
+    if (a.tz is None) == (a.zone is None):
+        sys.exit("accuracy.py: give --tz or --zone")
+    ours = read_ours(a.ours, a.tz, a.zone)
     if a.ephem:
         reference = ephem_events(a.ephem[0], a.ephem[1], int(a.ephem[2]))
+    elif a.scan:
+        reference = scanned_events(a.scan[0], a.scan[1], int(a.scan[2]), a.moon_horizon)
     elif a.usno:
         reference = usno_events(a.usno)
     else:
-        sys.exit("accuracy.py: give --ephem or --usno")
+        sys.exit("accuracy.py: give --ephem, --scan or --usno")
     worst_of = compare(ours, reference, a.label)
     limits = {"sun": a.max_sun, "moon": a.max_moon}
     failed = False

@@ -130,3 +130,39 @@ TEST(DayEvents, FlagsTellWhichEventsWereFound) {
 }
 
 }  // namespace
+
+namespace {
+
+// A zone's clock with the program's own offsets computes the same days: 6
+// hours behind Greenwich, with US daylight time from 3 April 1994 (2:00
+// standard, 8:00 UTC).
+TEST(DayEvents, AZonesClockAsTheProgramsOwn) {
+  const std::int64_t april = astro::stamp_from_standard_time(1994, 4, 3, 8);
+  const std::int64_t october = astro::stamp_from_standard_time(1994, 10, 30, 7);
+  const astro::LocalClock central{{{0, -360, 0}, {april, -300, 60}, {october, -360, 0}}};
+  for (const auto& [month, day] : {std::pair{0, 2}, std::pair{3, 2}, std::pair{6, 21}, std::pair{9, 30}}) {
+    EventRequest zoned = pierre(month, day);
+    zoned.time_zone = 0;  // not used on a zone's clock
+    zoned.clock = central;
+    const astro::EventDays a = compute(pierre(month, day)), b = compute(zoned);
+    EXPECT_EQ(a.events, b.events) << month << " " << day;
+    EXPECT_EQ(a.daylight_time, b.daylight_time) << month << " " << day;
+    EXPECT_EQ(a.search_flags, b.search_flags) << month << " " << day;
+  }
+}
+
+// Half and quarter hours: Kolkata's clock is 5:30 ahead, and the day's times
+// are those of a clock 5 ahead plus half an hour.
+TEST(DayEvents, ClocksOfAnyMinutes) {
+  EventRequest five{2026, 2, 15, 2230, -8820, 0};
+  five.clock = astro::LocalClock{{{0, 300, 0}}};
+  EventRequest five_thirty = five;
+  five_thirty.clock = astro::LocalClock{{{0, 330, 0}}};
+  const astro::EventDays a = compute(five), b = compute(five_thirty);
+  for (int i = 0; i < astro::EVENT_DAYS; ++i) {
+    EXPECT_NEAR(b.events[i].sunrise - a.events[i].sunrise, 0.5, 0.005) << i;
+    EXPECT_NEAR(b.events[i].sunset - a.events[i].sunset, 0.5, 0.005) << i;
+  }
+}
+
+}  // namespace

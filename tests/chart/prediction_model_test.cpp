@@ -57,6 +57,41 @@ TEST(ColumnClock, StartsAt16StandardAndFollowsDaylightTime) {
   }
 }
 
+// A zone's clock as a zone database gives it: Central European time, with
+// daylight time from 29 March to 25 October 2026 (1:00 UTC both).
+astro::LocalClock berlin_2026() {
+  const std::int64_t spring = astro::stamp_from_standard_time(2026, 3, 29, 1);
+  const std::int64_t autumn = astro::stamp_from_standard_time(2026, 10, 25, 1);
+  return astro::LocalClock{{{0, 60, 0}, {spring, 120, 60}, {autumn, 60, 0}}};
+}
+
+TEST(ColumnClock, AZonesClockChangesOnItsOwnDays) {
+  const astro::LocalClock clock = berlin_2026();
+  // The chart starts at 16:00 standard time, 17:00 on the clock in summer;
+  // the selected date, the chart's second day, has 23 hours on the day the
+  // clock goes forward and 25 on the day it goes back.
+  struct Case {
+    int month, day;
+    int first_hour;
+    int selected_day_columns;
+  };
+  const Case cases[] = {{2, 29, 16, 230}, {9, 25, 17, 250}, {6, 1, 17, 240}, {0, 15, 16, 240}};
+  for (const Case& c : cases) {
+    const std::int64_t start = chart::chart_start_stamp(2026, c.month, c.day, clock);
+    EXPECT_EQ(chart::column_clock(start, 1, clock).tm_hour, c.first_hour) << c.month;
+    std::vector<int> midnights;
+    Curve curve{};
+    chart::walk_chart(
+        ChartDays{QUIET, QUIET, QUIET, QUIET}, start, curve, false,
+        [&](const ColumnStep& s) {
+          if (s.midnight) midnights.push_back(s.x);
+        },
+        clock);
+    ASSERT_EQ(midnights.size(), 3u) << c.month;
+    EXPECT_EQ(midnights[1] - midnights[0], c.selected_day_columns) << c.month;
+  }
+}
+
 TEST(DayBase, PhaseAndDayLengthTerms) {
   struct Case {
     float illumination;

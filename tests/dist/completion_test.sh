@@ -44,6 +44,9 @@ quillfin-report chart --no-species --pn|--png
 quillfin-report chart --png j|july.png june.png
 quillfin-report print --output n|notes.txt
 quillfin-report events --date |
+quillfin-report events --lat|--lat --latitude
+quillfin-report chart --zone Asia/Kathm|Asia/Kathmandu
+quillfin-report events --city |
 quillfin-report nonsense --|
 CASES
 exit $failed
