@@ -142,6 +142,29 @@ TEST(WorldCommands, EventsForACityOfAnyZone) {
   EXPECT_EQ(by_degrees.out, by_ddmm.out);
 }
 
+TEST(WorldCommands, AStatePlaceOnItsZonesClockAsOnTheProgramsOwn) {
+  // Where Chicago's clock kept the nation's rule, Pierre on it is Pierre as
+  // the program computes it: the same events and the same curve, on the days
+  // the clock changes too. In 1946 Chicago kept daylight time of its own,
+  // which the nation did not.
+  for (const char* date : {"1994-04-03", "1994-10-30", "1994-06-21", "2026-03-08", "2026-11-01",
+                           "1975-02-23", "2100-03-14", "1918-03-31"}) {
+    for (const char* command : {"events", "curve"}) {
+      const Outcome own = report({command, "--place", "Pierre", "--date", date, "--format", "csv"});
+      const Outcome zoned = report(
+          {command, "--place", "Pierre", "--zone", "America/Chicago", "--date", date, "--format", "csv"});
+      ASSERT_EQ(own.status, 0) << own.err;
+      ASSERT_EQ(zoned.status, 0) << zoned.err;
+      EXPECT_EQ(own.out, zoned.out) << command << " " << date;
+    }
+  }
+  const Outcome own = report({"events", "--place", "Pierre", "--date", "1946-06-01", "--format", "json"});
+  const Outcome zoned =
+      report({"events", "--place", "Pierre", "--zone", "America/Chicago", "--date", "1946-06-01", "--format", "json"});
+  EXPECT_FALSE(nlohmann::json::parse(own.out)["days"][1]["dst"].get<bool>());
+  EXPECT_TRUE(nlohmann::json::parse(zoned.out)["days"][1]["dst"].get<bool>());
+}
+
 TEST(WorldCommands, TheClockChangesOnTheZonesOwnDays) {
   // Adelaide leaves daylight time on Sunday 5 April 2026, Berlin starts it on
   // Sunday 29 March: the day's times move by an hour.
