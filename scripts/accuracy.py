@@ -45,8 +45,13 @@ def read_ours(path, tz, zone=None):
                 behind = tz - (1 if dst == "1" else 0)
             midnight = dt.datetime.fromisoformat(date).replace(tzinfo=UTC)
             for kind, hours in zip(KINDS, times):
-                if hours:  # empty: the day has no such event
-                    events[kind].append(midnight + dt.timedelta(hours=float(hours) + behind))
+                # Empty, or a word in place of the time (a body up or down
+                # all day): the day has no such event.
+                try:
+                    value = float(hours)
+                except ValueError:
+                    continue
+                events[kind].append(midnight + dt.timedelta(hours=value + behind))
     return events
 
 
