@@ -15,7 +15,6 @@
 #include <exception>
 #include <utility>
 
-
 namespace platform::terminal {
 namespace {
 
