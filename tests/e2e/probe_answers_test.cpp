@@ -49,4 +49,21 @@ TEST(ProbeAnswers, AnswersOutOfRangeLeaveTheChartAsWithout) {
   }
 }
 
+// Over a slow link an answer may come after the first frame: the screen is
+// drawn again in what it tells.
+TEST(ProbeAnswers, ALateAnswerRedrawsTheScreenInItsColours) {
+  TempDir dir;
+  PtyProgram::Options options = e2e::program_options(TERMINAL_PROBE_BINARY, dir);
+  options.term = "xterm";  // an entry of 8 colours, and no answer yet
+  PtyProgram p(options);
+  // The probe's grid of colours: foreground 0 on background 6 (brown) at row 13.
+  auto brown_shown = [](const e2e::VirtualTerminal& t) { return t.cell(13, 9).attr() == 0x60; };
+  ASSERT_TRUE(p.wait_for([](const e2e::VirtualTerminal& t) { return t.text(0, 0, 1) == "╔"; }));
+  EXPECT_FALSE(brown_shown(p.screen())) << "8 colours of the terminal's own: brown shows as red";
+  p.send_raw("\x1bP>|XTerm(379)\x1b\\");
+  EXPECT_TRUE(p.wait_for(brown_shown)) << "xterm has direct colour";
+  p.key(VTERM_KEY_ESCAPE);
+  EXPECT_EQ(p.wait_exit(), 3);  // the probe's own exit status
+}
+
 }  // namespace

@@ -231,12 +231,14 @@ bool TerminalFrontEnd::read_input(int timeout_ms) {
   if (!ScreenPresenter::too_small(caps_)) deliver(events, presenter_.mouse_origin(caps_), got);
   else if (asks_to_quit(events)) quit_from_size_message();
   if (got_answers_ != probe_->changes()) {
-    // A late answer to the start-up questions, or the sixel area after a
-    // resize: what is on the screen is drawn again to suit it.
+    // A late answer to the start-up questions (over a slow link, after the
+    // first frame), or the sixel area after a resize: what is on the screen
+    // is drawn again to suit it, the text screen in its colours too.
     got_answers_ = probe_->changes();
     const TerminalCaps before = caps_;
     learn_caps(nullptr);
-    if (presenter_.showing_graphics() && !(before == caps_)) {
+    const bool shown = last_present_ms_ > 0;  // start-up has drawn nothing yet
+    if (shown && !(before == caps_)) {
       presenter_.caps_changed();
       present();
     }
