@@ -139,24 +139,28 @@ void text_at(int colour, int x, int y, std::string_view text) {
   bgi::outtextxy(x, y, text);
 }
 
-// The black rise and set times are cut out of the XOR bands under them.
+// The black rise and set times are cut out of the XOR bands under them. A
+// day with the body up or down all day has no rise or set to label.
 void moon_span_texts(const Chart& chart, const ColumnStep& step) {
   const ChartDays& days = chart.days;
   const ChartLayout& l = layout_of(chart);
   const int s = step.moon_span_start, x = step.x, y = l.moon_times_y;
+  const bool rose = !days[step.moon_span_day].moon_all_day, set = !days[step.chart_day].moon_all_day;
   bgi::setwritemode(bgi::COPY_PUT);
-  if (x > 80) text_at(CUT_OUT_COLOUR, s + 22, y, clock_text(days[step.moon_span_day].moonrise));
-  if (s < 560) text_at(CUT_OUT_COLOUR, x - 24, y, clock_text(days[step.chart_day].moonset));
-  text_at(MOON_COLOUR, s - 22, y, "Rise");
-  text_at(MOON_COLOUR, x + 16, y, "Set");
+  if (x > 80 && rose) text_at(CUT_OUT_COLOUR, s + 22, y, clock_text(days[step.moon_span_day].moonrise));
+  if (s < 560 && set) text_at(CUT_OUT_COLOUR, x - 24, y, clock_text(days[step.chart_day].moonset));
+  if (rose) text_at(MOON_COLOUR, s - 22, y, "Rise");
+  if (set) text_at(MOON_COLOUR, x + 16, y, "Set");
   bgi::setwritemode(bgi::XOR_PUT);
 }
 
+// The labels name the rise and set of one day: a span that runs from one
+// day into the next (the Sun up at midnight, far north) has neither.
 void sun_span_texts(const Chart& chart, const ColumnStep& step) {
   const ChartDays& days = chart.days;
   const ChartLayout& l = layout_of(chart);
   const int s = step.sun_span_start, x = step.x, y = l.sun_times_y;
-  if (x <= 80) return;
+  if (x <= 80 || step.sun_span_day != step.chart_day || days[step.chart_day].sun_all_day) return;
   bgi::setwritemode(bgi::COPY_PUT);
   text_at(CUT_OUT_COLOUR, s + 16, y, clock_text(days[step.chart_day].sunrise));
   text_at(CUT_OUT_COLOUR, x - 24, y, clock_text(days[step.chart_day].sunset));

@@ -27,8 +27,10 @@ void add_moon_blocks(ColumnWalk& w, int x) {
   const int s = w.moon_start;
   const double n_start = d[w.moon_start_day].nearness;
   const double n_now = d[w.chart_day].nearness;
-  add_block(c, s - 8, MOON_BLOCK, 6 * (0.25 + n_start / 2), 1, CHART_COLUMNS - 1);
-  add_block(c, x - 8, MOON_BLOCK, 5 * (0.5 + n_now / 2), 1, CHART_COLUMNS - 1);
+  // A day with the Moon up or down all day has no moonrise or moonset.
+  if (!d[w.moon_start_day].moon_all_day)
+    add_block(c, s - 8, MOON_BLOCK, 6 * (0.25 + n_start / 2), 1, CHART_COLUMNS - 1);
+  if (!d[w.chart_day].moon_all_day) add_block(c, x - 8, MOON_BLOCK, 5 * (0.5 + n_now / 2), 1, CHART_COLUMNS - 1);
   add_block(c, (s + x) / 2 - 8, MOON_BLOCK, 6 * (1 - n_start / 2), 1, CHART_COLUMNS - 1);
   if (w.previous_moonset != 0) {
     add_block(c, (s + w.previous_moonset) / 2 - 8, MOON_BLOCK, 5 * (1 - n_start / 2), 1,
@@ -49,12 +51,33 @@ std::int64_t chart_start_stamp(int year, int month, int day, const astro::LocalC
   return astro::first_day_stamp_of(r);
 }
 
+namespace {
+
+// A body that never sets that day is up from its start to its end; one that
+// never rises, at no time of it. (The engine leaves such a day's times as
+// they were.)
+void whole_day(std::uint16_t flags, double& rise, double& set, bool& all_day) {
+  if (flags & astro::NEVER_SETS) {
+    rise = 0.0;
+    set = 24.0;
+    all_day = true;
+  } else if (flags & astro::NEVER_RISES) {
+    rise = 24.0;
+    set = 0.0;
+    all_day = true;
+  }
+}
+
+}  // namespace
+
 ChartDays chart_days_of(const astro::EventDays& found) {
   ChartDays days;
   for (int k = 0; k < CHART_DAYS; ++k) {
     const astro::DayEvents& e = found.events[k];
-    days[k] = ChartDay{e.sunrise, e.sunset, e.moonrise, e.moonset, found.illumination[k],
-                       found.nearness[k]};
+    ChartDay& d = days[k];
+    d = ChartDay{e.sunrise, e.sunset, e.moonrise, e.moonset, found.illumination[k], found.nearness[k]};
+    whole_day(found.search_flags[k].sun, d.sunrise, d.sunset, d.sun_all_day);
+    whole_day(found.search_flags[k].moon, d.moonrise, d.moonset, d.moon_all_day);
   }
   return days;
 }
@@ -123,21 +146,25 @@ ColumnStep walk_column(ColumnWalk& w, int x, int hour, int minute) {
   step.sun_up = sun_up;
   if (sun_up && w.sun_start == 0) {
     w.sun_start = x;
+    w.sun_start_day = w.chart_day;
   } else if (!sun_up && w.sun_start != 0) {
     if (w.add_blocks) {
-      // A span open at column 1 began before the chart: no sunrise at its edge.
-      if (w.sun_start > 1) add_sunrise_block(*w.curve, w.sun_start);
-      add_block(*w.curve, x - 5, SUN_BLOCK, 2.0, 0, CHART_COLUMNS - 1);
+      // A span open at column 1 began before the chart: no sunrise at its
+      // edge; nor is there one on a day with the Sun up all day.
+      if (w.sun_start > 1 && !(*w.days)[w.sun_start_day].sun_all_day) add_sunrise_block(*w.curve, w.sun_start);
+      if (!today.sun_all_day) add_block(*w.curve, x - 5, SUN_BLOCK, 2.0, 0, CHART_COLUMNS - 1);
     }
     step.sun_span_closed = true;
     step.sun_span_start = w.sun_start;
+    step.sun_span_day = w.sun_start_day;
     w.sun_start = 0;
   }
   return step;
 }
 
 void walk_end(ColumnWalk& w) {
-  if (w.add_blocks && w.sun_start != 0) add_sunrise_block(*w.curve, w.sun_start);
+  if (w.add_blocks && w.sun_start > 1 && !(*w.days)[w.sun_start_day].sun_all_day)
+    add_sunrise_block(*w.curve, w.sun_start);
 }
 
 void smooth_curve(Curve& curve, int curve_full_scale, const std::function<void()>& progress) {

@@ -23,10 +23,13 @@ using Curve = std::array<float, CHART_COLUMNS>;
 
 // What the engine found for one chart day: local clock hours (a rise of 0.0
 // means none that day, a set of 24.0 none), illumination 0..100, nearness
-// about 0 (apogee) to 1 (perigee).
+// about 0 (apogee) to 1 (perigee). Far north or south a body may stay up
+// all day (rise 0.0, set 24.0) or down all day (rise 24.0, set 0.0): its
+// all_day flag says its times are then no events.
 struct ChartDay {
   double sunrise = 0.0, sunset = 24.0, moonrise = 0.0, moonset = 24.0;
   float illumination = 0.0f, nearness = 0.0f;
+  bool sun_all_day = false, moon_all_day = false;
 };
 using ChartDays = std::array<ChartDay, CHART_DAYS>;
 
@@ -56,6 +59,7 @@ struct ColumnStep {
   bool sun_up = false;
   bool sun_span_closed = false;
   int sun_span_start = 0;
+  int sun_span_day = 0;     // the chart day it opened on
 };
 
 // The state of one walk over columns 1..638. With add_blocks false (a redraw)
@@ -68,7 +72,7 @@ struct ColumnWalk {
   float base = 0.0f;
   int moon_start = 0, moon_start_day = 0;  // moon_start 0: no span open
   int previous_moonset = 0;                // 0: none yet in this chart
-  int sun_start = 0;                       // 0: no span open
+  int sun_start = 0, sun_start_day = 0;    // sun_start 0: no span open
 };
 
 ColumnWalk walk_begin(const ChartDays& days, Curve& curve, bool add_blocks);

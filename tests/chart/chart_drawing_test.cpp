@@ -236,4 +236,32 @@ TEST(ChartDrawing, RiseAndSetTimesNearTheChartsEdges) {
   EXPECT_EQ(texts_on_row(l.sun_times_y), (Row{{"SUN", 12}, {"SUN", 12}}));
 }
 
+// Far north a body stays up, or down, all day: its band covers those days
+// or none of them, and no rise or set time is made up for it. At 78° N,
+// 15° E, the Sun is up all day on 21 June 1994 and the Moon down; on 21
+// December the Sun is down, and the Moon up until it sets at 13:06 on the
+// day after (column 452).
+TEST(ChartDrawing, ABodyUpOrDownAllDayFarNorth) {
+  constexpr ChartPlace FAR_NORTH{"Far North", 7800, -1500, -1};
+  struct Case {
+    int month, day;
+    bool sun_up;
+    int moon_up_until;  // the first column without the Moon
+    Row moon_texts;
+  };
+  const Case cases[] = {
+      {5, 21, true, 1, Row{}},
+      {11, 21, false, 452, Row{{"13:06", 0}, {"Set", 14}, {"Rise", 14}, {"18:13", 0}, {"12:06", 0}, {"Set", 14}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.month);
+    draw(FAR_NORTH, c.month, c.day);
+    const auto& l = vga();
+    for (int x = 1; x < chart::LAST_WALK_COLUMN; ++x) ASSERT_EQ(pixel(x, l.sun_band_bottom_y) == 12, c.sun_up) << x;
+    for (int x = 1; x < 460; ++x) ASSERT_EQ(pixel(x, l.moon_band_bottom_y) == 14, x < c.moon_up_until) << x;
+    EXPECT_EQ(texts_on_row(l.moon_times_y), c.moon_texts);
+    EXPECT_EQ(texts_on_row(l.sun_times_y), (Row{{"SUN", 12}, {"SUN", 12}}));
+  }
+}
+
 }  // namespace

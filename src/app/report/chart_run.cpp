@@ -1,5 +1,7 @@
 #include "chart_run.h"
 
+#include <cstdio>
+
 #include "chart/chart_drawing.h"
 #include "chart/graphics_mode.h"
 #include "platform/pc.h"
@@ -25,16 +27,26 @@ namespace {
 // The longest name a special place can have.
 constexpr std::size_t CITY_TITLE_CHARACTERS = 20;
 
+// Degrees * 100 + minutes as degrees and minutes, the side by its sign; the
+// degree sign is the code page's, as the chart's texts are.
+std::string coordinate_text(int value, char positive, char negative) {
+  const int v = value < 0 ? -value : value;
+  char text[32];
+  std::snprintf(text, sizeof text, "%d\xF8%02d' %c", v / 100, v % 100, value < 0 ? negative : positive);
+  return text;
+}
+
 }  // namespace
 
 bool chart_request_of(const ChartOptions& options, chart::ChartRequest& r, std::string& error) {
   PlaceDate pd;
   if (!resolve_place_date(options.place_date, pd, error)) return false;
-  // The title names the place; one given by coordinates is named by them. A
+  // The title names the place; one given by coordinates is named by them,
+  // written as the status line writes a place ("44°22' N, 100°21' W"). A
   // city's name is shown in the screen's code page, as long as a special
   // place's name may be.
-  r.place_name = pd.place.name.empty() ? std::to_string(pd.place.latitude) + " N " +
-                                             std::to_string(pd.place.longitude) + " W"
+  r.place_name = pd.place.name.empty()
+                     ? coordinate_text(pd.place.latitude, 'N', 'S') + ", " + coordinate_text(pd.place.longitude, 'W', 'E')
                  : pd.place.city ? screen_name(pd.place.name, CITY_TITLE_CHARACTERS)
                                  : pd.place.name;
   r.clock = pd.place.clock;

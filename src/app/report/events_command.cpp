@@ -20,6 +20,9 @@ struct DayRow {
   astro::CivilDate date;
   // Local clock hours; absent for an event the day does not have.
   std::optional<double> sunrise, sunset, moonrise, moonset;
+  // "up" or "down" for a body that stays so all day (far north or south,
+  // without a rise or a set); empty otherwise.
+  std::string sun_all_day, moon_all_day;
   float illumination = 0, nearness = 0;
   bool dst = false;
 };
@@ -58,6 +61,26 @@ std::string coordinate_text(int value, char positive, char negative) {
   return buf;
 }
 
+std::string all_day(std::uint16_t flags) {
+  if (flags & astro::NEVER_SETS) return "up";
+  if (flags & astro::NEVER_RISES) return "down";
+  return "";
+}
+
+// A rise and a set column, or over both of them "up all day" or "down all
+// day", right-aligned.
+std::string event_columns(const std::string& all_day, const std::optional<double>& rise,
+                          const std::optional<double>& set, int rise_width, int set_width) {
+  char text[64];
+  if (all_day.empty()) {
+    std::snprintf(text, sizeof text, "%*s  %*s", rise_width, clock_text(rise).c_str(), set_width,
+                  clock_text(set).c_str());
+  } else {
+    std::snprintf(text, sizeof text, "%*s", rise_width + 2 + set_width, (all_day + " all day").c_str());
+  }
+  return text;
+}
+
 std::vector<DayRow> compute_rows(const astro::EventRequest& request) {
   const astro::EventDays days = astro::compute_day_events(request, astro::first_day_stamp_of(request));
   const std::int64_t first = astro::days_from_civil(request.year, request.month + 1, request.day) - 1;
@@ -71,6 +94,8 @@ std::vector<DayRow> compute_rows(const astro::EventRequest& request) {
     if (astro::found_set(f.sun)) row.sunset = e.sunset;
     if (astro::found_rise(f.moon)) row.moonrise = e.moonrise;
     if (astro::found_set(f.moon)) row.moonset = e.moonset;
+    row.sun_all_day = all_day(f.sun);
+    row.moon_all_day = all_day(f.moon);
     row.illumination = days.illumination[i];
     row.nearness = days.nearness[i];
     row.dst = days.daylight_time[i];
@@ -89,10 +114,10 @@ std::string text_output(const PlaceDate& pd, const std::vector<DayRow>& rows) {
   out += "Date        Sunrise  Sunset  Moonrise  Moonset  Illumination  Nearness  Daylight time\n";
   for (const DayRow& r : rows) {
     char line[160];
-    std::snprintf(line, sizeof line, "%-10s  %7s  %6s  %8s  %7s  %11.1f%%  %8.2f  %s\n",
-                  iso_date(r.date).c_str(), clock_text(r.sunrise).c_str(),
-                  clock_text(r.sunset).c_str(), clock_text(r.moonrise).c_str(),
-                  clock_text(r.moonset).c_str(), r.illumination, r.nearness, r.dst ? "yes" : "no");
+    std::snprintf(line, sizeof line, "%-10s  %s  %s  %11.1f%%  %8.2f  %s\n", iso_date(r.date).c_str(),
+                  event_columns(r.sun_all_day, r.sunrise, r.sunset, 7, 6).c_str(),
+                  event_columns(r.moon_all_day, r.moonrise, r.moonset, 8, 7).c_str(), r.illumination,
+                  r.nearness, r.dst ? "yes" : "no");
     out += line;
   }
   return out;
@@ -101,6 +126,7 @@ std::string text_output(const PlaceDate& pd, const std::vector<DayRow>& rows) {
 std::string json_output(const PlaceDate& pd, const std::vector<DayRow>& rows) {
   using json = nlohmann::ordered_json;
   auto hours = [](const std::optional<double>& h) { return h ? json(*h) : json(nullptr); };
+  auto word = [](const std::string& w) { return w.empty() ? json(nullptr) : json(w); };
   json days = json::array();
   for (const DayRow& r : rows) {
     days.push_back({{"date", iso_date(r.date)},
@@ -108,6 +134,8 @@ std::string json_output(const PlaceDate& pd, const std::vector<DayRow>& rows) {
                     {"sunset", hours(r.sunset)},
                     {"moonrise", hours(r.moonrise)},
                     {"moonset", hours(r.moonset)},
+                    {"sun_all_day", word(r.sun_all_day)},
+                    {"moon_all_day", word(r.moon_all_day)},
                     {"illumination", float_value(r.illumination)},
                     {"nearness", float_value(r.nearness)},
                     {"dst", r.dst}});
@@ -123,11 +151,15 @@ std::string json_output(const PlaceDate& pd, const std::vector<DayRow>& rows) {
 
 std::string csv_output(const std::vector<DayRow>& rows) {
   auto hours = [](const std::optional<double>& h) { return h ? number_text(*h) : std::string(); };
+  // A body up or down all day has the word in place of both its times.
+  auto event = [&](const std::string& all_day, const std::optional<double>& h) {
+    return all_day.empty() ? hours(h) : all_day;
+  };
   std::string out = "date,sunrise,sunset,moonrise,moonset,illumination,nearness,dst\n";
   for (const DayRow& r : rows) {
-    out += iso_date(r.date) + "," + hours(r.sunrise) + "," + hours(r.sunset) + "," +
-           hours(r.moonrise) + "," + hours(r.moonset) + "," + number_text(r.illumination) + "," +
-           number_text(r.nearness) + "," + (r.dst ? "1" : "0") + "\n";
+    out += iso_date(r.date) + "," + event(r.sun_all_day, r.sunrise) + "," + event(r.sun_all_day, r.sunset) + "," +
+           event(r.moon_all_day, r.moonrise) + "," + event(r.moon_all_day, r.moonset) + "," +
+           number_text(r.illumination) + "," + number_text(r.nearness) + "," + (r.dst ? "1" : "0") + "\n";
   }
   return out;
 }

@@ -8,7 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "bgi/graphics.h"
+#include "chart/chart_drawing.h"
 #include "chart/chart_png.h"
+#include "chart/graphics_mode.h"
+#include "platform/headless/headless.h"
+#include "platform/pc.h"
 #include "report_runner.h"
 
 namespace {
@@ -215,6 +220,45 @@ TEST(ChartCommands, BadInputIsRefused) {
       pierre("chart", {"--png", "x.png", "--format", "json"}),  // a picture has no text format
   };
   for (const auto& args : cases) report_test::expect_refused(args);
+}
+
+// A chart of a place given by coordinates names it by them as the status
+// line writes a place, degrees and minutes with the sides: its title row is
+// the one the chart draws for that name.
+TEST(ChartCommand, ATitleOfCoordinatesReadsAsTheStatusLineWritesThem) {
+  const struct {
+    const char *lat, *lon, *name;
+  } cases[] = {
+      {"4422", "10021", "44\xF8" "22' N, 100\xF8" "21' W"},
+      {"7800", "-1500", "78\xF8" "00' N, 15\xF8" "00' E"},
+      {"-3352", "-15112", "33\xF8" "52' S, 151\xF8" "12' E"},
+  };
+  const auto dir = std::filesystem::temp_directory_path() / ("quillfin-chart-title-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lat);
+    const std::string png = (dir / "title.png").string();
+    const Outcome r =
+        report({"chart", "--lat", c.lat, "--lon", c.lon, "--tz", "6", "--date", "1994-01-02", "--png", png});
+    ASSERT_EQ(r.status, 0) << r.err;
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> pixels;
+    std::string error;
+    ASSERT_TRUE(chart::read_screen_png(png, 18, w, h, pixels, error)) << error;
+
+    chart::ChartRequest request;
+    request.place_name = c.name;
+    platform::headless::reset();
+    bgi::reset_library();
+    platform::set_adapter(platform::Adapter::Vga);
+    chart::Chart drawn{request};
+    chart::enter_graphics_mode(drawn);
+    chart::draw_prediction_chart(drawn);
+    const std::vector<std::uint8_t>& expected = platform::graphics().pixels;
+    ASSERT_EQ(pixels.size(), expected.size());
+    EXPECT_TRUE(std::equal(pixels.begin(), pixels.begin() + 640 * 8, expected.begin()));
+  }
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -70,6 +70,37 @@ TEST(EventsCommand, CsvLeavesAMissingEventEmpty) {
   EXPECT_NE(day2.find(",,11.2906"), std::string::npos) << day2;
 }
 
+// Far north the Sun stays up all day in June and the Moon down: no times
+// for them, and each format says so.
+TEST(EventsCommand, ABodyUpOrDownAllDayIsShownAsSuch) {
+  const std::vector<std::string> far_north = {"events", "--lat", "7800", "--lon", "-1500", "--tz", "-1",
+                                              "--date", "1994-06-21"};
+  auto with = [&](std::vector<std::string> more) {
+    std::vector<std::string> args = far_north;
+    args.insert(args.end(), more.begin(), more.end());
+    return report(args);
+  };
+  const Outcome text = with({});
+  ASSERT_EQ(text.status, 0) << text.err;
+  EXPECT_NE(text.out.find("78 deg 00 min N, 15 deg 00 min E"), std::string::npos) << text.out;
+  EXPECT_NE(text.out.find("1994-06-21       up all day       down all day         85.7%"), std::string::npos)
+      << text.out;
+  const nlohmann::json doc = nlohmann::json::parse(with({"--format", "json"}).out);
+  for (const auto& day : doc["days"]) {
+    EXPECT_EQ(day["sun_all_day"], "up");
+    EXPECT_EQ(day["moon_all_day"], "down");
+    for (const char* key : {"sunrise", "sunset", "moonrise", "moonset"}) EXPECT_TRUE(day[key].is_null()) << key;
+  }
+  std::istringstream lines(with({"--format", "csv"}).out);
+  std::string header, day0;
+  std::getline(lines, header);
+  std::getline(lines, day0);
+  EXPECT_EQ(day0.substr(0, 28), "1994-06-20,up,up,down,down,7") << day0;
+  // An ordinary day has neither word.
+  const nlohmann::json pierre_doc = nlohmann::json::parse(report(pierre({"--format", "json"})).out);
+  EXPECT_TRUE(pierre_doc["days"][1]["sun_all_day"].is_null());
+}
+
 TEST(EventsCommand, DefaultDateIsTodayIn1994) {
   const Outcome r = report(pierre({"--format", "json"}));
   ASSERT_EQ(r.status, 0) << r.err;
