@@ -251,7 +251,11 @@ bool replace_begin(const std::string& path, const ReplaceRules& rules, FileRepla
     out.fd = -1;
   }
   errno = why;
-  error = system_says("cannot be written");
+  // The file is there, but nothing new can be made beside it (/proc, a
+  // file system mounted read-only, a full disk): say so, or "No such file
+  // or directory" would be told of a file that is plainly there.
+  error = exists ? system_says("cannot be written: no new file can be made in its directory")
+                 : system_says("cannot be written");
   out.left = left_at(out.target);
   return false;
 }

@@ -120,11 +120,7 @@ bool resolve_place_date(const PlaceDateOptions& options, PlaceDate& resolved, st
     if (!options.time_zone.empty() && !parse_time_zone(options.time_zone, place.time_zone, error))
       return false;
   } else if (by_place) {
-    const std::size_t comma = options.place.find(',');
-    const std::string_view all = options.place;
-    const std::string_view name = all.substr(0, comma);
-    const std::string_view area = comma == std::string::npos ? std::string_view{} : all.substr(comma + 1);
-    if (!lookup_place(name, area, options.profile.c_str(), place, error)) return false;
+    if (!lookup_place(options.place, options.profile.c_str(), place, error)) return false;
   } else {
     if (options.latitude.empty() || options.longitude.empty() ||
         (options.time_zone.empty() && options.zone.empty())) {

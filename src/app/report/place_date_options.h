@@ -45,12 +45,11 @@ struct PlaceCoordinates {
   astro::LocalClock clock;
 };
 
-// Finds a --place by name and area (empty when not given), among the table's
-// places and the special places of the profile file. Returns false with
-// a one-line message when there is no such place (places_command.cpp, beside
-// the other uses of the places' names).
-bool lookup_place(std::string_view name, std::string_view area, const char* profile,
-                  PlaceCoordinates& found, std::string& error);
+// Finds a --place, NAME or NAME,AREA as typed, among the table's places and
+// the special places of the profile file. Returns false with a one-line
+// message when there is no such place (places_command.cpp, beside the other
+// uses of the places' names).
+bool lookup_place(std::string_view typed, const char* profile, PlaceCoordinates& found, std::string& error);
 
 struct PlaceDate {
   PlaceCoordinates place;

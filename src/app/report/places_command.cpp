@@ -148,15 +148,24 @@ Result search(const PlacesOptions& options) {
 
 }  // namespace
 
-// --place NAME[,AREA] of the other commands: the table's places and the
-// special places of the profile file.
-bool lookup_place(std::string_view typed_name, std::string_view typed_area, const char* profile_path,
-                  PlaceCoordinates& found, std::string& error) {
-  // No name has outer blanks, so "Rapid City, Pennington K-R" as the search
-  // lists it works as well.
-  std::string name, area;
+// The places of a name in an area (any area when empty), both trimmed: no
+// name has outer blanks, so "Rapid City, Pennington K-R" as the search lists
+// it works as well.
+static std::vector<places::PlaceRef> places_named_as_typed(const places::SpecialPlaces& special, std::string_view typed_name,
+                                                    std::string_view typed_area, std::string& name, std::string& area) {
   screen::text_trim(typed_name, name);
   screen::text_trim(typed_area, area);
+  // Special places keep the code page 437 text typed into the editor.
+  std::string cp437_name, cp437_area;
+  if (!cp437_from_utf8(name, cp437_name) || !cp437_from_utf8(area, cp437_area)) return {};
+  return places::places_named(special, cp437_name, cp437_area);
+}
+
+// --place NAME[,AREA] of the other commands: the table's places and the
+// special places of the profile file. The whole text is a name first, since
+// the editor takes commas in a special place's name; then what follows its
+// last comma is the area (no area's name has a comma).
+bool lookup_place(std::string_view typed, const char* profile_path, PlaceCoordinates& found, std::string& error) {
   std::string not_read;
   profile::Profile read;
   if (profile::profile_read(profile_path, read, not_read) == profile::ProfileRead::Failed) {
@@ -164,12 +173,11 @@ bool lookup_place(std::string_view typed_name, std::string_view typed_area, cons
     return false;
   }
   const places::SpecialPlaces& special = read.special_places;
-  // Special places keep the code page 437 text typed into the editor.
-  std::string cp437_name, cp437_area;
-  std::vector<places::PlaceRef> refs;
-  if (cp437_from_utf8(name, cp437_name) && cp437_from_utf8(area, cp437_area)) {
-    refs = places::places_named(special, cp437_name, cp437_area);
-  }
+  std::string name, area;
+  std::vector<places::PlaceRef> refs = places_named_as_typed(special, typed, {}, name, area);
+  const std::size_t comma = typed.rfind(',');
+  if (refs.empty() && comma != std::string_view::npos)
+    refs = places_named_as_typed(special, typed.substr(0, comma), typed.substr(comma + 1), name, area);
   if (refs.empty()) {
     error = "no place named \"" + name + "\"" +
             (area.empty() ? std::string() : " in area \"" + area + "\"") +
@@ -197,6 +205,7 @@ void register_places_command(CLI::App& app, Result& result) {
       app.add_subcommand("places", "the state's places in table order, or a sound-alike name search");
   auto options = std::make_shared<PlacesOptions>();
   command->add_option("--search", options->search, "the name as typed into the search dialog")
+      ->check(app::takes_not_empty("the NAME to search for"))
       ->type_name("NAME");
   command->add_option("--format", options->format, "output format")
       ->check(app::takes_one_of({"text", "json"}))

@@ -184,6 +184,14 @@ TEST(ChartCommand, AnImageThatCannotBeWrittenIsAFailedJob) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
   EXPECT_NE(r.err.find("\"/nonexistent-dir/chart.png\""), std::string::npos) << r.err;
+  // A file that is there in a directory that takes no new file: not "No
+  // such file or directory" (nobody but root gets as far as that).
+  if (::geteuid() != 0 || !std::filesystem::exists("/proc/version")) return;
+  const Outcome proc = report(pierre("chart", {"--png", "/proc/version"}));
+  EXPECT_EQ(proc.status, 1);
+  EXPECT_NE(proc.err.find("\"/proc/version\" cannot be written: no new file can be made in its directory"),
+            std::string::npos)
+      << proc.err;
 }
 
 // Any year from 1900 to 2100, by the same code path as the interactive chart

@@ -138,6 +138,9 @@ TEST_F(PlacesCommand, SearchGivesWhatTheDialogLists) {
   const ReportRun too_long = run("places --search 123456789012345678901", true);
   EXPECT_EQ(too_long.status, 2);
   EXPECT_NE(too_long.out.find("at most 20 characters"), std::string::npos) << too_long.out;
+  const ReportRun empty = run("places --search ''", true);
+  EXPECT_EQ(empty.status, 2);
+  EXPECT_NE(empty.out.find("--search"), std::string::npos) << empty.out;
 }
 
 TEST_F(PlacesCommand, PlaceOptionFindsTheTableAndTheSpecialPlaces) {
@@ -213,6 +216,21 @@ TEST_F(PlacesCommand, CommandLineTextIsTheDialogsCharacters) {
   const ReportRun text = run("events --date 1994-06-15 --place 'eté pond,Special'");
   ASSERT_EQ(text.status, 0);
   EXPECT_EQ(text.out.rfind("Eté Pond: ", 0), 0u) << text.out;
+}
+
+// The editor takes commas in a special place's name: --place names it by
+// the whole text, with or without its area after the last comma.
+TEST_F(PlacesCommand, APlaceWithACommaInItsNameCanBeNamed) {
+  write_profile("Pond, North          44,21 100,05  7");
+  for (const char* typed : {"Pond, North", "Pond, North,Special", " pond, north , Special "}) {
+    SCOPED_TRACE(typed);
+    const ReportRun r = run(std::string("events --format json --date 1994-06-15 --place '") + typed + "'");
+    ASSERT_EQ(r.status, 0);
+    EXPECT_EQ(nlohmann::json::parse(r.out)["place"], "Pond, North");
+  }
+  const ReportRun other = run("events --place 'Pond, South'", true);
+  EXPECT_EQ(other.status, 2);
+  EXPECT_NE(other.out.find("no place named \"Pond\" in area \"South\""), std::string::npos) << other.out;
 }
 
 // A profile kept elsewhere, as quillfin --profile keeps it, is read with
