@@ -35,7 +35,7 @@ test-unit: build
 
 test-asan: deps $(ASAN_BUILD)/Makefile
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
-	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS) -L unit
+	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS) -L 'unit|e2e'
 
 $(TSAN_BUILD)/Makefile: | deps
 	cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLFIN_THREAD_SANITIZE=ON $(CMAKE_FLAGS)
@@ -46,9 +46,9 @@ test-tsan: deps $(TSAN_BUILD)/Makefile
 	cmake --build $(TSAN_BUILD) -j $(JOBS) --target test_astro
 	TSAN_OPTIONS=halt_on_error=1 ./$(TSAN_BUILD)/tests/test_astro
 
-# Every test of the normal build (unit and end-to-end), then the unit tests
-# again under AddressSanitizer and UndefinedBehaviorSanitizer, and the
-# engine's under ThreadSanitizer.
+# Every test of the normal build (unit and end-to-end), then the unit and
+# end-to-end tests again under AddressSanitizer and UndefinedBehaviorSanitizer,
+# and the engine's under ThreadSanitizer.
 test: test-unit test-asan test-tsan
 
 bench: build

@@ -1,5 +1,7 @@
 #include "pty_screen.h"
 
+#include <gtest/gtest.h>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -298,6 +300,12 @@ PtyProgram::PtyProgram(Options options)
 }
 
 PtyProgram::~PtyProgram() {
+  // A sanitizer's report from the program (the sanitizer build's) fails the
+  // test, whatever it checked.
+  for (const char* mark : {"runtime error:", "ERROR: AddressSanitizer", "ERROR: LeakSanitizer"}) {
+    const std::size_t at = output_.find(mark);
+    if (at != std::string::npos) ADD_FAILURE() << "the program's sanitizer reported:\n" << output_.substr(at, 4000);
+  }
   if (pid_ > 0 && !status_) {
     kill(pid_, SIGKILL);
     int st;

@@ -1,6 +1,8 @@
 #include "platform/terminal/tty/tty.h"
 
+#include <dlfcn.h>
 #include <fcntl.h>
+#include <link.h>
 #include <poll.h>
 #include <sys/mman.h>
 #include <termios.h>
@@ -167,6 +169,30 @@ void on_crash_signal(int sig) {
   ::raise(sig);
 }
 
+// A sanitizer of a test build that finds a fault ends the program inside
+// its runtime, past every signal handler and exit hook, with its report in
+// the captured output. Each runtime loaded (the address sanitizer's and the
+// undefined-behaviour one keep a setting each) is asked to give the
+// terminal back first, which shows the report. A build without them has
+// none to ask.
+using DeathCallbackSetter = void (*)(void (*)());
+
+int ask_sanitizer_runtime(dl_phdr_info* info, std::size_t, void*) {
+  void* object = info->dlpi_name && info->dlpi_name[0] ? ::dlopen(info->dlpi_name, RTLD_NOLOAD | RTLD_LAZY) : nullptr;
+  if (!object) return 0;
+  if (auto set = reinterpret_cast<DeathCallbackSetter>(::dlsym(object, "__sanitizer_set_death_callback")))
+    set(restore_terminal_now);
+  ::dlclose(object);
+  return 0;
+}
+
+void show_sanitizer_reports() {
+  // A runtime linked into the program itself (clang's), then those loaded as libraries (gcc's).
+  if (auto set = reinterpret_cast<DeathCallbackSetter>(::dlsym(RTLD_DEFAULT, "__sanitizer_set_death_callback")))
+    set(restore_terminal_now);
+  ::dl_iterate_phdr(ask_sanitizer_runtime, nullptr);
+}
+
 void on_other_signal(int sig) {
   if (sig == SIGWINCH) {
     signals.resized = 1;
@@ -273,6 +299,7 @@ bool Tty::take(int in_fd, int out_fd, std::string& error) {
   signal_stack_set = ::sigaltstack(&ss, &old_signal_stack) == 0;
   for (int sig : CRASH_SIGNALS) install(sig, on_crash_signal, SA_RESETHAND | SA_NODEFER | SA_ONSTACK);
   for (int sig : OTHER_SIGNALS) install(sig, on_other_signal, SA_RESTART);
+  show_sanitizer_reports();
   return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <csignal>
 #include <string>
 
@@ -46,6 +47,33 @@ TEST(CrashRestore, StackOverflowStillGivesTheTerminalBack) {
   EXPECT_NE(out.find("\x1b[?1049l", taken), std::string::npos) << "the alternate screen was never left";
   EXPECT_NE(out.find("\x1b[?1003l", taken), std::string::npos) << "mouse reports were left on";
   EXPECT_NE(out.find("\x1b[?2004l", taken), std::string::npos) << "bracketed paste was left on";
+#endif
+}
+
+// In the sanitizer build a fault found ends the program inside the
+// sanitizer's runtime, past every signal handler: its report, written into
+// the captured output while the screen was taken, is shown once the
+// terminal is given back.
+TEST(CrashRestore, ASanitizersReportIsShownWithTheTerminalGivenBack) {
+#if !defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "built without the sanitizers";
+#else
+  int status = 0;
+  const std::string out = run_on_pty(
+      [] {
+        platform::terminal::TerminalFrontEnd term;
+        std::string error;
+        if (!term.open(error)) ::_exit(3);
+        volatile int largest = INT_MAX;
+        volatile int past = largest + 1;  // the undefined-behaviour sanitizer ends the program here
+        ::_exit(past == 0 ? 4 : 5);
+      },
+      status);
+  ASSERT_TRUE(WIFEXITED(status)) << "wait status " << status;
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  const std::size_t given_back = out.find("\x1b[?1049l", out.find("\x1b[?1049h"));
+  ASSERT_NE(given_back, std::string::npos) << "the terminal was not given back";
+  EXPECT_NE(out.find("runtime error: signed integer overflow", given_back), std::string::npos) << out;
 #endif
 }
 
