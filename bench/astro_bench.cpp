@@ -20,7 +20,7 @@ constexpr int DAYS_IN_1994 = 365;
 
 // Pierre: 44 deg 22 min N, 100 deg 21 min W, 6 hours behind Greenwich.
 astro::EventRequest pierre_on(int day_of_year) {
-  const astro::CivilDate d = astro::civil_from_days(astro::days_from_civil(1994, 1, 1) + day_of_year);
+  const date::CivilDate d = astro::civil_from_days(astro::days_from_civil(1994, 1, 1) + day_of_year);
   return {1994, d.month - 1, d.day, 4422, 10021, 6};
 }
 

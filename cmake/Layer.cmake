@@ -8,21 +8,22 @@ endif()
 # every layer. quillfin_layer() refuses a DEPS entry that is not in the list
 # (the configure step stops), and the test layers.includes refuses an
 # #include "layer/..." of a layer that is not.
-set(QUILLFIN_LAYERS platform terminal window astro screen bgi selection print printer_menus places place_dialogs profile chart shell)
-set(QUILLFIN_LAYER_USES_platform "")
-set(QUILLFIN_LAYER_USES_terminal platform)
-set(QUILLFIN_LAYER_USES_window platform)
-set(QUILLFIN_LAYER_USES_astro "")      # the standard library only
-set(QUILLFIN_LAYER_USES_screen platform)
-set(QUILLFIN_LAYER_USES_bgi platform)
+set(QUILLFIN_LAYERS date platform terminal window astro screen bgi selection print printer_menus places place_dialogs profile chart shell)
+set(QUILLFIN_LAYER_USES_date "")      # the civil date value: the standard library only
+set(QUILLFIN_LAYER_USES_platform date)
+set(QUILLFIN_LAYER_USES_terminal platform date)
+set(QUILLFIN_LAYER_USES_window platform date)
+set(QUILLFIN_LAYER_USES_astro date)   # the standard library and the date value only
+set(QUILLFIN_LAYER_USES_screen platform date)
+set(QUILLFIN_LAYER_USES_bgi platform date)
 set(QUILLFIN_LAYER_USES_selection "")  # plain values: the standard library only
-set(QUILLFIN_LAYER_USES_print selection platform)
-set(QUILLFIN_LAYER_USES_printer_menus print selection screen platform)
-set(QUILLFIN_LAYER_USES_places selection platform)
-set(QUILLFIN_LAYER_USES_place_dialogs places selection screen platform)
-set(QUILLFIN_LAYER_USES_profile places print selection screen platform)
-set(QUILLFIN_LAYER_USES_chart print selection astro screen bgi platform)
-set(QUILLFIN_LAYER_USES_shell chart profile printer_menus print place_dialogs places selection astro screen bgi platform)
+set(QUILLFIN_LAYER_USES_print selection platform date)
+set(QUILLFIN_LAYER_USES_printer_menus print selection screen platform date)
+set(QUILLFIN_LAYER_USES_places selection platform date)
+set(QUILLFIN_LAYER_USES_place_dialogs places selection screen platform date)
+set(QUILLFIN_LAYER_USES_profile places print selection screen platform date)
+set(QUILLFIN_LAYER_USES_chart print selection astro screen bgi platform date)
+set(QUILLFIN_LAYER_USES_shell chart profile printer_menus print place_dialogs places selection astro screen bgi platform date)
 
 # A layer's source folder below src/: its name, but the front ends' are in
 # platform/, the printer menus' in print/ and the location dialogs' in

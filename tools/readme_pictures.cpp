@@ -34,7 +34,7 @@ namespace hl = platform::headless;
 namespace {
 
 // The day the pictures show, the chart's date.
-constexpr platform::Date PICTURE_DAY{1994, 6, 15};
+constexpr date::CivilDate PICTURE_DAY{1994, 6, 15};
 constexpr const char* CHART_DATE = "1994-06-15";
 constexpr const char* CHART_PLACE = "Pierre";
 // The VGA's 640x480 graphics mode, to write any 16-colour picture with.

@@ -67,7 +67,7 @@ std::int64_t days_from_civil(int year, int month, int day) {
   return era * 146097 + doe - 719468;
 }
 
-CivilDate civil_from_days(std::int64_t z) {
+date::CivilDate civil_from_days(std::int64_t z) {
   z += 719468;
   const std::int64_t era = floor_div(z, 146097);
   const std::int64_t doe = z - era * 146097;
@@ -77,7 +77,7 @@ CivilDate civil_from_days(std::int64_t z) {
   const std::int64_t mp = (5 * doy + 2) / 153;
   const int d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
   const int mo = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-  return CivilDate{static_cast<int>(y + (mo <= 2 ? 1 : 0)), mo, d};
+  return date::CivilDate{static_cast<int>(y + (mo <= 2 ? 1 : 0)), mo, d};
 }
 
 int weekday_of_days(std::int64_t days) {  // 1970-01-01 was a Thursday
@@ -115,7 +115,7 @@ namespace {
 std::tm broken_down(std::int64_t t, bool dst) {
   const std::int64_t days = floor_div(t, 86400);
   const std::int64_t secs = t - days * 86400;
-  const CivilDate d = civil_from_days(days);
+  const date::CivilDate d = civil_from_days(days);
   std::tm tm{};
   tm.tm_year = d.year - 1900;
   tm.tm_mon = d.month - 1;

@@ -3,24 +3,20 @@
 // Those count seconds since 1970 in *local standard time* (a fixed zone); their
 // local-time conversion applies the US daylight-saving rule of the stamp's
 // year, whatever zone the machine is set to, so every machine computes the
-// same charts. Standard library only.
+// same charts. Standard library and the date value only.
 #pragma once
 
 #include <cstdint>
 #include <ctime>
 #include <vector>
 
-namespace astro {
+#include "date/civil_date.h"
 
-struct CivilDate {
-  int year = 1994;
-  int month = 1;  // 1..12
-  int day = 1;    // 1..31
-};
+namespace astro {
 
 // Days since 1970-01-01 of a proleptic Gregorian date, and back.
 std::int64_t days_from_civil(int year, int month, int day);
-CivilDate civil_from_days(std::int64_t days);
+date::CivilDate civil_from_days(std::int64_t days);
 // 0 = Sunday.
 int weekday_of_days(std::int64_t days);
 

@@ -5,16 +5,12 @@
 
 #include <optional>
 
+#include "date/civil_date.h"
+
 namespace platform {
 
-struct Date {
-  int year = 1994;
-  int month = 1;  // 1..12
-  int day = 1;    // 1..31
-};
-
-Date today();
+date::CivilDate today();
 // Tests (and the report command) may fix what today() answers.
-void set_today(std::optional<Date> fixed);
+void set_today(std::optional<date::CivilDate> fixed);
 
 }  // namespace platform

@@ -36,7 +36,7 @@ void first_weekday_compute(selection::Selection& selection) {
 }
 
 void date_from_clock(selection::Selection& selection) {
-  platform::Date today = platform::today();
+  date::CivilDate today = platform::today();
   selection.month = today.month - 1;
   selection.day = today.day;
   // Today is in another year than the predictions: 29 February of a leap

@@ -57,7 +57,7 @@ TEST(Calendar, LocalTimeAddsTheDaylightHour) {
 
 TEST(Calendar, CivilDaysRoundTrip) {
   for (std::int64_t d = -800000; d <= 800000; d += 997) {
-    astro::CivilDate c = astro::civil_from_days(d);
+    date::CivilDate c = astro::civil_from_days(d);
     EXPECT_EQ(astro::days_from_civil(c.year, c.month, c.day), d);
   }
   EXPECT_EQ(astro::days_from_civil(1970, 1, 1), 0);

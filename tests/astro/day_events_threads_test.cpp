@@ -27,7 +27,7 @@ using Year = std::vector<astro::EventDays>;
 Year year_of(const Place& p) {
   Year out;
   for (int d = 0; d < DAYS; ++d) {
-    const astro::CivilDate date =
+    const date::CivilDate date =
         astro::civil_from_days(astro::days_from_civil(1994, 1, 1) + d);
     const astro::EventRequest r{1994, date.month - 1, date.day, p.latitude, p.longitude,
                                 p.time_zone};

@@ -9,14 +9,14 @@
 namespace {
 
 // The date that UTC plus the given hours shows at an instant.
-platform::Date date_at(std::time_t t, int hours_east) {
+date::CivilDate date_at(std::time_t t, int hours_east) {
   t += static_cast<std::time_t>(hours_east) * 3600;
   std::tm tm{};
   gmtime_r(&t, &tm);
   return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday};
 }
 
-std::string text(const platform::Date& d) {
+std::string text(const date::CivilDate& d) {
   return std::to_string(d.year) + "-" + std::to_string(d.month) + "-" + std::to_string(d.day);
 }
 
@@ -30,7 +30,7 @@ TEST(Clock, TodayFollowsTheUsersZone) {
     setenv("TZ", tz.c_str(), 1);
     tzset();
     const std::time_t before = std::time(nullptr);
-    const platform::Date got = platform::today();
+    const date::CivilDate got = platform::today();
     const std::time_t after = std::time(nullptr);
     const std::string d = text(got);
     EXPECT_TRUE(d == text(date_at(before, hours_east)) || d == text(date_at(after, hours_east)))

@@ -119,7 +119,7 @@ TEST_F(CalendarScreen, DayPositionsMatchTheDrawnCells) {
 
 TEST_F(CalendarScreen, TodayFromTheClock) {
   struct Case {
-    platform::Date today;
+    date::CivilDate today;
     int month, day, first_weekday;
   };
   const Case cases[] = {

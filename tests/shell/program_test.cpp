@@ -26,7 +26,7 @@ class Program : public ShellTest {
       video[i + 1] = static_cast<std::uint8_t>((i / 2) % 7 + 1);
     }
     platform::bios_set_cursor(3, 4);
-    platform::set_today(platform::Date{2026, 1, 2});
+    platform::set_today(date::CivilDate{2026, 1, 2});
   }
   static std::string profile_text() {
     std::ifstream in("userpro.fil");

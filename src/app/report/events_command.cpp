@@ -17,7 +17,7 @@ namespace report {
 namespace {
 
 struct DayRow {
-  astro::CivilDate date;
+  date::CivilDate date;
   // Local clock hours; absent for an event the day does not have.
   std::optional<double> sunrise, sunset, moonrise, moonset;
   // "up" or "down" for a body that stays so all day (far north or south,
@@ -27,7 +27,7 @@ struct DayRow {
   bool dst = false;
 };
 
-std::string iso_date(const astro::CivilDate& d) {
+std::string iso_date(const date::CivilDate& d) {
   char buf[16];
   std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", d.year, d.month, d.day);
   return buf;

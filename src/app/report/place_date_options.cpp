@@ -136,7 +136,7 @@ bool resolve_place_date(const PlaceDateOptions& options, PlaceDate& resolved, st
 
   int year = selection::PREDICTION_YEAR, month = 1, day = 1;
   if (options.date.empty()) {
-    const platform::Date today = platform::today();
+    const date::CivilDate today = platform::today();
     month = today.month;
     // The prediction year has no 29 February.
     day = std::min(today.day, astro::days_in_month(year, month));
