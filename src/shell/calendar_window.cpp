@@ -46,27 +46,27 @@ void date_from_clock(selection::Selection& selection) {
   first_weekday_compute(selection);
 }
 
-MonthDay calendar_step(int year, MonthDay from, int direction) {
-  int m = from.month, d = from.day;
-  int length = month_length(year, m);
-  auto before = [&] { return month_length(year, m - 1); };
+date::CivilDate calendar_step(date::CivilDate from, int direction) {
+  const int y = from.year, m = from.month, d = from.day;
+  const int length = astro::days_in_month(y, m);
+  auto before = [&] { return astro::days_in_month(y, m - 1); };
   switch (direction) {
     case MOVE_UP:
-      if (d > 7) return {m, d - 7};
-      if (m == 0) return {m, 1};
-      return {m - 1, d + before() - 7};
+      if (d > 7) return {y, m, d - 7};
+      if (m == 1) return {y, m, 1};
+      return {y, m - 1, d + before() - 7};
     case MOVE_RIGHT:
-      if (d < length) return {m, d + 1};
-      if (m < 11) return {m + 1, 1};
-      return {m, 31};
+      if (d < length) return {y, m, d + 1};
+      if (m < 12) return {y, m + 1, 1};
+      return {y, m, 31};
     case MOVE_DOWN:
-      if (d + 7 <= length) return {m, d + 7};
-      if (m == 11) return {m, 31};
-      return {m + 1, d + 7 - length};
+      if (d + 7 <= length) return {y, m, d + 7};
+      if (m == 12) return {y, m, 31};
+      return {y, m + 1, d + 7 - length};
     case MOVE_LEFT:
-      if (d > 1) return {m, d - 1};
-      if (m == 0) return {m, 1};
-      return {m - 1, before()};
+      if (d > 1) return {y, m, d - 1};
+      if (m == 1) return {y, m, 1};
+      return {y, m - 1, before()};
     default:
       return from;
   }
@@ -114,10 +114,12 @@ void calendar_day_draw(const selection::Selection& selection, int attr) {
 
 void calendar_move(selection::Selection& selection, int date_window, int direction) {
   calendar_day_draw(selection, CALENDAR_NORMAL_ATTR);
-  MonthDay to = calendar_step(selection.year, {selection.month, selection.day}, direction);
+  // The selection counts months from 0.
+  const date::CivilDate to =
+      calendar_step({selection.year, selection.month + 1, selection.day}, direction);
   selection.day = to.day;
-  if (to.month != selection.month) {
-    selection.month = to.month;
+  if (to.month - 1 != selection.month) {
+    selection.month = to.month - 1;
     calendar_draw(selection);
   }
   calendar_day_draw(selection, CALENDAR_MARK_ATTR);

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "date/civil_date.h"
 #include "screen/numeric_entry.h"
 #include "selection/selection.h"
 
@@ -26,13 +27,9 @@ enum Direction {
   MOVE_DOWN = screen::STEP_DOWN,
   MOVE_LEFT = screen::STEP_LEFT,
 };
-struct MonthDay {
-  int month;  // 0 = January
-  int day;
-};
-// Where one step of the arrows takes (month, day) in year; the
-// year's first and last days are the ends of the road.
-MonthDay calendar_step(int year, MonthDay from, int direction);
+// Where one step of the arrows takes a day; the first and last days of its
+// year are the ends of the road.
+date::CivilDate calendar_step(date::CivilDate from, int direction);
 
 // Screen cell of a day's number in the calendar window (its first column).
 struct CalendarCell {

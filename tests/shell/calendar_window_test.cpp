@@ -11,7 +11,6 @@
 namespace shell_test {
 namespace {
 
-using shell::MonthDay;
 
 // The selection the calendar works on, as the program would hand it.
 shell::UserChoices choices_;
@@ -54,31 +53,32 @@ TEST(LeapYear, GregorianRule) {
 
 TEST(CalendarStep, ArrowsAcrossMonthEnds) {
   struct Case {
-    MonthDay from;
+    date::CivilDate from;
     int direction;
-    MonthDay to;
+    date::CivilDate to;
   };
   const Case cases[] = {
-      {{0, 31}, shell::MOVE_RIGHT, {1, 1}},    // 31 January, Right: 1 February
-      {{11, 28}, shell::MOVE_DOWN, {11, 31}},  // 28 December, Down: the year's last day
-      {{0, 3}, shell::MOVE_UP, {0, 1}},        // 3 January, Up: the year's first day
-      {{2, 1}, shell::MOVE_LEFT, {1, 28}},     // 1 March, Left: 28 February
-      {{11, 31}, shell::MOVE_RIGHT, {11, 31}},
-      {{0, 1}, shell::MOVE_LEFT, {0, 1}},
-      {{2, 5}, shell::MOVE_UP, {1, 26}},
-      {{0, 28}, shell::MOVE_DOWN, {1, 4}},
-      {{3, 30}, shell::MOVE_DOWN, {4, 7}},
-      {{6, 15}, shell::MOVE_UP, {6, 8}},
-      {{6, 15}, shell::MOVE_DOWN, {6, 22}},
-      {{6, 15}, shell::NO_MOVE, {6, 15}},
+      {{1994, 1, 31}, shell::MOVE_RIGHT, {1994, 2, 1}},  // 31 January, Right: 1 February
+      {{1994, 12, 28}, shell::MOVE_DOWN, {1994, 12, 31}},  // 28 December, Down: the year's last day
+      {{1994, 1, 3}, shell::MOVE_UP, {1994, 1, 1}},  // 3 January, Up: the year's first day
+      {{1994, 3, 1}, shell::MOVE_LEFT, {1994, 2, 28}},  // 1 March, Left: 28 February
+      {{1994, 12, 31}, shell::MOVE_RIGHT, {1994, 12, 31}},
+      {{1994, 1, 1}, shell::MOVE_LEFT, {1994, 1, 1}},
+      {{1994, 3, 5}, shell::MOVE_UP, {1994, 2, 26}},
+      {{1994, 1, 28}, shell::MOVE_DOWN, {1994, 2, 4}},
+      {{1994, 4, 30}, shell::MOVE_DOWN, {1994, 5, 7}},
+      {{1994, 7, 15}, shell::MOVE_UP, {1994, 7, 8}},
+      {{1994, 7, 15}, shell::MOVE_DOWN, {1994, 7, 22}},
+      {{1994, 7, 15}, shell::NO_MOVE, {1994, 7, 15}},
       // A week that ends on the month's first or last day stays in the month.
-      {{0, 24}, shell::MOVE_DOWN, {0, 31}},  // 24 January, Down: 31 January
-      {{1, 21}, shell::MOVE_DOWN, {1, 28}},
-      {{0, 8}, shell::MOVE_UP, {0, 1}},
-      {{2, 7}, shell::MOVE_UP, {1, 28}},  // 7 March, Up: 28 February
+      {{1994, 1, 24}, shell::MOVE_DOWN, {1994, 1, 31}},  // 24 January, Down: 31 January
+      {{1994, 2, 21}, shell::MOVE_DOWN, {1994, 2, 28}},
+      {{1994, 1, 8}, shell::MOVE_UP, {1994, 1, 1}},
+      {{1994, 3, 7}, shell::MOVE_UP, {1994, 2, 28}},  // 7 March, Up: 28 February
   };
   for (const Case& c : cases) {
-    MonthDay to = shell::calendar_step(choices_.selection.year, c.from, c.direction);
+    const date::CivilDate to = shell::calendar_step(c.from, c.direction);
+    EXPECT_EQ(to.year, c.to.year);
     EXPECT_EQ(to.month, c.to.month) << c.from.month << "/" << c.from.day << " dir " << c.direction;
     EXPECT_EQ(to.day, c.to.day) << c.from.month << "/" << c.from.day << " dir " << c.direction;
   }
