@@ -87,11 +87,12 @@ bool TerminalFrontEnd::open(std::string& error, int in_fd, int out_fd) {
             "emulator or on the console";
     return false;
   }
-  probe_ = std::make_unique<Probe>(probe_environment(environ, locale_writes_utf8()));
+  ProbeEnvironment env = probe_environment(environ, locale_writes_utf8());
+  input_ = InputParser(env.remote ? InputParser::REMOTE_ESC_WAIT_MS : InputParser::ESC_WAIT_MS);
+  probe_ = std::make_unique<Probe>(std::move(env));
   mouse_ = probe_->mouse();
   caps_ = probe_->caps();
   presenter_.set_depth(caps_.depth);
-  input_ = InputParser();
 
   if (!tty_.take(in_fd, out_fd, error)) return false;
   active = this;

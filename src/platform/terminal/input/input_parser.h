@@ -25,11 +25,17 @@ namespace platform::terminal {
 class InputParser {
  public:
   static constexpr int ESC_WAIT_MS = 25;       // the wait for the rest of a sequence at first
+  // ... and where the keys come over a network (ssh), whose packets split a
+  // sequence far more often than a local terminal does: an Esc waits as long
+  // as an editor's usual key timeout, so the first split arrow is no Esc.
+  static constexpr int REMOTE_ESC_WAIT_MS = 100;
   static constexpr int MAX_ESC_WAIT_MS = 500;  // the most it grows to (tmux's own default)
   static constexpr int STRING_WAIT_MS = 100;   // for the rest of a control string
   static constexpr int PASTE_WAIT_MS = 2000;   // for the end of a paste
   static constexpr std::size_t MAX_STRING = 1024;  // a longer control string is no answer
   static constexpr std::size_t MAX_PASTE = 4096;   // characters of a paste kept
+
+  explicit InputParser(int first_wait_ms = ESC_WAIT_MS) : wait_ms_(first_wait_ms) {}
 
   void push(std::string_view bytes, long long now_ms);
   std::vector<InputEvent> take();
@@ -69,7 +75,7 @@ class InputParser {
   std::vector<InputEvent> out_;
   long long now_ms_ = 0;
   long long hold_started_ms_ = 0;  // when the sequence being read began
-  int wait_ms_ = ESC_WAIT_MS;
+  int wait_ms_;
   // A lone Esc was flushed: if the next read brings the rest of a sequence,
   // that was a split sequence (its key is dropped; the Esc has acted).
   bool late_possible_ = false, late_ = false;

@@ -126,6 +126,7 @@ ProbeEnvironment probe_environment(char** envp, bool utf8_locale) {
   env.iterm_images = text("TERM_PROGRAM") == "iTerm.app" || text("LC_TERMINAL") == "iTerm2";
   env.graphics = text("QUILLFIN_GRAPHICS");
   env.utf8_locale = utf8_locale;
+  env.remote = set(variable(envp, "SSH_CONNECTION")) || set(variable(envp, "SSH_TTY"));
   return env;
 }
 

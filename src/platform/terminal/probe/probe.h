@@ -31,6 +31,7 @@ struct ProbeEnvironment {
   bool iterm_images = false;    // the environment names a terminal that shows iTerm2 images
   std::string graphics;         // QUILLFIN_GRAPHICS, empty when unset
   bool utf8_locale = true;      // the user's locale writes UTF-8
+  bool remote = false;          // a login over ssh (SSH_CONNECTION, SSH_TTY): keys cross a network
 };
 // The environment as envp (as for main) and the locale give it.
 ProbeEnvironment probe_environment(char** envp, bool utf8_locale);

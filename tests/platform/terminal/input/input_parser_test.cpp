@@ -437,6 +437,28 @@ TEST(InputParser, ASplitArrowKeyMakesTheWaitGrow) {
   EXPECT_EQ(r.parser.esc_wait_ms(), InputParser::MAX_ESC_WAIT_MS);
 }
 
+// Over ssh the wait starts long enough for the packets of one arrow key, so
+// even the first split one is that key and not an Esc that quits.
+TEST(InputParser, OverANetworkTheFirstSplitArrowKeyIsOneKey) {
+  for (int gap : {30, 50, 90}) {
+    Reader remote{InputParser(InputParser::REMOTE_ESC_WAIT_MS)};
+    auto got = remote.push("\x1b");
+    // The front end lets out what is held once its wait is over.
+    if (gap >= remote.parser.held_ms()) {
+      remote.now = remote.parser.held_ms();
+      for (const auto& e : remote.flush()) got.push_back(e);
+    }
+    remote.now = gap;
+    for (const auto& e : remote.push("[D")) got.push_back(e);
+    EXPECT_EQ(describe(got), "[0 75]") << gap << " ms";
+    // A lone Esc is still an Esc once the wait is over.
+    remote.now = 1000;
+    remote.push("\x1b");
+    remote.now += remote.parser.held_ms();
+    EXPECT_EQ(describe(remote.flush()), "[27]");
+  }
+}
+
 // Numbers too big for an int (a hostile or broken terminal) stop at the
 // largest one; what they mean is for the reader of the answer to judge.
 TEST(InputParser, OverlongNumbersSaturate) {

@@ -44,6 +44,14 @@ std::string answer(Probe& p, const std::string& bytes) {
 
 bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
+// A login over ssh is told by the variables sshd sets.
+TEST(Probe, KnowsALoginOverSsh) {
+  EXPECT_FALSE(environment({"TERM=xterm-256color"}).remote);
+  EXPECT_FALSE(environment({"TERM=xterm-256color", "SSH_TTY="}).remote);
+  EXPECT_TRUE(environment({"TERM=xterm-256color", "SSH_CONNECTION=10.0.0.2 51514 10.0.0.1 22"}).remote);
+  EXPECT_TRUE(environment({"TERM=xterm-256color", "SSH_TTY=/dev/pts/3"}).remote);
+}
+
 // A multiplexer takes control strings meant for the terminal as its own:
 // tmux a kitty query as the pane title.
 TEST(Probe, AsksAMultiplexerNothingItWouldMisread) {
