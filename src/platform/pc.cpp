@@ -210,18 +210,22 @@ void on_shutdown(ShutdownHook hook) {
 
 void remove_shutdown_hook(ShutdownHook hook) { std::erase(m().shutdown_hooks, hook); }
 
-void run_shutdown_hooks() {
+ShutdownReport run_shutdown_hooks() {
   // Taken out first, so that a hook registering or removing hooks, or a second
   // shutdown while one runs, cannot run anything twice.
   std::vector<ShutdownHook> list;
   list.swap(m().shutdown_hooks);
+  ShutdownReport all;
   for (auto it = list.rbegin(); it != list.rend(); ++it) {
     try {
-      (*it)();
+      const ShutdownReport one = (*it)();
+      all.status = std::max(all.status, one.status);
+      all.message += one.message;
     } catch (...) {
       // The program is ending: the remaining hooks still get their turn.
     }
   }
+  return all;
 }
 
 void set_adapter(Adapter a) { m().adapter = a; }

@@ -82,12 +82,20 @@ void break_clear();
 // closed, or killed): writing the profile file, for instance. The terminal
 // front end runs the hooks on the main thread, from its wait loop, before it
 // gives the terminal back. A normal return from the program runs none of them.
-using ShutdownHook = void (*)();
+// A hook reports what the user must be told once the terminal is theirs
+// again: a status for the program's end (0 when all went well) and a
+// message (empty for none).
+struct ShutdownReport {
+  int status = 0;
+  std::string message;
+};
+using ShutdownHook = ShutdownReport (*)();
 void on_shutdown(ShutdownHook hook);  // registering a hook again keeps one entry
 void remove_shutdown_hook(ShutdownHook hook);
 // Runs every registered hook once, the last registered first, and forgets
-// them all; a hook that throws does not keep the others from running.
-void run_shutdown_hooks();
+// them all; a hook that throws does not keep the others from running. The
+// reports together: the highest status, the messages in the order told.
+ShutdownReport run_shutdown_hooks();
 
 // ------------------------------------------------------------- graphics mode
 enum class Adapter { None, Cga, Ega, Vga };

@@ -101,8 +101,11 @@ struct ShutdownProfile {
 };
 ShutdownProfile shutdown_profile;
 
-void write_on_shutdown() {
-  if (shutdown_profile.choices) profile_write(shutdown_profile.path.c_str(), *shutdown_profile.choices);
+platform::ShutdownReport write_on_shutdown() {
+  if (!shutdown_profile.choices) return {};
+  // profile_quit ends the hook's record: its own copy of the path.
+  const std::string path = shutdown_profile.path;
+  return profile_quit(path.c_str(), *shutdown_profile.choices);
 }
 
 }  // namespace
@@ -194,6 +197,24 @@ bool profile_write(const char* path, UserChoices& choices, std::string* reason, 
   }
   if (reason) *reason = quoted(target.c_str()) + " " + error;
   return false;
+}
+
+platform::ShutdownReport profile_quit(const char* path, UserChoices& choices) {
+  // A full disk, say: what this run chose is lost, and the user is told,
+  // with what the file holds now.
+  std::string reason, note;
+  platform::OldFile left = platform::OldFile::Kept;
+  const bool written = profile_write(path, choices, &reason, &left, &note);
+  profile_close();
+  if (!written) {
+    const char* what_is_left = left == platform::OldFile::Kept      ? "the file keeps what it held before"
+                               : left == platform::OldFile::Missing ? "the file is no longer there"
+                                                                    : "the file could not be put back as it was";
+    return {1, reason + ". What was chosen in this run is not saved; " + what_is_left + ".\n"};
+  }
+  // Another run wrote the file meanwhile: what was done with its places.
+  if (!note.empty()) return {0, note + "\n"};
+  return {};
 }
 
 }  // namespace shell

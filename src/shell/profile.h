@@ -18,6 +18,7 @@
 #include <string_view>
 
 #include "platform/file_replace.h"
+#include "platform/pc.h"
 #include "profile/profile_file.h"
 #include "shell/user_choices.h"
 
@@ -63,6 +64,12 @@ void profile_close();
 // otherwise.
 bool profile_write(const char* path, UserChoices& choices, std::string* reason = nullptr,
                    platform::OldFile* left = nullptr, std::string* note = nullptr);
+
+// The quit's write: profile_write, then profile_close, with what the user
+// is to be told once the terminal is theirs again - status 1 and why, when
+// the file could not be written, with what it holds now; status 0 and what
+// was done with another run's places, when another run wrote it.
+platform::ShutdownReport profile_quit(const char* path, UserChoices& choices);
 
 // The text profile_write puts into the file; returns its length (it is cut
 // to fit buffer, NUL-terminated when there is room).

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 
 #include "shell/profile.h"
 #include "platform/pc.h"
@@ -59,21 +60,8 @@ ProgramEnd program_quit(const ProgramOptions& options, UserChoices& choices, boo
         options.profile_path == PROFILE_FILE_NAME ? "USERPRO.FIL" : options.profile_path;
     return {1, "Sorry, couldn't create a file named \"" + shown + "\"!\n" + why + "\n"};
   }
-  // A full disk, say: what this run chose is lost, and the user is told,
-  // with what the file holds now.
-  std::string reason, note;
-  platform::OldFile left = platform::OldFile::Kept;
-  const bool written = profile_write(options.profile_path.c_str(), choices, &reason, &left, &note);
-  profile_close();
-  if (!written) {
-    const char* what_is_left = left == platform::OldFile::Kept      ? "the file keeps what it held before"
-                               : left == platform::OldFile::Missing ? "the file is no longer there"
-                                                                    : "the file could not be put back as it was";
-    return {1, reason + ". What was chosen in this run is not saved; " + what_is_left + ".\n"};
-  }
-  // Another run wrote the file meanwhile: what was done with its places.
-  if (!note.empty()) return {0, note + "\n"};
-  return {};
+  platform::ShutdownReport written = profile_quit(options.profile_path.c_str(), choices);
+  return {written.status, std::move(written.message)};
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -317,39 +318,70 @@ TEST(Profile, AProfileThatCannotBeWrittenEndsTheProgramWithItsMessage) {
   }
 }
 
-// A full disk at quit (here a limit on the size of the files the program
-// may write): the old file stays whole, and once the terminal is the
-// user's again the program says so and ends with status 1.
-TEST(Profile, AFullDiskAtQuitIsToldOnceTheTerminalIsBack) {
-  TempDir dir;
+// A profile of 15 places, more than the file size limit below lets be
+// written, and what the quit says of it.
+std::string profile_of_15_places() {
   std::string text = "A U A  46 LPT1        LAT    LON  TimeZone \n........NAME........ ##,## ###,## ##\n";
   for (int i = 0; i < 15; ++i) text += "Spot " + std::to_string(i + 10) + "              44,21 100,05  7\n";
-  ASSERT_GT(text.size(), 600u);
-  std::ofstream(dir.file("userpro.fil")) << text;
+  return text;
+}
+constexpr char NOT_SAVED[] =
+    "\"userpro.fil\" cannot be written: File too large. What was chosen in this run is not saved; "
+    "the file keeps what it held before.";
 
+// The program started under a limit on the size of the files it may write,
+// as a full disk would stop it; the test itself keeps no limit.
+std::unique_ptr<PtyProgram> start_with_file_size_limit(PtyProgram::Options o, rlim_t bytes) {
   rlimit old_limit{};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old_limit), 0);
-  const rlimit small{512, old_limit.rlim_max};
+  EXPECT_EQ(::getrlimit(RLIMIT_FSIZE, &old_limit), 0);
+  const rlimit small{bytes, old_limit.rlim_max};
   struct sigaction ignore {}, old_action {};
   ignore.sa_handler = SIG_IGN;
   ::sigaction(SIGXFSZ, &ignore, &old_action);
   ::setrlimit(RLIMIT_FSIZE, &small);
-  PtyProgram p(program_in(dir));  // the program inherits the limit
+  auto p = std::make_unique<PtyProgram>(std::move(o));  // the program inherits the limit
   ::setrlimit(RLIMIT_FSIZE, &old_limit);
   ::sigaction(SIGXFSZ, &old_action, nullptr);
+  return p;
+}
 
-  ASSERT_TRUE(p.wait_for(menu_shown)) << p.screen().screen_text();
-  p.key(VTERM_KEY_ESCAPE);
+// The old file stays whole, and once the terminal is the user's again the
+// program says so and ends with status 1.
+void expect_told_not_saved(PtyProgram& p, const TempDir& dir, const std::string& text) {
   ASSERT_EQ(p.wait_exit(), 1);
-  const std::string message =
-      "\"userpro.fil\" cannot be written: File too large. What was chosen in this run is not saved; "
-      "the file keeps what it held before.";
-  const std::size_t told = p.output().find(message);
+  const std::size_t told = p.output().find(NOT_SAVED);
   ASSERT_NE(told, std::string::npos) << p.output().substr(p.output().size() > 400 ? p.output().size() - 400 : 0);
   EXPECT_GT(told, p.output().rfind("\x1b[?1049l")) << "after the alternate screen is left";
   EXPECT_FALSE(p.screen().alt_screen());
   EXPECT_EQ(read_file(dir.file("userpro.fil")), text);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+// A full disk at quit (here a limit on the size of the files the program
+// may write).
+TEST(Profile, AFullDiskAtQuitIsToldOnceTheTerminalIsBack) {
+  TempDir dir;
+  const std::string text = profile_of_15_places();
+  ASSERT_GT(text.size(), 600u);
+  std::ofstream(dir.file("userpro.fil")) << text;
+  auto p = start_with_file_size_limit(program_in(dir), 512);
+  ASSERT_TRUE(p->wait_for(menu_shown)) << p->screen().screen_text();
+  p->key(VTERM_KEY_ESCAPE);
+  expect_told_not_saved(*p, dir, text);
+}
+
+// The size message's way out quits as the quit entry does, a failed write
+// told as the quit entry tells it.
+TEST(Profile, AFullDiskAtAQuitFromTheSizeMessageIsToldToo) {
+  TempDir dir;
+  const std::string text = profile_of_15_places();
+  std::ofstream(dir.file("userpro.fil")) << text;
+  PtyProgram::Options o = program_in(dir);
+  o.rows = 24;
+  auto p = start_with_file_size_limit(std::move(o), 512);
+  ASSERT_TRUE(p->wait_for_text("or press Q to quit")) << p->screen().screen_text();
+  p->type("q");
+  expect_told_not_saved(*p, dir, text);
 }
 
 }  // namespace

@@ -42,11 +42,12 @@ void on_mouse(std::uint16_t mask, std::uint16_t buttons, std::uint16_t x, std::u
   mouse_y = y;
 }
 
-void write_marker() {
+platform::ShutdownReport write_marker() {
   if (FILE* f = std::fopen("shutdown-hook-ran", "w")) {
     std::fputs("saved\n", f);
     std::fclose(f);
   }
+  return {};
 }
 
 int probe() {

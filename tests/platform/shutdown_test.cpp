@@ -9,17 +9,29 @@
 namespace {
 
 std::string ran;
-void hook_a() { ran += 'a'; }
-void hook_b() { ran += 'b'; }
-void hook_c() { ran += 'c'; }
-void hook_throws() {
+platform::ShutdownReport hook_a() {
+  ran += 'a';
+  return {};
+}
+platform::ShutdownReport hook_b() {
+  ran += 'b';
+  return {};
+}
+platform::ShutdownReport hook_c() {
+  ran += 'c';
+  return {};
+}
+platform::ShutdownReport hook_throws() {
   ran += '!';
   throw std::runtime_error("disk full");
 }
-void hook_registers_another() {
+platform::ShutdownReport hook_registers_another() {
   ran += 'r';
   platform::on_shutdown(hook_a);
+  return {};
 }
+platform::ShutdownReport hook_fails() { return {1, "not saved\n"}; }
+platform::ShutdownReport hook_notes() { return {0, "merged\n"}; }
 
 class Shutdown : public ::testing::Test {
  protected:
@@ -64,6 +76,17 @@ TEST_F(Shutdown, MachineResetForgetsHooks) {
   platform::reset_machine();
   platform::run_shutdown_hooks();
   EXPECT_EQ(ran, "");
+}
+
+// What the hooks tell comes back together: the worst status, every message.
+TEST_F(Shutdown, TheHooksReportsComeBackTogether) {
+  EXPECT_EQ(platform::run_shutdown_hooks().status, 0);
+  platform::on_shutdown(hook_notes);
+  platform::on_shutdown(hook_a);
+  platform::on_shutdown(hook_fails);
+  const platform::ShutdownReport report = platform::run_shutdown_hooks();
+  EXPECT_EQ(report.status, 1);
+  EXPECT_EQ(report.message, "not saved\nmerged\n");
 }
 
 }  // namespace

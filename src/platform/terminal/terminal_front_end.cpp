@@ -180,17 +180,20 @@ void TerminalFrontEnd::handle_wakeups() {
 
 void TerminalFrontEnd::quit_from_size_message() {
   // As the quit entry ends the program: the profile written, the terminal
-  // given back, status 0.
-  run_shutdown_hooks();
+  // given back, and what the write has to tell said after it, with its status.
+  const ShutdownReport report = run_shutdown_hooks();
   close();
   std::fflush(stdout);
-  std::exit(0);
+  if (!report.message.empty()) std::fputs(report.message.c_str(), stderr);
+  std::exit(report.status);
 }
 
 void TerminalFrontEnd::end_by_signal(int sig) {
   Tty::begin_shutdown();
-  run_shutdown_hooks();
+  const ShutdownReport report = run_shutdown_hooks();
   close();
+  // A terminal that is still there (SIGTERM, say) hears of a failed save.
+  if (!report.message.empty()) std::fputs(report.message.c_str(), stderr);
   Tty::die_of(sig);
 }
 

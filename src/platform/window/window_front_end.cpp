@@ -285,14 +285,17 @@ void WindowFrontEnd::push_mouse_motion(int xrel, int yrel) {
 }
 
 void WindowFrontEnd::window_closed() {
-  run_shutdown_hooks();
+  // As the quit entry ends the program: the profile written, and what the
+  // write has to tell said once the window is gone, with its status.
+  const ShutdownReport report = run_shutdown_hooks();
   if (on_close) {
     on_close();
     return;
   }
   close();
   std::fflush(stdout);
-  std::exit(0);
+  if (!report.message.empty()) std::fputs(report.message.c_str(), stderr);
+  std::exit(report.status);
 }
 
 bool WindowFrontEnd::handle(const SDL_Event& e) {
