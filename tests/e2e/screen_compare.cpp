@@ -66,32 +66,45 @@ std::string screen_dump(const VirtualTerminal& t, const std::map<char, int>& leg
 }
 
 testing::AssertionResult screen_is(const ShownScreen& t, const ExpectedScreen& e) {
-  std::string report;
-  if (static_cast<int>(e.text.size()) != t.rows ||
-      (!e.attributes.empty() && static_cast<int>(e.attributes.size()) != t.rows)) {
-    return testing::AssertionFailure()
-           << "the expected screen has " << e.text.size() << " text rows and " << e.attributes.size()
-           << " attribute rows; the screen has " << t.rows;
+  if (static_cast<int>(e.text.size()) != t.rows) {
+    return testing::AssertionFailure() << "the expected screen has " << e.text.size()
+                                       << " text rows; the screen has " << t.rows;
   }
-  for (int r = 0; r < t.rows; ++r) {
-    const std::vector<std::string> want = cells_of(e.text[r]);
-    const std::string_view letters = e.attributes.empty() ? std::string_view{} : e.attributes[r];
-    if (static_cast<int>(want.size()) != t.cols ||
-        (!letters.empty() && static_cast<int>(letters.size()) != t.cols)) {
+  return region_is(t, 0, 0, e);
+}
+
+testing::AssertionResult region_is(const ShownScreen& t, int top, int left, const ExpectedScreen& e) {
+  const int rows = static_cast<int>(e.text.size());
+  const int cols = rows == 0 ? 0 : static_cast<int>(cells_of(e.text[0]).size());
+  if ((!e.attributes.empty() && static_cast<int>(e.attributes.size()) != rows) || top < 0 || left < 0 ||
+      top + rows > t.rows || left + cols > t.cols) {
+    return testing::AssertionFailure()
+           << "the expectation has " << rows << " text rows of " << cols << " cells and "
+           << e.attributes.size() << " attribute rows at row " << top << ", column " << left
+           << "; the screen has " << t.rows << " rows of " << t.cols;
+  }
+  std::string report;
+  for (int i = 0; i < rows; ++i) {
+    const int r = top + i;
+    const std::vector<std::string> want = cells_of(e.text[i]);
+    const std::string_view letters = e.attributes.empty() ? std::string_view{} : e.attributes[i];
+    if (static_cast<int>(want.size()) != cols ||
+        (!letters.empty() && static_cast<int>(letters.size()) != cols)) {
       report += "row " + std::to_string(r) + ": the expectation has " + std::to_string(want.size()) +
                 " cells and " + std::to_string(letters.size()) + " attribute letters, not " +
-                std::to_string(t.cols) + "\n";
+                std::to_string(cols) + "\n";
       continue;
     }
     std::string text_marks, attr_marks, attr_notes;
     bool text_differs = false;
-    for (int c = 0; c < t.cols; ++c) {
-      const char letter = letters.empty() ? ' ' : letters[c];
+    for (int k = 0; k < cols; ++k) {
+      const int c = left + k;
+      const char letter = letters.empty() ? ' ' : letters[k];
       if (letter == ANY_CELL) {
         text_marks += ' ';
         continue;
       }
-      const bool differs = t.text_at(r, c) != want[c];
+      const bool differs = t.text_at(r, c) != want[k];
       text_marks += differs ? '^' : ' ';
       text_differs |= differs;
       if (letters.empty() || letter == ANY_COLOUR) continue;
@@ -99,7 +112,7 @@ testing::AssertionResult screen_is(const ShownScreen& t, const ExpectedScreen& e
       const int want_attr = it == e.legend.end() ? -2 : it->second;
       const int got = t.attr_at(r, c);
       if (got != want_attr) {
-        attr_marks.resize(static_cast<std::size_t>(c), ' ');
+        attr_marks.resize(static_cast<std::size_t>(k), ' ');
         attr_marks += '^';
         if (attr_notes.size() < 200)
           attr_notes += " col " + std::to_string(c) + ": " + hex(got) + " not " +
@@ -108,14 +121,14 @@ testing::AssertionResult screen_is(const ShownScreen& t, const ExpectedScreen& e
     }
     if (text_differs) {
       std::string shown;
-      for (int c = 0; c < t.cols; ++c) shown += t.text_at(r, c);
-      report += "row " + std::to_string(r) + " text\n  expected |" + std::string(e.text[r]) +
+      for (int k = 0; k < cols; ++k) shown += t.text_at(r, left + k);
+      report += "row " + std::to_string(r) + " text\n  expected |" + std::string(e.text[i]) +
                 "|\n  shown    |" + shown + "|\n            " + text_marks + "\n";
     }
     if (!attr_marks.empty()) {
       report += "row " + std::to_string(r) + " attributes:" + attr_notes + "\n  expected |" +
                 std::string(letters) + "|\n  shown    |";
-      for (int c = 0; c < t.cols; ++c) report += letter_of(t.attr_at(r, c), e.legend);
+      for (int k = 0; k < cols; ++k) report += letter_of(t.attr_at(r, left + k), e.legend);
       report += "|\n            " + attr_marks + "\n";
     }
   }

@@ -124,6 +124,10 @@ inline const ExpectedScreen START_UP_SCREEN{
 // Whether the screen is exactly the expected one.
 testing::AssertionResult screen_is(const ShownScreen& shown, const ExpectedScreen& expected);
 testing::AssertionResult screen_is(const VirtualTerminal& shown, const ExpectedScreen& expected);
+// Whether the rectangle whose top left cell is (top, left) is exactly the
+// expected one: the expectation's rows, all as wide as its first, stand
+// for that many rows and columns of the screen.
+testing::AssertionResult region_is(const ShownScreen& shown, int top, int left, const ExpectedScreen& expected);
 
 // The shown screen in the form of ExpectedScreen, its attributes lettered by
 // legend ('#' for one the legend lacks).

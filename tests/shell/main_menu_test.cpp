@@ -13,16 +13,33 @@
 namespace shell_test {
 namespace {
 
-// Entry i of the main menu is on screen row 8 + i, its text from column 19.
-constexpr int entry_row(int i) { return 8 + i; }
+// The main menu's window, rows 7 to 16 from column 18, with one entry
+// highlighted.
+e2e::ExpectedScreen main_menu_lit(int entry) {
+  static const std::string_view text[] = {
+      "╔════════╣ Quillfin Predictions ╠════════╗",
+      "║ A. Pick a location for predictions     ║",
+      "║ B. Set the date for the predictions    ║",
+      "║ C. Graphically display the predictions ║",
+      "║ D. Search DataBase for a Specific name ║",
+      "║ E. Add or Remove a Special selection   ║",
+      "║ F. Assign a printer and output port    ║",
+      "║ G. Read information about this program ║",
+      "║ H. ♦ Quit/Exit/End/Abort/Stop/Escape ♦ ║",
+      "╚════════════════════════════════════════╝",
+  };
+  static const std::string_view frame = "ffffffffffffffffffffffffffffffffffffffffff";
+  static const std::string_view line = "fmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmf";
+  static const std::string_view lit = "fhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhf";
+  e2e::ExpectedScreen menu{{std::begin(text), std::end(text)}, {}, e2e::QUILLFIN_COLOURS};
+  menu.attributes.push_back(frame);
+  for (int i = 0; i < shell::MAIN_MENU_ITEMS; ++i) menu.attributes.push_back(i == entry ? lit : line);
+  menu.attributes.push_back(frame);
+  return menu;
+}
 
-bool highlighted(int entry) { return hl::attr_at(entry_row(entry), 19) == 0x4E; }
-
-int highlighted_entry() {
-  int found = -1;
-  for (int i = 0; i < shell::MAIN_MENU_ITEMS; ++i)
-    if (highlighted(i)) found = found == -1 ? i : -2;
-  return found;
+testing::AssertionResult menu_lit_at(int entry) {
+  return e2e::region_is(e2e::headless_screen(), 7, 18, main_menu_lit(entry));
 }
 
 TEST(MainMenuStart, FollowsTheOrderOfWork) {
@@ -122,7 +139,7 @@ TEST_F(MainMenu, EveryWayOfQuittingEndsTheLoop) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     then([&c] {
-      EXPECT_EQ(highlighted_entry(), 2);
+      EXPECT_TRUE(menu_lit_at(2));
       c.input();
     });
     shell::main_menu_loop(choices_);
@@ -135,43 +152,77 @@ TEST_F(MainMenu, EveryWayOfQuittingEndsTheLoop) {
 TEST_F(MainMenu, InformationWindowAndTheNextHighlight) {
   then([] { hl::type("G"); });
   then([] {
-    const char* expected[] = {
-        "                   Welcome to Quillfin Prediction",
-        " program finds and graphically displays astronomic data needed to predict",
-        " optimum wildlife activity times. Location, month and day can be changed.",
-        "       See the accompanying READ.ME file for more operating details.",
-        " Areas under the lower curve indicate predicted game activity. Higher is",
-        " better. The predictions account for MOONRISE, SUNRISE, MOONSET,",
-        " MOONPHASE, MOON_TRANSIT, EARTH-MOON_DISTANCE, SEASON, and SUNSET.",
-        " The prediction curve is then mathematically smoothed. ESC, Enter, Arrows,",
-        " Keys, and SpaceBar perform as expected. Typing a 'P', while viewing the",
-        " graphics display, will format the display for the printer and send it to",
-        " the selected output. A 'T' toggles the display. Each state has a version.",
-        "                           Good Luck Fishin' !",
-    };
-    for (int i = 0; i < 12; ++i) {
-      std::string line = expected[i];
-      line.resize(76, ' ');
-      EXPECT_EQ(hl::row_text(2 + i, 2, 76), line) << "line " << i;
-      EXPECT_EQ(hl::attr_at(2 + i, 2), 0x1F);
-    }
-    EXPECT_EQ(hl::row_text(14, 2, 76), std::string(76, ' '));
-    EXPECT_EQ(hl::char_at(1, 1), 218);
-    EXPECT_EQ(hl::char_at(23, 78), 217);
-    EXPECT_EQ(hl::row_text(23, 19, 42), "<<< Strike a key when ready to proceed >>>");
+    // The information window over the whole screen inside its edge, its
+    // text in white on blue, its prompt in the bottom frame.
+    const e2e::ExpectedScreen information{
+        {
+        "                                                                                ",
+        " ┌────────────────────────────────────────────────────────────────────────────┐ ",
+        " │                   Welcome to Quillfin Prediction                           │ ",
+        " │ program finds and graphically displays astronomic data needed to predict   │ ",
+        " │ optimum wildlife activity times. Location, month and day can be changed.   │ ",
+        " │       See the accompanying READ.ME file for more operating details.        │ ",
+        " │ Areas under the lower curve indicate predicted game activity. Higher is    │ ",
+        " │ better. The predictions account for MOONRISE, SUNRISE, MOONSET,            │ ",
+        " │ MOONPHASE, MOON_TRANSIT, EARTH-MOON_DISTANCE, SEASON, and SUNSET.          │ ",
+        " │ The prediction curve is then mathematically smoothed. ESC, Enter, Arrows,  │ ",
+        " │ Keys, and SpaceBar perform as expected. Typing a 'P', while viewing the    │ ",
+        " │ graphics display, will format the display for the printer and send it to   │ ",
+        " │ the selected output. A 'T' toggles the display. Each state has a version.  │ ",
+        " │                           Good Luck Fishin' !                              │ ",
+        " │                                                                            │ ",
+        " │                                                                            │ ",
+        " │                                                                            │ ",
+        " │                                                                            │ ",
+        " │                                                                            │ ",
+        " │                                                                            │ ",
+        " │                                                                            │ ",
+        " │                                                                            │ ",
+        " │                                                                            │ ",
+        " └─────────────────<<< Strike a key when ready to proceed >>>─────────────────┘ ",
+        "                                                                                ",
+        },
+        {
+        "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+        "swwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwws",
+        "swwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwws",
+        "swwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwws",
+        "swwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwws",
+        "swwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwws",
+        "swwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwws",
+        "swwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwws",
+        "swwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwws",
+        "swwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwws",
+        "swwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwws",
+        "swwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwws",
+        "swwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwws",
+        "swwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwws",
+        "swwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwws",
+        "swwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwws",
+        "swwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwws",
+        "swwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwws",
+        "swwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwws",
+        "swwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwws",
+        "swwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwws",
+        "swwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwws",
+        "swwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwws",
+        "swwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwws",
+        "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+        },
+        e2e::QUILLFIN_COLOURS};
+    EXPECT_TRUE(e2e::screen_is(e2e::headless_screen(), information));
     // Mouse movement does not leave it; a button does.
     hl::mouse_move_to(3, 3);
     hl::mouse_move_to(20, 60);
   });
   then([] { hl::mouse_release(0, 20, 60); });
   then([] {
-    EXPECT_EQ(highlighted_entry(), 6);  // the same entry again
-    EXPECT_EQ(hl::row_text(entry_row(0), 19, 4), " A. ");
+    EXPECT_TRUE(menu_lit_at(6));  // the same entry again
     hl::type("d");
   });
   then([] { hl::key(27); });  // Esc in the name field ends the search
   then([] {
-    EXPECT_EQ(highlighted_entry(), 2);  // after the search: the display
+    EXPECT_TRUE(menu_lit_at(2));  // after the search: the display
     hl::key(27);
   });
   shell::main_menu_loop(choices_);
@@ -209,7 +260,7 @@ TEST_F(MainMenu, ChartReturnsThroughThePauseAlsoWhenBroken) {
     EXPECT_FALSE(platform::graphics().active);
     EXPECT_EQ(hl::machine().slept_ms, 500 + 500);  // the chart's own pause, then the menu's
     EXPECT_EQ(hl::screen_text(), menu_screen);
-    EXPECT_EQ(highlighted_entry(), 0);  // after the display: the location
+    EXPECT_TRUE(menu_lit_at(0));  // after the display: the location
     hl::key(27);
   });
   shell::main_menu_loop(choices_);

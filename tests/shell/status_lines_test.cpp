@@ -63,33 +63,55 @@ TEST_F(StatusLines, UndottingShowsTheNameWithoutItsDotAndKeepsTheStoredName) {
 }
 
 TEST_F(StatusLines, FramedTextCentredOnItsRow) {
+  // Rows 4 to 6: the framed text centred, the rows blanked in the screen's
+  // colour between the outer frame's sides only (columns 0 and 79 keep the
+  // fresh machine's grey on black).
   struct Case {
     std::string text;
-    int left_frame, right_frame;
+    e2e::ExpectedScreen rows;
   };
-  const Case cases[] = {{"ABC", 37, 41}, {"ABCD", 37, 42}, {std::string(76, 'x'), 1, 78}};
+  const Case cases[] = {
+      {"ABC",
+       {{
+            "                                     ╒═══╕                                      ",
+            "                                     │ABC│                                      ",
+            "                                     ╘═══╛                                      ",
+        },
+        {
+            "sbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbs",
+            "sbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbeeebbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbs",
+            "sbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbs",
+        },
+        e2e::QUILLFIN_COLOURS}},
+      {"ABCD",
+       {{
+            "                                     ╒════╕                                     ",
+            "                                     │ABCD│                                     ",
+            "                                     ╘════╛                                     ",
+        },
+        {
+            "sbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbs",
+            "sbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbeeeebbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbs",
+            "sbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbs",
+        },
+        e2e::QUILLFIN_COLOURS}},
+      {std::string(76, 'x'),
+       {{
+            " ╒════════════════════════════════════════════════════════════════════════════╕ ",
+            " │xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx│ ",
+            " ╘════════════════════════════════════════════════════════════════════════════╛ ",
+        },
+        {
+            "sbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbs",
+            "sbeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeebs",
+            "sbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbs",
+        },
+        e2e::QUILLFIN_COLOURS}},
+  };
   for (const Case& c : cases) {
     fresh_machine();
     shell::status_line(c.text, 5);
-    const int l = c.left_frame, r = c.right_frame;
-    EXPECT_EQ(hl::char_at(4, l), 213);
-    EXPECT_EQ(hl::char_at(4, r), 184);
-    EXPECT_EQ(hl::char_at(4, l + 1), 205);
-    EXPECT_EQ(hl::char_at(5, l), 179);
-    EXPECT_EQ(hl::char_at(5, r), 179);
-    EXPECT_EQ(hl::char_at(6, l), 212);
-    EXPECT_EQ(hl::char_at(6, r), 190);
-    EXPECT_EQ(hl::attr_at(4, l), 0x1E);
-    EXPECT_EQ(hl::row_text(5, l + 1, static_cast<int>(c.text.size())), c.text);
-    EXPECT_EQ(hl::attr_at(5, l + 1), 0x6F);
-    EXPECT_EQ(hl::attr_at(5, r - 1), 0x6F);
-    // The rows are blanked between the outer frame's sides only.
-    for (int row = 4; row <= 6; ++row) {
-      EXPECT_EQ(hl::attr_at(row, 1), 0x1E);
-      EXPECT_EQ(hl::attr_at(row, 78), 0x1E);
-      EXPECT_EQ(hl::attr_at(row, 0), 0x07);
-      EXPECT_EQ(hl::attr_at(row, 79), 0x07);
-    }
+    EXPECT_TRUE(e2e::region_is(e2e::headless_screen(), 4, 0, c.rows)) << c.text;
     EXPECT_EQ(screen::text_attr(-1), 0x1E);
   }
 }
