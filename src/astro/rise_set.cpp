@@ -27,11 +27,17 @@ void rise_set_sidereal_times(double alpha, double delta, double phi, double k, d
   const double sin_phi = std::sin(phi);
   const double cos_phi = std::cos(phi);
   const double cd = std::cos(delta);
-  if (std::fabs(cd * cos_phi) < 1e-10) {
+  if (std::fabs(cd) < 1e-10) {
     status = STATUS_UNDEFINED;
     return;
   }
   const double x = std::clamp(sin_phi / cd, -1.0, 1.0);
+  if (std::fabs(cos_phi) < 1e-10) {
+    // At a pole the body's altitude is its declination (north) or minus it
+    // (south) all day long: it is up or down the whole day.
+    status = sin_phi * std::tan(k * x + delta) >= 0 ? STATUS_NEVER_SETS : STATUS_NEVER_RISES;
+    return;
+  }
   const double psi = std::acos(x);
   const double y = k * std::sin(psi);
   const double q = -sin_phi * std::tan(k * x + delta) / cos_phi;

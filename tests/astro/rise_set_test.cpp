@@ -33,7 +33,9 @@ TEST(RiseSet, SiderealTimesOnTheHorizon) {
   }
 }
 
-// Circumpolar and never-seen bodies, and a pole, leave the times alone.
+// Circumpolar and never-seen bodies, a body seen from a pole (up all day
+// when its declination is on the pole's side, with the horizon's depression
+// counted) and a body at a celestial pole leave the times alone.
 TEST(RiseSet, StatusesWithoutTimes) {
   struct Case {
     double dec_deg, lat_deg;
@@ -42,10 +44,17 @@ TEST(RiseSet, StatusesWithoutTimes) {
   const Case cases[] = {
       {50, 44.4, astro::STATUS_NEVER_SETS},
       {-50, 44.4, astro::STATUS_NEVER_RISES},
-      {10, 90, astro::STATUS_UNDEFINED},
+      {10, 90, astro::STATUS_NEVER_SETS},
+      {-10, 90, astro::STATUS_NEVER_RISES},
+      {10, -90, astro::STATUS_NEVER_RISES},
+      {-10, -90, astro::STATUS_NEVER_SETS},
+      {-0.5, 90, astro::STATUS_NEVER_SETS},
+      {-1.5, 90, astro::STATUS_NEVER_RISES},
+      {0.5, -90, astro::STATUS_NEVER_SETS},
+      {90, 10, astro::STATUS_UNDEFINED},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.dec_deg);
+    SCOPED_TRACE(testing::Message() << c.dec_deg << " " << c.lat_deg);
     double rise = -1, set = -1;
     std::int16_t status = 99;
     astro::rise_set_sidereal_times(1.0, radians(c.dec_deg), radians(c.lat_deg),
@@ -84,11 +93,11 @@ TEST(RiseSet, SunWithoutRiseOrSetStopsTheDay) {
     double lat_deg;
     std::uint16_t flags;
   };
-  // At 80 degrees north the Sun stays up in June and down in December; at
-  // the pole the horizon is undefined, which the search reports as never
-  // setting.
-  const Case cases[] = {
-      {6, 80, astro::NEVER_SETS}, {12, 80, astro::NEVER_RISES}, {12, 90, astro::NEVER_SETS}};
+  // At 80 degrees north and at either pole the Sun stays up in the pole's
+  // summer and down in its winter.
+  const Case cases[] = {{6, 80, astro::NEVER_SETS},   {12, 80, astro::NEVER_RISES},
+                        {6, 90, astro::NEVER_SETS},   {12, 90, astro::NEVER_RISES},
+                        {6, -90, astro::NEVER_RISES}, {12, -90, astro::NEVER_SETS}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.month << " " << c.lat_deg);
     event_search.rise_time = -7;
@@ -166,6 +175,30 @@ TEST(RiseSet, MoonDaysWithoutRiseOrSet) {
   search_day(astro::Body::Moon, reference_of(1, 3), 44 + 22 / 60.0, 100.35, 6);
   EXPECT_EQ(event_search.flags, astro::RISE_NOT_CONVERGED);
   EXPECT_NEAR(event_search.set_time, 11.2907, 0.00005);
+}
+
+// Seen from a pole the Moon is up while its declination is on the pole's
+// side and down while it is on the other: over a month the pole has both
+// kinds of day, always the same kind as a place a few arcminutes off the
+// pole, and never a day both up and down.
+TEST(RiseSet, MoonAtThePolesByItsDeclination) {
+  for (const double pole : {90.0, -90.0}) {
+    int up = 0, down = 0;
+    for (int day = 0; day < 30; ++day) {
+      search_day(astro::Body::Moon, reference_of(1, 1) + day, pole * (1 - 1 / 5400.0), 100.35, 6);
+      const std::uint16_t near_pole = event_search.flags;
+      search_day(astro::Body::Moon, reference_of(1, 1) + day, pole, 100.35, 6);
+      const std::uint16_t flags = event_search.flags;
+      ASSERT_TRUE(flags == astro::NEVER_SETS || flags == astro::NEVER_RISES)
+          << pole << " day " << day << " flags " << flags;
+      if (near_pole == astro::NEVER_SETS || near_pole == astro::NEVER_RISES) {
+        EXPECT_EQ(flags, near_pole) << pole << " day " << day;
+      }
+      (flags == astro::NEVER_SETS ? up : down)++;
+    }
+    EXPECT_GE(up, 10) << pole;
+    EXPECT_GE(down, 10) << pole;
+  }
 }
 
 // The offset a refinement leaves is the one that came from the place of the
