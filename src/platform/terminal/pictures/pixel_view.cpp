@@ -15,6 +15,7 @@
 #include "platform/terminal/encoders/image_encoder.h"
 #include "platform/terminal/escape/escape_writer.h"
 #include "platform/terminal/pictures/text_overlay.h"
+#include "platform/terminal/probe/probe.h"
 
 namespace platform::terminal {
 
@@ -241,8 +242,12 @@ PictureFit fit_picture(const GraphicsScreen& s, const TerminalCaps& caps) {
   // below the image, which on the last row would scroll the screen.
   const int rows = caps.pixels == PixelProtocol::Kitty ? caps.rows : caps.rows - 1;
   if (rows <= 0 || caps.cols <= 0 || s.width <= 0 || s.height <= 0) return f;
-  long long aw = static_cast<long long>(caps.cols) * f.cell_width;
-  long long ah = static_cast<long long>(rows) * f.cell_height;
+  // Whole cells within the largest screen a real terminal has, whatever
+  // size the terminal claims.
+  long long aw = std::min<long long>(static_cast<long long>(caps.cols) * f.cell_width,
+                                     MAX_SCREEN_PIXELS / f.cell_width * f.cell_width);
+  long long ah = std::min<long long>(static_cast<long long>(rows) * f.cell_height,
+                                     MAX_SCREEN_PIXELS / f.cell_height * f.cell_height);
   if (caps.pixels == PixelProtocol::Sixel) {
     // Whole cells within the largest image the terminal shows.
     if (caps.sixel_width > 0) aw = std::min<long long>(aw, caps.sixel_width / f.cell_width * f.cell_width);

@@ -175,8 +175,8 @@ std::string Probe::questions_after_resize() const {
 
 void Probe::set_size(int rows, int cols, int x_pixels, int y_pixels) {
   if (rows <= 0 || cols <= 0) return;
-  rows_ = rows;
-  cols_ = cols;
+  rows_ = std::min(rows, MAX_SCREEN_CELLS);
+  cols_ = std::min(cols, MAX_SCREEN_CELLS);
   window_pixels_ = {x_pixels, y_pixels};
 }
 

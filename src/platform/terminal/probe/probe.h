@@ -42,6 +42,10 @@ bool locale_writes_utf8();
 // a picture area of at most this many (and never more than the window).
 constexpr int MAX_CELL_PIXELS = 512;
 constexpr int MAX_SCREEN_PIXELS = 8192;
+// A window of more rows or columns than this (a cell of under 8 pixels on
+// the largest screen) is taken as this many: no picture or grid of symbols
+// is built for a size no real terminal has.
+constexpr int MAX_SCREEN_CELLS = MAX_SCREEN_PIXELS / 8;
 
 class Probe {
  public:

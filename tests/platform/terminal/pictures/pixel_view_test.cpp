@@ -14,6 +14,7 @@
 #include "pixel_terminal.h"
 #include "platform/terminal/encoders/image_encoder.h"
 #include "platform/terminal/pictures/graphics_view.h"
+#include "platform/terminal/probe/probe.h"
 
 using platform::GraphicsScreen;
 using platform::terminal::append_base64;
@@ -233,6 +234,21 @@ TEST(PixelView, PictureLiesOnWholeCellsInsideTheTerminalInItsShape) {
     EXPECT_LT(f.height() - f.picture_height, f.cell_height);
     EXPECT_EQ(f.texts_as_characters, k.texts_as_characters);
   }
+}
+
+// A terminal that claims a huge window of huge cells gets a picture no
+// larger than the largest real screen, on whole cells, in its shape.
+TEST(PixelView, APictureForAHugeWindowIsBoundedToARealScreen) {
+  const GraphicsScreen s = blank(640, 480, 18);
+  for (const PixelProtocol p : {PixelProtocol::Kitty, PixelProtocol::Sixel, PixelProtocol::Iterm})
+    for (const int cell : {8, 500}) {
+      SCOPED_TRACE(cell);
+      const PictureFit f = fit_picture(s, caps(65535, 65535, cell, cell, p));
+      EXPECT_GT(f.picture_width, 0);
+      EXPECT_LE(f.width(), platform::terminal::MAX_SCREEN_PIXELS);
+      EXPECT_LE(f.height(), platform::terminal::MAX_SCREEN_PIXELS);
+      EXPECT_LE(std::abs(f.picture_width * 3 - f.picture_height * 4), 4) << "4:3";
+    }
 }
 
 // xterm -ti vt340 at 200x60 with its 6x13 font and its largest sixel image

@@ -184,4 +184,27 @@ TEST(Probe, AnswersOutOfRangeAreIgnored) {
   }
 }
 
+// A window claimed larger than any real screen (the largest TIOCGWINSZ
+// holds) is taken as the largest; a real one as it is.
+TEST(Probe, AHugeWindowIsBoundedToARealScreen) {
+  using platform::terminal::MAX_SCREEN_CELLS;
+  const struct {
+    int rows, cols, x_pixels, y_pixels, want_rows, want_cols;
+  } cases[] = {
+      {65535, 65535, 65535, 65535, MAX_SCREEN_CELLS, MAX_SCREEN_CELLS},
+      {65535, 65535, 0, 0, MAX_SCREEN_CELLS, MAX_SCREEN_CELLS},
+      {60, 65535, 0, 0, 60, MAX_SCREEN_CELLS},
+      {300, 1000, 8000, 4800, 300, 1000},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.rows << "x" << c.cols);
+    Probe p(environment({"TERM=xterm", "QUILLFIN_GRAPHICS=sixel"}));
+    p.set_size(c.rows, c.cols, c.x_pixels, c.y_pixels);
+    const auto caps = p.caps();
+    EXPECT_EQ(caps.rows, c.want_rows);
+    EXPECT_EQ(caps.cols, c.want_cols);
+    EXPECT_LE(caps.cell_width, platform::terminal::MAX_CELL_PIXELS);
+  }
+}
+
 }  // namespace
