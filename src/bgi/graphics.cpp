@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "bgi/library_state.h"
+#include "platform/line_walk.h"
 #include "platform/pc.h"
 
 namespace bgi {
@@ -53,13 +54,8 @@ void raster_line(int x1, int y1, int x2, int y2, std::uint8_t c, bool xor_mode, 
   platform::GraphicsScreen& g = platform::graphics();
   const int w = g.width, h = g.height;
   std::uint8_t* pixels = g.pixels.data();
-  const int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
-  const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
-  const bool x_major = dx >= dy;
   const int half = thickness == THICK_WIDTH ? 1 : 0;
-  int err = (x_major ? dx : dy) / 2;
-  int x = x1, y = y1;
-  for (int i = 0, n = std::max(dx, dy); i <= n; ++i) {
+  platform::walk_line(x1, y1, x2, y2, [&](int x, int y, bool x_major) {
     for (int k = -half; k <= half; ++k) {
       const int px = x_major ? x : x + k, py = x_major ? y + k : y;
       if (px < 0 || py < 0 || px >= w || py >= h) continue;
@@ -67,22 +63,7 @@ void raster_line(int x1, int y1, int x2, int y2, std::uint8_t c, bool xor_mode, 
                                static_cast<std::size_t>(px)];
       p = xor_mode ? static_cast<std::uint8_t>(p ^ c) : c;
     }
-    if (x_major) {
-      x += sx;
-      err -= dy;
-      if (err < 0) {
-        y += sy;
-        err += dx;
-      }
-    } else {
-      y += sy;
-      err -= dx;
-      if (err < 0) {
-        x += sx;
-        err += dy;
-      }
-    }
-  }
+  });
 }
 
 }  // namespace detail
@@ -276,6 +257,17 @@ void lineto(int x, int y) {
   moveto(x, y);
 }
 void linerel(int dx, int dy) { lineto(state().cp_x + dx, state().cp_y + dy); }
+
+void leader_to(int x, int y, std::string_view text) {
+  const int x0 = state().cp_x, y0 = state().cp_y;
+  lineto(x, y);
+  if (!drawable() || state().write_mode == XOR_PUT || state().thickness != NORM_WIDTH) return;
+  auto& texts = platform::graphics().texts;
+  const auto t = std::find_if(texts.rbegin(), texts.rend(),
+                              [&](const platform::GraphicsText& g) { return g.text == text; });
+  if (t != texts.rend())
+    t->leader = platform::GraphicsText::Leader{x0, y0, x, y, detail::stored_colour(state().colour)};
+}
 int getx() { return state().cp_x; }
 int gety() { return state().cp_y; }
 

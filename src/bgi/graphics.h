@@ -106,6 +106,9 @@ void moveto(int x, int y);
 void moverel(int dx, int dy);
 void lineto(int x, int y);     // draws and moves the position
 void linerel(int dx, int dy);  // draws and moves the position
+// lineto, for a line that leads to a text drawn before (the last one of
+// these characters): the front ends learn that the text is where it ends.
+void leader_to(int x, int y, std::string_view text);
 int getx();
 int gety();
 void rectangle(int left, int top, int right, int bottom);

@@ -89,7 +89,8 @@ void species_table_draw(const Chart& chart) {
                        static_cast<int>(2 * (ranked[i].value - 50) * value_scale);
     bgi::moveto(80, line_y);
     bgi::linerel(546 - tw - (8 - i) * 10, 0);
-    bgi::lineto(626 - tw, static_cast<int>(top + (1.5f * i + 4.0f) * text_height));
+    // Its last stretch leads to the name.
+    bgi::leader_to(626 - tw, static_cast<int>(top + (1.5f * i + 4.0f) * text_height), ranked[i].name);
   }
   bgi::setwritemode(bgi::XOR_PUT);
 }

@@ -110,6 +110,15 @@ struct GraphicsText {
   std::string text;           // code page 437
   int colour = 15;
   int justify = 0;            // where the text stands in its box: 0 left, 1 centred, 2 right
+  // The last stretch of a line drawn to the text (a table's leader line),
+  // from (x0, y0) to its end (x1, y1) beside the text, one pixel wide in
+  // the stored colour: a front end that shows the text somewhere else moves
+  // that end with it.
+  struct Leader {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    std::uint8_t colour = 0;
+  };
+  std::optional<Leader> leader;
 };
 
 struct GraphicsScreen {

@@ -151,6 +151,16 @@ TEST(ChartPlacement, SpeciesNamesAndTheirConnectors) {
       }
       const int slant_end_y = top + ((3 * i + 8) * th) / 2;
       EXPECT_EQ(pixel(626 - tw, slant_end_y), cyan) << name;
+      // The name knows its line's last stretch, for a screen that shows
+      // the name elsewhere.
+      const auto* text = find_text(name);
+      ASSERT_NE(text, nullptr);
+      ASSERT_TRUE(text->leader.has_value()) << name;
+      EXPECT_EQ(text->leader->x0, line_end) << name;
+      EXPECT_EQ(text->leader->y0, line_y) << name;
+      EXPECT_EQ(text->leader->x1, 626 - tw) << name;
+      EXPECT_EQ(text->leader->y1, slant_end_y) << name;
+      EXPECT_EQ(text->leader->colour, cyan) << name;
     }
   }
 }

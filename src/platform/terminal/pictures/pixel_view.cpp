@@ -10,6 +10,7 @@
 #include <array>
 #include <cstring>
 
+#include "platform/line_walk.h"
 #include "platform/palette.h"
 #include "platform/shown_cells.h"
 #include "platform/terminal/encoders/image_encoder.h"
@@ -96,12 +97,63 @@ TextBand take_band(std::vector<std::uint8_t>& p, int w, int h, int x0, int x1, i
   return {-1, x0, x1, y0, y1, ground};
 }
 
+// Texts written as characters on other rows than their pixels stood on:
+// the lines that lead to them end on those rows, as they ended beside their
+// pixels. The old last stretches go (black where they were, but where a line
+// of another kind crosses them), the new ones are drawn in their colour.
+void move_leaders(GraphicsScreen& picture, const PictureFit& fit) {
+  const int w = picture.width, h = picture.height;
+  if (fit.picture_height <= 0 ||
+      std::none_of(picture.texts.begin(), picture.texts.end(), [](const GraphicsText& t) { return t.leader; }))
+    return;
+  std::vector<TextCell> placed;
+  place_texts(picture, fit.rows, fit.cols, placed);
+  struct Move {
+    GraphicsText::Leader from;
+    int dy;
+  };
+  std::vector<Move> moves;
+  for (std::size_t k = 0; k < picture.texts.size(); ++k) {
+    const GraphicsText& t = picture.texts[k];
+    const auto on = std::find_if(placed.begin(), placed.end(),
+                                 [&](const TextCell& c) { return c.text == static_cast<int>(k); });
+    if (!t.leader || on == placed.end()) continue;
+    // The middle of its row, in the screen's pixels.
+    const long long image_y = static_cast<long long>(on->row) * fit.cell_height + fit.cell_height / 2 - fit.picture_y;
+    const int dy = static_cast<int>(image_y * h / fit.picture_height) - (t.y + t.height / 2);
+    if (dy != 0) moves.push_back({*t.leader, dy});
+  }
+  const auto inside = [&](int x, int y) { return x >= 0 && y >= 0 && x < w && y < h; };
+  const auto at = [&](int x, int y) { return static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x); };
+  std::vector<char> old(picture.pixels.size(), 0);
+  for (const Move& m : moves)
+    walk_line(m.from.x0, m.from.y0, m.from.x1, m.from.y1, [&](int x, int y, bool) {
+      if (inside(x, y)) old[at(x, y)] = 1;
+    });
+  for (const Move& m : moves) {
+    const std::uint8_t colour = shown_colour(picture, m.from.colour);
+    const auto other = [&](int x, int y) { return inside(x, y) && !old[at(x, y)] && picture.pixels[at(x, y)] == colour; };
+    walk_line(m.from.x0, m.from.y0, m.from.x1, m.from.y1, [&](int x, int y, bool) {
+      if (!inside(x, y) || picture.pixels[at(x, y)] != colour) return;
+      if (other(x - 1, y) || other(x + 1, y) || other(x, y - 1) || other(x, y + 1)) return;
+      picture.pixels[at(x, y)] = 0;
+    });
+  }
+  for (const Move& m : moves) {
+    const std::uint8_t colour = shown_colour(picture, m.from.colour);
+    walk_line(m.from.x0, m.from.y0, m.from.x1, std::clamp(m.from.y1 + m.dy, 0, h - 1), [&](int x, int y, bool) {
+      if (inside(x, y)) picture.pixels[at(x, y)] = colour;
+    });
+  }
+}
+
 // The screen as the image shows it: its shown colours, and the texts
 // written as characters taken out of the picture, each text's ink replaced
 // by what it stands on (the commonest other colour of its box), so that no
 // unreadable copy of a text peeks out beside its characters, and the band
 // it stands in taken out with it (into bands, where given). The texts so
-// written are kept in picture.texts.
+// written are kept in picture.texts, and the lines that lead to them end
+// beside their rows.
 void picture_of(const GraphicsScreen& s, const PictureFit& fit, GraphicsScreen& picture,
                 std::vector<TextBand>* bands = nullptr) {
   picture.active = s.active;
@@ -151,6 +203,7 @@ void picture_of(const GraphicsScreen& s, const PictureFit& fit, GraphicsScreen& 
     taken.push_back(band);
   }
   if (bands) bands->swap(taken);
+  move_leaders(picture, fit);
 }
 
 // The image's pixels of columns x0 .. x1 - 1 and rows y0 .. y1 - 1.

@@ -6,6 +6,8 @@
 #include <glib.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -322,6 +324,62 @@ TEST(PixelView, TextsAsCharactersStandWholeOnTheirOwnBands) {
       for (int x = 0; x < t.width(); ++x) yellow += t.pixel(x, y) == bgi::YELLOW;
     EXPECT_EQ(yellow, 0) << "pixels of the moon's band on the sun's row";
   }
+}
+
+// A reduced picture with its texts as characters: a column of eight names
+// 12 pixels apart (a species table), each with a line led to its bottom left
+// corner. The names take eight rows, more than their pixels spanned; the
+// lines' ends (the only cyan in their column, just left of the names) are
+// on the names' rows and on no other.
+TEST(PixelView, LinesLedToTextsAsCharactersEndOnTheirRows) {
+  platform::reset_machine();
+  bgi::reset_library();
+  bgi::registerfarbgidriver(&bgi::EGAVGA_DRIVER_IMAGE);
+  int driver = bgi::DETECT, mode = 0;
+  bgi::initgraph(driver, mode, "");
+  bgi::settextjustify(bgi::LEFT_TEXT, bgi::TOP_TEXT);
+  const std::array<const char*, 8> names = {"Walleye", "Crappie", "Trout", "Sunfish",
+                                            "Catfish", "White Bass", "Striped Bass", "Largemouth Bass"};
+  bgi::setcolor(bgi::LIGHTGREEN);
+  for (int i = 0; i < 8; ++i) bgi::outtextxy(516, 120 + 12 * i, names[static_cast<std::size_t>(i)]);
+  constexpr int END_X = 506;
+  bgi::setcolor(bgi::LIGHTCYAN);
+  for (int i = 0; i < 8; ++i) {
+    bgi::moveto(80, 200 + 4 * i);
+    bgi::lineto(426 + 10 * i, 200 + 4 * i);
+    bgi::leader_to(END_X, 128 + 12 * i, names[static_cast<std::size_t>(i)]);
+  }
+  const GraphicsScreen& s = platform::graphics();
+  for (const auto& [cw, ch] : {std::pair{6, 13}, std::pair{8, 16}})
+    for (const PixelProtocol p : {PixelProtocol::Sixel, PixelProtocol::Kitty, PixelProtocol::Iterm}) {
+      SCOPED_TRACE(std::string(platform::terminal::protocol_name(p)) + " " + std::to_string(cw) + "x" +
+                   std::to_string(ch));
+      const TerminalCaps c = caps(25, 80, cw, ch, p);
+      const PictureFit f = fit_picture(s, c);
+      ASSERT_TRUE(f.texts_as_characters);
+      GraphicsView view;
+      e2e::PixelTerminal t(c.rows, c.cols, c.cell_width, c.cell_height);
+      show(view, t, s, c);
+      // The terminal's pixel column that shows the screen's column END_X.
+      int end_x = 0;
+      while ((end_x + 1) * s.width / f.picture_width <= END_X) ++end_x;
+      end_x += f.left * cw + f.picture_x;
+      std::vector<int> name_rows, end_rows;
+      for (int r = 0; r < c.rows; ++r) {
+        std::string text;
+        for (int col = 0; col < c.cols; ++col) {
+          const char32_t k = t.character(r, col);
+          text += k >= U' ' && k < 0x7F ? static_cast<char>(k) : ' ';
+        }
+        if (std::any_of(names.begin(), names.end(), [&](const char* n) { return text.find(n) != std::string::npos; }))
+          name_rows.push_back(r);
+        bool end = false;
+        for (int y = r * ch; y < (r + 1) * ch; ++y) end = end || t.pixel(end_x, y) == bgi::LIGHTCYAN;
+        if (end) end_rows.push_back(r);
+      }
+      EXPECT_EQ(name_rows.size(), names.size()) << "every name whole on a row of its own";
+      EXPECT_EQ(end_rows, name_rows);
+    }
 }
 
 // Runs of lit pixels along one image row (or column).
