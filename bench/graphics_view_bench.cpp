@@ -103,6 +103,7 @@ TerminalCaps pixels(benchmark::State& state) {
   caps.cell_width = static_cast<int>(state.range(3));
   caps.cell_height = static_cast<int>(state.range(4));
   caps.pixels = static_cast<platform::terminal::PixelProtocol>(state.range(2));
+  caps.sixel_see_through = true;  // sixel as xterm shows it
   state.SetLabel(std::string(platform::terminal::protocol_name(caps.pixels)));
   return caps;
 }

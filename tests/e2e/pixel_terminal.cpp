@@ -114,8 +114,8 @@ void PixelTerminal::paint(int row, int col, int w, int h, const std::vector<int>
                         " pixels reaches outside the terminal");
   for (int y = 0; y < h && y0 + y < height(); ++y)
     for (int x = 0; x < w && x0 + x < width(); ++x)
-      canvas_[static_cast<std::size_t>((y0 + y) * width() + x0 + x)] =
-          pixels[static_cast<std::size_t>(y * w + x)];
+      if (const int p = pixels[static_cast<std::size_t>(y * w + x)]; p != UNPAINTED)
+        canvas_[static_cast<std::size_t>((y0 + y) * width() + x0 + x)] = p;
   if (replaces_text)
     for (int r = row; r < std::min(rows_, row + (h + cell_height_ - 1) / cell_height_); ++r)
       for (int c = col; c < std::min(cols_, col + (w + cell_width_ - 1) / cell_width_); ++c)
@@ -132,10 +132,21 @@ void PixelTerminal::sixel(std::string_view dcs) {
     problems_.push_back("a sixel image that does not decode");
     return;
   }
+  // Pixels no sixel paints come back as 255: with P2 = 1 they keep what
+  // the screen showed, else they take the background (black).
+  const std::size_t start = dcs.find('q');
+  const std::string params(dcs.substr(2, start == std::string_view::npos ? 0 : start - 2));
+  const std::size_t semi = params.find(';');
+  const bool leaves = semi != std::string::npos && std::atoi(params.c_str() + semi + 1) == 1;
+  if (ncolors > 255) problems_.push_back("a sixel image of more than 255 colour registers");
   std::vector<int> pc(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
   // Sixel colours are given in percent: each is taken as the PC colour
   // within a step of rounding of it.
   for (std::size_t i = 0; i < pc.size(); ++i) {
+    if (pixels[i] == 255) {
+      pc[i] = leaves ? UNPAINTED : 0;
+      continue;
+    }
     const unsigned char* p = palette + pixels[i] * 3;
     pc[i] = OUTSIDE_PALETTE;
     for (int c = 0; c < 16; ++c) {

@@ -14,6 +14,8 @@
 namespace e2e {
 
 constexpr int UNDER_CHARACTER = -1, OUTSIDE_PALETTE = -2;
+// A pixel of an image that leaves the screen as it was there.
+constexpr int UNPAINTED = -3;
 
 class PixelTerminal {
  public:

@@ -1,5 +1,5 @@
-// Sixel images, every pixel painted, each band of six rows written as short
-// as it goes.
+// Sixel images, each band of six rows written as short as it goes; CLEAR
+// pixels are left unpainted, showing what the terminal had there.
 #include <algorithm>
 #include <array>
 #include <string>
@@ -40,13 +40,18 @@ struct SixelBand {
   std::array<std::string, CLEAR + 1> pass;        // each colour's own sixels
   std::array<bool, CLEAR + 1> present{};
   std::vector<std::pair<int, int>> runs;          // where each column is of one colour
-  // How it is written: over its colour base (or as its runs, base < 0),
-  // ending with colour last selected.
+  bool clear = false;                             // it has pixels left unpainted
+  // How it is written: over its colour base (painted across, or where the
+  // band has CLEAR pixels as that colour's own sixels), as its runs (base
+  // RUNS) or not at all (EMPTY); ending with colour last selected.
   int base = -1, last = -1;
 };
 
+constexpr int RUNS = -1, EMPTY = -2;
+
 // A sixel image of pixels (w x h colour registers 0 .. colours - 1, standing
-// for the PC colours in used), every pixel painted. Sixel has six rows to a
+// for the PC colours in used), every pixel painted but those of CLEAR, which
+// keep what the terminal showed there (P2 = 1). Sixel has six rows to a
 // band and no way to repeat one, so each band is made as short as it goes:
 // one colour painted over all its columns, then each other colour the band
 // uses painted over it, skipping what is not its own (a later sixel paints
@@ -57,14 +62,18 @@ struct SixelBand {
 // (the shortest path through the colour each band ends with).
 void append_sixel(const std::vector<std::uint8_t>& pixels, int w, int h,
                   const std::array<std::uint8_t, CLEAR + 1>& used, int colours, std::string& out) {
-  // Every pixel is painted; what the last band of six rows holds beyond
-  // the image is left as it is (P2 = 1), not painted black over the cells
-  // below.
+  // Unpainted pixels, CLEAR ones and what the last band of six rows holds
+  // beyond the image, are left as they are (P2 = 1), not painted black.
   out += "\x1bP0;1q\"1;1;";
   append_int(w, out);
   out += ';';
   append_int(h, out);
+  int clear = -1;  // the register that stands for CLEAR, never painted
   for (int i = 0; i < colours; ++i) {
+    if (used[static_cast<std::size_t>(i)] == CLEAR) {
+      clear = i;
+      continue;
+    }
     out += '#';
     append_int(i, out);
     out += ";2";
@@ -103,6 +112,12 @@ void append_sixel(const std::vector<std::uint8_t>& pixels, int w, int h,
       const std::uint8_t* b = bits.data() + c * uw;
       std::size_t end = uw;
       while (end > 0 && b[end - 1] == 0) --end;
+      if (static_cast<int>(c) == clear) {
+        band.clear = end > 0;
+        for (std::size_t x = 0; x < end; ++x)
+          if (b[x] != 0 && b[x] != all) uniform = false;
+        continue;
+      }
       band.present[c] = end > 0;
       for (std::size_t x = 0; x < end;) {
         std::size_t n = 1;
@@ -112,12 +127,13 @@ void append_sixel(const std::vector<std::uint8_t>& pixels, int w, int h,
         x += n;
       }
     }
+    // Runs of columns of one colour; a run of CLEAR at the end is left out.
     if (uniform)
       for (std::size_t x = 0; x < uw;) {
         const int c = pixels[static_cast<std::size_t>(y0) * uw + x];
         std::size_t n = 1;
         while (x + n < uw && pixels[static_cast<std::size_t>(y0) * uw + x + n] == c) ++n;
-        band.runs.emplace_back(c, static_cast<int>(n));
+        if (c != clear || x + n < uw) band.runs.emplace_back(c, static_cast<int>(n));
         x += n;
       }
 
@@ -134,13 +150,26 @@ void append_sixel(const std::vector<std::uint8_t>& pixels, int w, int h,
       if (total < next[end]) next[end] = total, from[k][end] = {start, base};
     };
     const std::size_t newline = k > 0 ? 1 : 0;
-    if (uniform) {
+    // The colours the band's runs paint, the first and the last.
+    int first_run = -1, last_run = -1;
+    for (const auto& [c, n] : band.runs)
+      if (c != clear) {
+        if (first_run < 0) first_run = c;
+        last_run = c;
+      }
+    if (uniform && first_run < 0) {
+      // Nothing painted: the band is its newline, whatever is selected.
+      for (std::size_t s = 0; s <= nc; ++s)
+        if (cost[s] < FAR) reach(s, cost[s] + newline, s, EMPTY);
+    } else if (uniform) {
       std::size_t body = newline, start = 0;
-      for (std::size_t i = 0; i < band.runs.size(); ++i)
-        body += repeat_size(band.runs[i].second) + (i > 0 ? select_size(band.runs[i].first) : 0);
-      const auto first = static_cast<std::size_t>(band.runs.front().first);
-      const std::size_t total = into(first, start) + body;
-      reach(static_cast<std::size_t>(band.runs.back().first), total, start, -1);
+      int selected = first_run;
+      for (const auto& [c, n] : band.runs) {
+        if (c != clear && c != selected) body += select_size(c), selected = c;
+        body += repeat_size(n);
+      }
+      const std::size_t total = into(static_cast<std::size_t>(first_run), start) + body;
+      reach(static_cast<std::size_t>(last_run), total, start, RUNS);
     }
     std::size_t overlays = 0;
     for (std::size_t c = 0; c < nc; ++c)
@@ -148,7 +177,9 @@ void append_sixel(const std::vector<std::uint8_t>& pixels, int w, int h,
     for (std::size_t b = 0; b < nc; ++b) {
       if (!band.present[b]) continue;
       std::size_t start = 0;
-      const std::size_t total = into(b, start) + newline + repeat_size(w) + overlays -
+      // Painted across where the band has no CLEAR pixel; else only b's own.
+      const std::size_t base = band.clear ? band.pass[b].size() : repeat_size(w);
+      const std::size_t total = into(b, start) + newline + base + overlays -
                                 (1 + select_size(static_cast<int>(b)) + band.pass[b].size());
       bool alone = true;
       for (std::size_t e = 0; e < nc; ++e)
@@ -170,15 +201,23 @@ void append_sixel(const std::vector<std::uint8_t>& pixels, int w, int h,
   for (std::size_t k = 0; k < bands.size(); ++k) {
     const SixelBand& band = bands[k];
     if (k > 0) out += '-';
-    if (band.base < 0) {
+    if (band.base == EMPTY) continue;
+    if (band.base == RUNS) {
       for (const auto& [c, n] : band.runs) {
+        if (c == clear) {
+          append_repeat('?', n, out);
+          continue;
+        }
         select_colour(c, current, out);
         append_repeat(band.full, n, out);
       }
       continue;
     }
     select_colour(band.base, current, out);
-    append_repeat(band.full, w, out);
+    if (band.clear)
+      out += band.pass[static_cast<std::size_t>(band.base)];
+    else
+      append_repeat(band.full, w, out);
     auto overlay = [&](int c) {
       out += '$';
       select_colour(c, current, out);

@@ -342,12 +342,12 @@ struct PixelView::State {
   bool kitty_images = false;        // images of ours the terminal keeps
 
   GraphicsScreen next;  // the picture of this frame
-  std::vector<std::uint8_t> region;
+  std::vector<std::uint8_t> region, before;
 
   void render(const GraphicsScreen& s, const TerminalCaps& caps, std::string& out);
   void send_region(const std::vector<std::uint8_t>& picture, const PictureFit& fit,
                    PixelProtocol how, const CellRect& rect, const std::vector<Cell>& over,
-                   int over_cols, std::string& out);
+                   int over_cols, bool see_through, std::string& out);
   std::vector<std::pair<int, int>> column_cells, row_cells;
   void forget_kitty_images(std::string& out) {
     if (kitty_images) out += "\x1b_Ga=d,d=A,q=2\x1b\\";
@@ -450,7 +450,11 @@ void PixelView::State::render(const GraphicsScreen& s, const TerminalCaps& caps,
   } else {
     rects = cover(changed, fit.rows, fit.cols, STRIP_GAP_CELLS);
   }
-  for (const CellRect& rect : rects) send_region(next.pixels, fit, caps.pixels, rect, now, text_cols, out);
+  // A sixel step leaves the pixels it does not change as the terminal shows
+  // them, where unpainted pixels keep the image under them.
+  const bool see_through = !full && caps.pixels == PixelProtocol::Sixel && caps.sixel_see_through;
+  for (const CellRect& rect : rects)
+    send_region(next.pixels, fit, caps.pixels, rect, now, text_cols, see_through, out);
 
   // Texts: those that changed; where sixel or iTerm2 painted over cells,
   // those too; where kitty's text left a cell, and where any text left the
@@ -490,12 +494,28 @@ void PixelView::State::render(const GraphicsScreen& s, const TerminalCaps& caps,
 // The image's cells of a rectangle, at their place.
 void PixelView::State::send_region(const std::vector<std::uint8_t>& picture,
                                    const PictureFit& fit, PixelProtocol how, const CellRect& rect,
-                                   const std::vector<Cell>& over, int over_cols, std::string& out) {
+                                   const std::vector<Cell>& over, int over_cols, bool see_through,
+                                   std::string& out) {
   const int c0 = rect.c0, c1 = rect.c1;
   const int x0 = c0 * fit.cell_width, x1 = c1 * fit.cell_width;
   const int y0 = rect.r0 * fit.cell_height, y1 = rect.r1 * fit.cell_height;
   const int w = x1 - x0, h = y1 - y0;
   scale_shown(picture, screen_width, screen_height, fit, x0, x1, y0, y1, region);
+  // Where the image shows what it showed, and no text stands or stood over
+  // the cell, the pixel is left unpainted.
+  if (see_through) {
+    scale_shown(shown, screen_width, screen_height, fit, x0, x1, y0, y1, before);
+    for (int row = rect.r0; row < rect.r1; ++row)
+      for (int col = c0; col < c1; ++col) {
+        const auto i = static_cast<std::size_t>(row * over_cols + col);
+        if (over[i].glyph != 0 || texts.shown(i).glyph != 0) continue;
+        for (int y = row * fit.cell_height - y0; y < (row + 1) * fit.cell_height - y0; ++y) {
+          const auto at = static_cast<std::size_t>(y * w + (col - c0) * fit.cell_width);
+          for (std::size_t x = at; x < at + static_cast<std::size_t>(fit.cell_width); ++x)
+            if (region[x] == before[x]) region[x] = CLEAR;
+        }
+      }
+  }
   // Under a text's character the image shows the text's ground, where the
   // character replaces the image in its cell (sixel, iTerm2); a kitty image
   // lies over the characters and is clear there.

@@ -149,6 +149,7 @@ Probe::Probe(ProbeEnvironment env) : env_(std::move(env)) {
   // The variables of a terminal outside a multiplexer say nothing of what
   // the multiplexer shows.
   if (!env_.multiplexer) environment_depth_ = std::max(environment_depth_, depth_of_terminal(env_.terminal));
+  xterm_ = !env_.multiplexer && env_.terminal.starts_with("XTerm(");
 }
 
 bool Probe::console() const { return env_.term == "linux"; }
@@ -223,6 +224,7 @@ void Probe::take(const TerminalAnswer& a, std::string& follow_up) {
              a.text[3] <= '6') {
     cursor_style_ = a.text[3] - '0';
   } else if (dcs(a, ">|")) {
+    if (std::string_view(a.text).substr(2).starts_with("XTerm(")) xterm_ = true;
     if (const ColourDepth d = depth_of_terminal(std::string_view(a.text).substr(2)); d > answered_depth_) {
       answered_depth_ = d;
       ++changes_;
@@ -294,6 +296,7 @@ TerminalCaps Probe::caps(std::string* warning) const {
     c.sixel_width = area_->first;
     c.sixel_height = area_->second;
   }
+  c.sixel_see_through = xterm_;
   c.depth = depth();
   c.symbols = console() ? TerminalCaps::Symbols::Blocks : TerminalCaps::Symbols::Braille;
   return c;

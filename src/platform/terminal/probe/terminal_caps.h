@@ -14,6 +14,9 @@ struct TerminalCaps {
   // The largest sixel image the terminal shows (xterm refuses a larger one
   // whole), 0 when it does not tell.
   int sixel_width = 0, sixel_height = 0;
+  // A sixel pixel left unpainted keeps the image shown under it (xterm);
+  // elsewhere (mlterm) it shows the terminal's background.
+  bool sixel_see_through = false;
   ColourDepth depth = ColourDepth::Colours16;
   // The symbols a picture is made of where there are no pixels: braille dots
   // (2x4 a cell, the sharpest lines) or block quarters (2x2, for fonts

@@ -467,6 +467,50 @@ TEST(PixelView, EveryProtocolShowsTheFramebufferAndSendsOnlyTheChangedCells) {
   }
 }
 
+// A sixel step, where the terminal keeps what lies under unpainted pixels,
+// paints the pixels that changed and leaves the others unpainted (P2 = 1):
+// on a terminal that shows all blue, its rectangles keep blue where the
+// chart has none; the test terminal keeps unpainted pixels only where P2 = 1
+// says so.
+TEST(PixelView, SixelStepLeavesUnchangedPixelsUnpainted) {
+  e2e::PixelTerminal raw(1, 1, 8, 16);
+  for (const char* p2 : {"1", "0"}) {
+    raw.feed("\x1bP0;1q\"1;1;8;16#1;2;100;100;100!8~-!8~-!8~\x1b\\");
+    raw.feed(std::string("\x1bP0;") + p2 + "q\"1;1;8;16#2;2;67;0;0~\x1b\\");
+    EXPECT_EQ(raw.pixel(0, 0), 4) << "P2=" << p2;
+    EXPECT_EQ(raw.pixel(1, 0), *p2 == '1' ? 15 : 0) << "P2=" << p2;
+  }
+
+  draw_chart_like();
+  const GraphicsScreen& s = platform::graphics();
+  TerminalCaps c = caps(25, 80, 10, 20, PixelProtocol::Sixel);
+  c.sixel_see_through = true;
+  GraphicsView view;
+  e2e::PixelTerminal t(c.rows, c.cols, c.cell_width, c.cell_height);
+  show(view, t, s, c);
+  cursor_step();
+  const std::string step = show(view, t, s, c);
+
+  GraphicsScreen blue = blank(640, 480, 18);
+  std::fill(blue.pixels.begin(), blue.pixels.end(), 1);
+  GraphicsView other;
+  e2e::PixelTerminal kept(c.rows, c.cols, c.cell_width, c.cell_height);
+  std::string first;
+  other.render(blue, c, first);
+  kept.feed(first);
+  const std::size_t images = kept.placed().size();
+  kept.feed(step);
+  int unpainted = 0, painted = 0;
+  for (std::size_t i = images; i < kept.placed().size(); ++i) {
+    const e2e::PixelTerminal::Image& im = kept.placed()[i];
+    for (int y = im.row * c.cell_height; y < im.row * c.cell_height + im.height; ++y)
+      for (int x = im.col * c.cell_width; x < im.col * c.cell_width + im.width; ++x)
+        (kept.pixel(x, y) == 1 ? unpainted : painted)++;
+  }
+  EXPECT_GT(painted, 0);
+  EXPECT_GT(unpainted, painted) << "most of a step's rectangles did not change";
+}
+
 TEST(PixelView, SixelDefinesTheColoursItUsesInThePcPalette) {
   GraphicsScreen s = blank(640, 350, 16);
   for (int x = 0; x < 640; ++x) {

@@ -106,6 +106,8 @@ TEST(Probe, AsksTheSixelAreaOnlyOfATerminalThatGetsSixel) {
     if (c.asked) {
       answer(p, "\x1b[?2;0;600;520S");
       EXPECT_EQ(p.caps().sixel_width, 600);
+      EXPECT_EQ(p.caps().sixel_see_through, c.answers.find("XTerm(") != std::string::npos)
+          << "xterm keeps what lies under unpainted sixel pixels";
       EXPECT_EQ(p.questions_after_resize(), SIXEL_AREA_QUERY);
     }
     // A second device attributes answer asks nothing again.
