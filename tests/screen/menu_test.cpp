@@ -1,9 +1,11 @@
 #include "screen/menu.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
 #include "fixture.h"
+#include "screen_compare.h"
 #include "screen/keyboard.h"
 #include "screen/windows.h"
 
@@ -14,6 +16,8 @@ namespace hl = screen_test::hl;
 
 constexpr int NORMAL = 0x70, FRAME = 0x6E, HIGHLIGHT = 0x4E;
 constexpr int TOP = 4, LEFT = 10;
+// The whole-screen checks' letters for these colours and the shadow.
+const std::map<char, int> MENU_COLOURS = {{'m', NORMAL}, {'f', FRAME}, {'h', HIGHLIGHT}, {'s', 0x07}};
 
 // Items 0, 2 and 3 can be chosen; 1 and 4 cannot.
 const std::vector<std::string_view> ITEMS = {"Alpha", "#Beta", "Gamma", "Delta", "#Omega"};
@@ -27,6 +31,26 @@ class Menus : public screen_test::Toolkit {
   }
   // The attribute of item i's line in a framed menu at (TOP, LEFT).
   static int line_attr(int i) { return hl::attr_at(TOP + 1 + i, LEFT + 1); }
+  // Whether the untitled framed menu of ITEMS at (TOP, LEFT) shows with the
+  // line of item current highlighted (none for -1).
+  static testing::AssertionResult items_lit_at(int current) {
+    static const std::string_view line = "fmmmmmmmmmmmmmmmmmmmmf", lit = "fhhhhhhhhhhhhhhhhhhhhf",
+                                  frame = "ffffffffffffffffffffff";
+    e2e::ExpectedScreen menu{{
+                                 "╔════════════════════╗",
+                                 "║ A. Alpha           ║",
+                                 "║ B. Beta            ║",
+                                 "║ C. Gamma           ║",
+                                 "║ D. Delta           ║",
+                                 "║ E. Omega           ║",
+                                 "╚════════════════════╝",
+                             },
+                             {frame},
+                             MENU_COLOURS};
+    for (int i = 0; i < 5; ++i) menu.attributes.push_back(i == current ? lit : line);
+    menu.attributes.push_back(frame);
+    return e2e::region_is(e2e::headless_screen(), TOP, LEFT, menu);
+  }
   static std::string line(int i, int len = 20) { return hl::row_text(TOP + 1 + i, LEFT + 1, len); }
 };
 
@@ -41,15 +65,30 @@ TEST_F(Menus, LayoutOfLinesAndWindow) {
   const TextWindow* t = window_get(w);
   EXPECT_EQ(t->right - t->left + 1, 42) << "35 characters make a window 42 columns wide";
   EXPECT_EQ(t->bottom, TOP + 4);
-  EXPECT_EQ(line(0, 40), " A. Short" + std::string(31, ' '));
-  EXPECT_EQ(line(1, 40), " B. " + longest + " ");
-  EXPECT_EQ(line(2, 40), " C. 'Special' Places" + std::string(20, ' ')) << "'#' not shown";
+  // The title centred on the top border, '#' not shown, the shadow two
+  // columns right and one row down keeping the pattern's characters; the
+  // pattern's own cells at two corners are not compared.
+  const e2e::ExpectedScreen window{
+      {
+          "╔═════════════════Title══════════════════╗-.",
+          "║ A. Short                               ║#$",
+          "║ B. xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx ║st",
+          "║ C. 'Special' Places                    ║ij",
+          "╚════════════════════════════════════════╝_`",
+          "+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUV",
+      },
+      {
+          "ffffffffffffffffffffffffffffffffffffffffff??",
+          "fmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmfss",
+          "fmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmfss",
+          "fmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmfss",
+          "ffffffffffffffffffffffffffffffffffffffffffss",
+          "??ssssssssssssssssssssssssssssssssssssssssss",
+      },
+      MENU_COLOURS};
+  EXPECT_TRUE(e2e::region_is(e2e::headless_screen(), TOP, LEFT, window));
   EXPECT_EQ(menu_get(m)->texts[1].size(), 40u);
   EXPECT_EQ(menu_get(m)->keys[2], 1);
-  EXPECT_EQ(hl::row_text(TOP, LEFT + 18, 5), "Title") << "centred on the top border";
-  EXPECT_EQ(hl::attr_at(TOP, LEFT), FRAME);
-  EXPECT_EQ(line_attr(0), NORMAL);
-  EXPECT_EQ(hl::attr_at(TOP + 1, LEFT + 43), 0x07) << "shadowed";
   menu_close(m);
   EXPECT_TRUE(video() == before);
   EXPECT_EQ(menu_get(m), nullptr);
@@ -105,9 +144,7 @@ TEST_F(Menus, Selection) {
     EXPECT_EQ(menu_select(m, c.start), c.result) << c.name;
     EXPECT_EQ(menu_get(m)->current, c.current) << c.name;
     EXPECT_FALSE(platform::input_queued()) << c.name << ": every key was read";
-    for (int i = 0; i < 5; ++i) {
-      EXPECT_EQ(line_attr(i), i == c.current ? HIGHLIGHT : NORMAL) << c.name << ", line " << i;
-    }
+    EXPECT_TRUE(items_lit_at(c.current)) << c.name;
     EXPECT_EQ(platform::cursor_visible(), c.result >= -1) << c.name << ": cursor shown again";
   }
 }
@@ -127,7 +164,7 @@ TEST_F(Menus, AutomaticChoiceReadsNoKey) {
     const int m = menu_open(TOP, LEFT, "", ITEMS, 3);
     key_extended = true;  // left over from an arrow key read earlier
     EXPECT_EQ(menu_select(m, c.start), c.result) << c.start;  // an empty script: any read throws
-    EXPECT_EQ(line_attr(c.result), HIGHLIGHT);
+    EXPECT_TRUE(items_lit_at(c.result)) << c.start;
   }
   // Automatic choices that land on letters which are also scan codes (H, K, M, P).
   std::vector<std::string> many;
