@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "screen/menu.h"
 #include "screen/video.h"
 #include "screen/windows.h"
+#include "screen_compare.h"
 #include "selection/selection.h"
 
 namespace places {
@@ -92,59 +94,111 @@ std::function<void()> key(int k) {
   return [k] { hl::key(k); };
 }
 
+// The menus' letters, with the frame's arrow that blinks.
+const std::map<char, int> MENU_COLOURS = [] {
+  std::map<char, int> colours = e2e::QUILLFIN_COLOURS;
+  colours['a'] = 0xEE;
+  return colours;
+}();
+
 TEST_F(LocationMenus, OpensOntoTheCurrentPlaceWithThePlaceMenuWaiting) {
+  // The later menus cover most of the earlier ones' titles; Pierre is
+  // highlighted, and Dewey - Lake and Hughes stay highlighted.
+  const e2e::ExpectedScreen cascade{
+      {
+          "    ┌── Sele┌─── Sel┌ENT keeps ESC exits─┐                                      ",
+          "    │ A. Aur│ A. Dew│ A. Alto            │                                      ",
+          "    │ B. Dew│ B. Dou│ B. Blunt           │                                      ",
+          "    │ C. Law│ C. Edm│ C. Canning         │                                      ",
+          "    │ D. Rob│ D. Fal│ D. De Grey         │                                      ",
+          "    └────── │ E. Fau│ E. Gray Goose      │                                      ",
+          "            │ F. Gra│ F. Harrold         │                                      ",
+          "            │ G. Gre│ G. Oahe            │                                      ",
+          "            │ H. Haa│ H. Pierre          │                                      ",
+          "            │ I. Ham│ I. Rousseau        │                                      ",
+          "            │ J. Han└───── ← More → ─────┘                                      ",
+          "            │ K. Hanson            │                                            ",
+          "            │ L. Harding           │                                            ",
+          "            │ M. Hughes            │                                            ",
+          "            │ N. Hutchinson        │                                            ",
+          "            │ O. Hyde              │                                            ",
+          "            │ P. Jackson           │                                            ",
+          "            │ Q. Jerauld           │                                            ",
+          "            │ R. Jones             │                                            ",
+          "            │ S. Kingsbury         │                                            ",
+          "            │ T. Lake              │                                            ",
+          "            │ U. 'Special' Places  │                                            ",
+          "            └────── ← More → ──────┘                                            ",
+          "                                                                                ",
+          "                                                                                ",
+      },
+      {
+          "ssssffffffffffffffffffffffffffffffffffffffssssssssssssssssssssssssssssssssssssss",
+          "ssssfmmmmmmmfmmmmmmmfmmmmmmmmmmmmmmmmmmmmfssssssssssssssssssssssssssssssssssssss",
+          "ssssfhhhhhhhfmmmmmmmfmmmmmmmmmmmmmmmmmmmmfssssssssssssssssssssssssssssssssssssss",
+          "ssssfmmmmmmmfmmmmmmmfmmmmmmmmmmmmmmmmmmmmfssssssssssssssssssssssssssssssssssssss",
+          "ssssfmmmmmmmfmmmmmmmfmmmmmmmmmmmmmmmmmmmmfssssssssssssssssssssssssssssssssssssss",
+          "ssssfffffffffmmmmmmmfmmmmmmmmmmmmmmmmmmmmfssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssfmmmmmmmfmmmmmmmmmmmmmmmmmmmmfssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssfmmmmmmmfmmmmmmmmmmmmmmmmmmmmfssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssfmmmmmmmfhhhhhhhhhhhhhhhhhhhhfssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssfmmmmmmmfmmmmmmmmmmmmmmmmmmmmfssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssfmmmmmmmfffffffaffffffefffffffssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssfmmmmmmmmmssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssfmmmmmmmmmmmmmmmmmmmmmmfssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssfhhhhhhhhhhhhhhhhhhhhhhfssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssfmmmmmmmmmmmmmmmmmmmmmmfssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssfmmmmmmmmmmmmmmmmmmmmmmfssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssfmmmmmmmmmmmmmmmmmmmmmmfssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssfmmmmmmmmmmmmmmmmmmmmmmfssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssfmmmmmmmmmmmmmmmmmmmmmmfssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssfmmmmmmmmmmmmmmmmmmmmmmfssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssfmmmmmmmmmmmmmmmmmmmmmmfssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssfmmmmmmmmmmmmmmmmmmmmmmfssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssffffffffaffffffaffffffffssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+      },
+      MENU_COLOURS};
   const Indices pierre = find("Hughes", "Pierre");
-  std::vector<std::string> rows;
-  std::vector<int> attrs;
+  int waits = 0;
   run({key(27)}, [&] {
-    for (int r = 0; r < 25; ++r) rows.push_back(hl::row_text(r));
-    attrs.push_back(hl::attr_at(pierre.place + 1, 22));
-    attrs.push_back(hl::attr_at(pierre.region + 1, 6));
-    attrs.push_back(hl::attr_at(pierre.area + 1, 14));
+    ++waits;
+    EXPECT_TRUE(e2e::screen_is(e2e::headless_screen(), cascade));
   });
-  ASSERT_EQ(rows.size(), 25u) << "one wait: the place menu";
-  // The later menus cover most of the earlier ones' titles.
-  EXPECT_NE(rows[0].find("ENT keeps ESC exits"), std::string::npos);
-  EXPECT_NE(rows[pierre.place + 1].find("Pierre"), std::string::npos);
-  EXPECT_EQ(attrs[0], 0x4E) << "Pierre highlighted";
-  EXPECT_EQ(attrs[1], 0x4E) << "Dewey - Lake stays highlighted";
-  EXPECT_EQ(attrs[2], 0x4E) << "Hughes stays highlighted";
+  EXPECT_EQ(waits, 1) << "one wait: the place menu";
   EXPECT_EQ(selected.place, pierre.place);
 }
 
 TEST_F(LocationMenus, ArrowHintsShowWhereEachMenuLeads) {
   // Region 0 has 20 areas: its area menu has 21 items, bottom border on row 22.
   select({0, 0, 0});
-  struct Seen {
-    int ch, attr;
+  // Each menu's bottom border: the arrow that leads on is steady, the one
+  // that leads nowhere blinks. The place menu waits first; each Left
+  // uncovers the menu before it.
+  const e2e::ExpectedScreen borders[] = {
+      {{"└───── ← More → ─────┘"}, {"fffffffaffffffefffffff"}, MENU_COLOURS},
+      {{"└────── ← More → ──────┘"}, {"ffffffffaffffffaffffffff"}, MENU_COLOURS},
+      {{"└────── ← More → ──────┘"}, {"ffffffffeffffffaffffffff"}, MENU_COLOURS},
   };
-  std::vector<Seen> seen;
-  auto arrow_pair = [&](int row, int left, int last_col) {
-    const int k = (last_col - 5) / 2 + left;
-    seen.push_back({hl::char_at(row, k), hl::attr_at(row, k)});
-    seen.push_back({hl::char_at(row, k + 7), hl::attr_at(row, k + 7)});
-  };
-  // The place menu waits first; each Left uncovers the menu before it.
+  std::size_t waits = 0;
   run({ext(LEFT), ext(LEFT), key(27)}, [&] {
     int top = -1;
     for (int m = 0; m < screen::MENU_MAX; ++m) {
       if (screen::menu_get(m) != nullptr) top = m;
     }
     ASSERT_GE(top, 0);
+    ASSERT_LT(waits, std::size(borders));
     const screen::Menu* menu = screen::menu_get(top);
     const screen::TextWindow* w = screen::window_get(menu->window);
     EXPECT_EQ(w->bottom, menu->count + 1);
     if (menu->count == 21) {
       EXPECT_EQ(w->bottom, 22);
     }
-    arrow_pair(w->bottom, w->left, screen::window_last_col(menu->window));
+    EXPECT_TRUE(e2e::region_is(e2e::headless_screen(), w->bottom, w->left, borders[waits])) << "wait " << waits;
+    ++waits;
   });
-  ASSERT_EQ(seen.size(), 6u);
-  const Seen expected[] = {{27, 0xEE}, {26, 0x6F}, {27, 0xEE}, {26, 0xEE}, {27, 0x6F}, {26, 0xEE}};
-  for (int i = 0; i < 6; ++i) {
-    EXPECT_EQ(seen[i].ch, expected[i].ch) << i;
-    EXPECT_EQ(seen[i].attr, expected[i].attr) << i;
-  }
+  EXPECT_EQ(waits, std::size(borders));
 }
 
 TEST_F(LocationMenus, EscapeAnywhereKeepsTheSelection) {
