@@ -33,6 +33,7 @@ inline const std::map<char, int> QUILLFIN_COLOURS = {
     {'m', 0x70},  // black on grey: menu lines
     {'h', 0x4E},  // yellow on red: the highlighted entry
     {'s', 0x07},  // grey on black: a menu's shadow
+    {'a', 0xEE},  // blinking yellow on brown: a menu frame's arrow to a further menu or page
 };
 
 struct ExpectedScreen {

@@ -4,7 +4,6 @@
 
 #include <cstring>
 #include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -94,13 +93,6 @@ std::function<void()> key(int k) {
   return [k] { hl::key(k); };
 }
 
-// The menus' letters, with the frame's arrow that blinks.
-const std::map<char, int> MENU_COLOURS = [] {
-  std::map<char, int> colours = e2e::QUILLFIN_COLOURS;
-  colours['a'] = 0xEE;
-  return colours;
-}();
-
 TEST_F(LocationMenus, OpensOntoTheCurrentPlaceWithThePlaceMenuWaiting) {
   // The later menus cover most of the earlier ones' titles; Pierre is
   // highlighted, and Dewey - Lake and Hughes stay highlighted.
@@ -159,7 +151,7 @@ TEST_F(LocationMenus, OpensOntoTheCurrentPlaceWithThePlaceMenuWaiting) {
           "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
           "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
       },
-      MENU_COLOURS};
+      e2e::QUILLFIN_COLOURS};
   const Indices pierre = find("Hughes", "Pierre");
   int waits = 0;
   run({key(27)}, [&] {
@@ -177,9 +169,9 @@ TEST_F(LocationMenus, ArrowHintsShowWhereEachMenuLeads) {
   // that leads nowhere blinks. The place menu waits first; each Left
   // uncovers the menu before it.
   const e2e::ExpectedScreen borders[] = {
-      {{"└───── ← More → ─────┘"}, {"fffffffaffffffefffffff"}, MENU_COLOURS},
-      {{"└────── ← More → ──────┘"}, {"ffffffffaffffffaffffffff"}, MENU_COLOURS},
-      {{"└────── ← More → ──────┘"}, {"ffffffffeffffffaffffffff"}, MENU_COLOURS},
+      {{"└───── ← More → ─────┘"}, {"fffffffaffffffefffffff"}, e2e::QUILLFIN_COLOURS},
+      {{"└────── ← More → ──────┘"}, {"ffffffffaffffffaffffffff"}, e2e::QUILLFIN_COLOURS},
+      {{"└────── ← More → ──────┘"}, {"ffffffffeffffffaffffffff"}, e2e::QUILLFIN_COLOURS},
   };
   std::size_t waits = 0;
   run({ext(LEFT), ext(LEFT), key(27)}, [&] {

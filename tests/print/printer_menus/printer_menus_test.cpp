@@ -175,82 +175,73 @@ TEST_F(PrinterChoice, PortMenuStoresTheFileNameOfTheDate) {
   EXPECT_EQ(choice_.port, "COM4");
 }
 
-// The program's colours, and the page arrows' blinking yellow on brown
-// where there is a page to go to.
-const std::map<char, int> PAGE_COLOURS = [] {
-  std::map<char, int> legend = e2e::QUILLFIN_COLOURS;
-  legend['a'] = 0xEE;
-  return legend;
-}();
-
 TEST_F(PrinterChoice, LastPageAndItsArrows) {
+  // Page 5 starts 45 columns in and lists the last 14 models; its left
+  // arrow says there is a page before, its right one that there is none
+  // after.
+  const e2e::ExpectedScreen last_page{
+      {
+          "┌┤ 'Enter┌┤ 'Enter┌┤ 'Enter┌┤ 'Enter┌┤ 'Enter┌┤ 'Enter' Keeps 'ESC' Exits ├┐    ",
+          "│ A. AMT │ A. Cano│ A. Epso│ A. IDS │ A. Okid│ A. TI 850                   │    ",
+          "│ B. ATT │ B. Cano│ B. Epso│ B. IDS │ B. Okid│ B. TI 855                   │    ",
+          "│ C. Alps│ C. Cano│ C. Epso│ C. JDL-│ C. Olym│ C. TI 857                   │    ",
+          "│ D. Alps│ D. Cano│ D. Fort│ D. Kyoc│ D. Pana│ D. TI OmniLaser 2015        │    ",
+          "│ E. Alps│ E. Cent│ E. Fort│ E. Kyoc│ E. Pana│ E. Tandy DMP 130            │    ",
+          "│ F. Alps│ F. Citi│ F. Fuji│ F. Kyoc│ F. Pana│ F. Tandy DMP 440            │    ",
+          "│ G. Alps│ G. Citi│ G. Fuji│ G. Lase│ G. Pana│ G. Tandy DMP-2100 (IBM)     │    ",
+          "│ H. Anad│ H. Citi│ H. Fuji│ H. Lase│ H. Pana│ H. Tandy DMP-430 (IBM)      │    ",
+          "│ I. Anad│ I. Citi│ I. Fuji│ I. MT S│ I. Prin│ I. Tandy LP-1000            │    ",
+          "│ J. Anad│ J. Comm│ J. Geni│ J. Mann│ J. QMS │ J. Toshiba 1351 24-pin mode │    ",
+          "│ K. Appl│ K. Cord│ K. Geni│ K. NEC │ K. Qume│ K. Toshiba 1351 8-pin mode  │    ",
+          "│ L. Brot│ L. DEC │ L. HP D│ L. NEC │ L. Rico│ L. Toshiba P321, P321SL/SX  │    ",
+          "│ M. Brot│ M. DEC │ M. HP L│ M. NEC │ M. Rico│ M. Toshiba P351/P351C       │    ",
+          "│ N. Brot│ N. DECw│ N. HP P│ N. NLQ │ N. Seik│ N. Toshiba PageLaser 12     │    ",
+          "│ O. C. I│ O. Data│ O. HP P│ O. NLQ │ O. Seik└───────── ← More → ──────────┘    ",
+          "│ P. C. I│ P. Data│ P. HP Q│ P. Okid│ P. Star Micronix Delta 10   │             ",
+          "│ Q. C. I│ Q. Dest│ Q. HP T│ Q. Okid│ Q. Star Micronix Gemini 10x │             ",
+          "│ R. C. I│ R. Dico│ R. IBM │ R. Okid│ R. Star Micronix Gemini 15x │             ",
+          "│ S. C. I│ S. Epso│ S. IBM │ S. Okid│ S. Star Micronix NB-15      │             ",
+          "│ T. C. I│ T. Epso│ T. IBM │ T. Okid│ T. Star Micronix ND-15      │             ",
+          "│ U. C. I│ U. Epso│ U. IDS │ U. Okid│ U. Star Micronix NX-1000    │             ",
+          "│ V. C. I│ V. Epso│ V. IDS │ V. Okid│ V. Star Micronix Radix 10   │             ",
+          "└────────└────────└────────└────────└───────── ← More → ──────────┘             ",
+          "                                                                                ",
+      },
+      {
+          "ffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffssss",
+          "fmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmfhhhhhhhhhhhhhhhhhhhhhhhhhhhhhfssss",
+          "fmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmmmmmmmmmmmmmmmmmmmmmmfssss",
+          "fmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmmmmmmmmmmmmmmmmmmmmmmfssss",
+          "fmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmmmmmmmmmmmmmmmmmmmmmmfssss",
+          "fmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmmmmmmmmmmmmmmmmmmmmmmfssss",
+          "fmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmmmmmmmmmmmmmmmmmmmmmmfssss",
+          "fmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmmmmmmmmmmmmmmmmmmmmmmfssss",
+          "fmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmmmmmmmmmmmmmmmmmmmmmmfssss",
+          "fmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmmmmmmmmmmmmmmmmmmmmmmfssss",
+          "fmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmmmmmmmmmmmmmmmmmmmmmmfssss",
+          "fmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmmmmmmmmmmmmmmmmmmmmmmfssss",
+          "fmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmmmmmmmmmmmmmmmmmmmmmmfssss",
+          "fmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmmmmmmmmmmmmmmmmmmmmmmfssss",
+          "fmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmmmmmmmmmmmmmmmmmmmmmmfssss",
+          "fmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmfffffffffffaffffffeffffffffffffssss",
+          "fmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmmmsssssssssssssssssssssssssssssssss",
+          "fmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmmmmmmmmmmmmmmmmmmmmmmfsssssssssssss",
+          "fmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmmmmmmmmmmmmmmmmmmmmmmfsssssssssssss",
+          "fmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmmmmmmmmmmmmmmmmmmmmmmfsssssssssssss",
+          "fmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmmmmmmmmmmmmmmmmmmmmmmfsssssssssssss",
+          "fmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmmmmmmmmmmmmmmmmmmmmmmfsssssssssssss",
+          "fmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmmmmmmmmmmmmmmmmmmmmmmfsssssssssssss",
+          "fffffffffffffffffffffffffffffffffffffffffffffffaffffffaffffffffffffsssssssssssss",
+          "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+      },
+      e2e::QUILLFIN_COLOURS};
   for (int p = 0; p < 5; ++p) then([] { hl::ext(RIGHT); });
-  then([this] {
-    // Page 5 starts 45 columns in and lists the last 14 models; its left
-    // arrow says there is a page before, its right one that there is none
-    // after.
-    const e2e::ExpectedScreen last_page{
-        {
-            "┌┤ 'Enter┌┤ 'Enter┌┤ 'Enter┌┤ 'Enter┌┤ 'Enter┌┤ 'Enter' Keeps 'ESC' Exits ├┐    ",
-            "│ A. AMT │ A. Cano│ A. Epso│ A. IDS │ A. Okid│ A. TI 850                   │    ",
-            "│ B. ATT │ B. Cano│ B. Epso│ B. IDS │ B. Okid│ B. TI 855                   │    ",
-            "│ C. Alps│ C. Cano│ C. Epso│ C. JDL-│ C. Olym│ C. TI 857                   │    ",
-            "│ D. Alps│ D. Cano│ D. Fort│ D. Kyoc│ D. Pana│ D. TI OmniLaser 2015        │    ",
-            "│ E. Alps│ E. Cent│ E. Fort│ E. Kyoc│ E. Pana│ E. Tandy DMP 130            │    ",
-            "│ F. Alps│ F. Citi│ F. Fuji│ F. Kyoc│ F. Pana│ F. Tandy DMP 440            │    ",
-            "│ G. Alps│ G. Citi│ G. Fuji│ G. Lase│ G. Pana│ G. Tandy DMP-2100 (IBM)     │    ",
-            "│ H. Anad│ H. Citi│ H. Fuji│ H. Lase│ H. Pana│ H. Tandy DMP-430 (IBM)      │    ",
-            "│ I. Anad│ I. Citi│ I. Fuji│ I. MT S│ I. Prin│ I. Tandy LP-1000            │    ",
-            "│ J. Anad│ J. Comm│ J. Geni│ J. Mann│ J. QMS │ J. Toshiba 1351 24-pin mode │    ",
-            "│ K. Appl│ K. Cord│ K. Geni│ K. NEC │ K. Qume│ K. Toshiba 1351 8-pin mode  │    ",
-            "│ L. Brot│ L. DEC │ L. HP D│ L. NEC │ L. Rico│ L. Toshiba P321, P321SL/SX  │    ",
-            "│ M. Brot│ M. DEC │ M. HP L│ M. NEC │ M. Rico│ M. Toshiba P351/P351C       │    ",
-            "│ N. Brot│ N. DECw│ N. HP P│ N. NLQ │ N. Seik│ N. Toshiba PageLaser 12     │    ",
-            "│ O. C. I│ O. Data│ O. HP P│ O. NLQ │ O. Seik└───────── ← More → ──────────┘    ",
-            "│ P. C. I│ P. Data│ P. HP Q│ P. Okid│ P. Star Micronix Delta 10   │             ",
-            "│ Q. C. I│ Q. Dest│ Q. HP T│ Q. Okid│ Q. Star Micronix Gemini 10x │             ",
-            "│ R. C. I│ R. Dico│ R. IBM │ R. Okid│ R. Star Micronix Gemini 15x │             ",
-            "│ S. C. I│ S. Epso│ S. IBM │ S. Okid│ S. Star Micronix NB-15      │             ",
-            "│ T. C. I│ T. Epso│ T. IBM │ T. Okid│ T. Star Micronix ND-15      │             ",
-            "│ U. C. I│ U. Epso│ U. IDS │ U. Okid│ U. Star Micronix NX-1000    │             ",
-            "│ V. C. I│ V. Epso│ V. IDS │ V. Okid│ V. Star Micronix Radix 10   │             ",
-            "└────────└────────└────────└────────└───────── ← More → ──────────┘             ",
-            "                                                                                ",
-        },
-        {
-            "ffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffssss",
-            "fmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmfhhhhhhhhhhhhhhhhhhhhhhhhhhhhhfssss",
-            "fmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmmmmmmmmmmmmmmmmmmmmmmfssss",
-            "fmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmmmmmmmmmmmmmmmmmmmmmmfssss",
-            "fmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmmmmmmmmmmmmmmmmmmmmmmfssss",
-            "fmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmmmmmmmmmmmmmmmmmmmmmmfssss",
-            "fmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmmmmmmmmmmmmmmmmmmmmmmfssss",
-            "fmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmmmmmmmmmmmmmmmmmmmmmmfssss",
-            "fmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmmmmmmmmmmmmmmmmmmmmmmfssss",
-            "fmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmmmmmmmmmmmmmmmmmmmmmmfssss",
-            "fmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmmmmmmmmmmmmmmmmmmmmmmfssss",
-            "fmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmmmmmmmmmmmmmmmmmmmmmmfssss",
-            "fmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmmmmmmmmmmmmmmmmmmmmmmfssss",
-            "fmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmmmmmmmmmmmmmmmmmmmmmmfssss",
-            "fmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmmmmmmmmmmmmmmmmmmmmmmfssss",
-            "fmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmfffffffffffaffffffeffffffffffffssss",
-            "fmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmmmsssssssssssssssssssssssssssssssss",
-            "fmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmmmmmmmmmmmmmmmmmmmmmmfsssssssssssss",
-            "fmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmmmmmmmmmmmmmmmmmmmmmmfsssssssssssss",
-            "fmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmmmmmmmmmmmmmmmmmmmmmmfsssssssssssss",
-            "fmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmmmmmmmmmmmmmmmmmmmmmmfsssssssssssss",
-            "fmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmmmmmmmmmmmmmmmmmmmmmmfsssssssssssss",
-            "fmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmfmmmmmmmmmmmmmmmmmmmmmmmmmmmmmfsssssssssssss",
-            "fffffffffffffffffffffffffffffffffffffffffffffffaffffffaffffffffffffsssssssssssss",
-            "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
-        },
-        PAGE_COLOURS};
+  then([&] {
     EXPECT_TRUE(e2e::screen_is(e2e::headless_screen(), last_page));
-    EXPECT_EQ(highlighted_row(45), 1);
     hl::ext(RIGHT);  // nothing on the last page
   });
-  then([] {
-    EXPECT_EQ(highlighted_row(45), 1);
+  then([&] {
+    EXPECT_TRUE(e2e::screen_is(e2e::headless_screen(), last_page)) << "Right on the last page";
     hl::key(27);
   });
   EXPECT_FALSE(printer_menu(choice_, MONTH, DAY));
@@ -317,7 +308,7 @@ TEST_F(PrinterChoice, PagesKeepTheirHighlight) {
             "fffffffffffeffffffaffffffffffffsssssssssssssssssssssssssssssssssssssssssssssssss",
             "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
         },
-        PAGE_COLOURS};
+        e2e::QUILLFIN_COLOURS};
     EXPECT_TRUE(e2e::screen_is(e2e::headless_screen(), first_page));
     hl::ext(LEFT);  // nothing on the first page
   });
