@@ -6,6 +6,7 @@
 
 #include "astro/calendar.h"
 #include "shell/user_choices.h"
+#include "screen_compare.h"
 #include "shell_fixture.h"
 
 namespace shell_test {
@@ -90,17 +91,31 @@ TEST_F(CalendarScreen, DrawsTheMonthInItsWindow) {
   screen::text_attr(0x70);
   choices_.selection.month = 0;
   shell::calendar_draw(choices_.selection);
-  const char* expected[] = {
-      "       January        ", " Su Mo Tu We Th Fr Sa ", "                    1 ",
-      "  2  3  4  5  6  7  8 ", "  9 10 11 12 13 14 15 ", " 16 17 18 19 20 21 22 ",
-      " 23 24 25 26 27 28 29 ", " 30 31                ",
-  };
-  for (int i = 0; i < 8; ++i) {
-    EXPECT_EQ(hl::row_text(12 + i, 49, 22), expected[i]) << "row " << 12 + i;
-    EXPECT_EQ(hl::attr_at(12 + i, 49), 0x70);
-  }
-  EXPECT_EQ(hl::row_text(12, 48, 1), " ");  // nothing outside the inside
-  EXPECT_EQ(hl::attr_at(12, 48), 0x07);
+  // Rows 12 to 19 from column 48: the month in the inside, in the text
+  // colour, and nothing in the column left of it.
+  const e2e::ExpectedScreen month{
+      {
+          "        January        ",
+          "  Su Mo Tu We Th Fr Sa ",
+          "                     1 ",
+          "   2  3  4  5  6  7  8 ",
+          "   9 10 11 12 13 14 15 ",
+          "  16 17 18 19 20 21 22 ",
+          "  23 24 25 26 27 28 29 ",
+          "  30 31                ",
+      },
+      {
+          "smmmmmmmmmmmmmmmmmmmmmm",
+          "smmmmmmmmmmmmmmmmmmmmmm",
+          "smmmmmmmmmmmmmmmmmmmmmm",
+          "smmmmmmmmmmmmmmmmmmmmmm",
+          "smmmmmmmmmmmmmmmmmmmmmm",
+          "smmmmmmmmmmmmmmmmmmmmmm",
+          "smmmmmmmmmmmmmmmmmmmmmm",
+          "smmmmmmmmmmmmmmmmmmmmmm",
+      },
+      e2e::QUILLFIN_COLOURS};
+  EXPECT_TRUE(e2e::region_is(e2e::headless_screen(), 12, 48, month));
 }
 
 TEST_F(CalendarScreen, DayPositionsMatchTheDrawnCells) {

@@ -321,29 +321,61 @@ TEST_F(DateDialog, OpensInTheDayFieldWithTheDayMarked) {
 }
 
 TEST_F(DateDialog, RejectedEntryCaptionThenSingleLineFrame) {
+  // The day's window, rows 11 to 13 from column 12: asked from the start
+  // value each time, the caption under a rejected entry, and the frame
+  // redrawn single-line when the second entry ended.
+  const e2e::ExpectedScreen first{
+      {
+          "╒═══════════════════════════════╕",
+          "│  Enter the beginning day:  10 │",
+          "╘═══════════════════════════════╛",
+      },
+      {
+          "fffffffffffffffffffffffffffffffff",
+          "fmmmmmmmmmmmmmmmmmmmmmmmmmmmmeemf",
+          "fffffffffffffffffffffffffffffffff",
+      },
+      e2e::QUILLFIN_COLOURS};
+  const e2e::ExpectedScreen rejected{
+      {
+          "╒═══════════════════════════════╕",
+          "│  Enter the beginning day:  10 │",
+          "╘═════ Out of Range, Rekey ═════╛",
+      },
+      {
+          "fffffffffffffffffffffffffffffffff",
+          "fmmmmmmmmmmmmmmmmmmmmmmmmmmmmeemf",
+          "fffffffffffffffffffffffffffffffff",
+      },
+      e2e::QUILLFIN_COLOURS};
+  const e2e::ExpectedScreen rejected_again{
+      {
+          "┌───────────────────────────────┐",
+          "│  Enter the beginning day:  10 │",
+          "└───── Out of Range, Rekey ─────┘",
+      },
+      {
+          "fffffffffffffffffffffffffffffffff",
+          "fmmmmmmmmmmmmmmmmmmmmmmmmmmmmeemf",
+          "fffffffffffffffffffffffffffffffff",
+      },
+      e2e::QUILLFIN_COLOURS};
   start_on(3, 10);
-  auto caption_shown = [] {
-    return hl::row_text(13, 12, 33).find(" Out of Range, Rekey ") != std::string::npos;
+  auto day_window_is = [](const e2e::ExpectedScreen& expected) {
+    return e2e::region_is(e2e::headless_screen(), 11, 12, expected);
   };
   then([&] {
-    EXPECT_FALSE(caption_shown());
-    EXPECT_EQ(hl::char_at(11, 12), 213);  // double horizontals
+    EXPECT_TRUE(day_window_is(first));
     hl::type("32");
     hl::key(13);
   });
   then([&] {
-    EXPECT_TRUE(caption_shown());
-    EXPECT_EQ(hl::char_at(11, 12), 213);
-    EXPECT_EQ(hl::row_text(12, 41, 2), "10");  // asked again from the start value
+    EXPECT_TRUE(day_window_is(rejected));
     hl::type("33");
     hl::key(13);
   });
   then([&] {
-    // The frame was redrawn single-line when the second entry ended; it was
-    // rejected too, so the caption is back.
-    EXPECT_EQ(hl::char_at(11, 12), 218);
-    EXPECT_EQ(hl::char_at(11, 13), 196);
-    EXPECT_TRUE(caption_shown());
+    EXPECT_TRUE(day_window_is(rejected_again));
     hl::type("30");
     hl::key(13);
   });
