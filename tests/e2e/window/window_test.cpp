@@ -333,6 +333,15 @@ Finished run_quillfin(const std::vector<std::string>& env_changes, const fs::pat
       else
         ::setenv(change.substr(0, eq).c_str(), change.substr(eq + 1).c_str(), 1);
     }
+#ifdef KEEP_LIBRARIES_LOADED
+    // The sanitizer build: the program keeps the libraries SDL loads to its
+    // end, as this test does (keep_libraries_loaded.cpp); preloaded ahead
+    // of the sanitizer's runtime, which is told that this is meant.
+    ::setenv("LD_PRELOAD", KEEP_LIBRARIES_LOADED, 1);
+    const char* asan_options = std::getenv("ASAN_OPTIONS");
+    ::setenv("ASAN_OPTIONS", (std::string(asan_options ? asan_options : "") + ":verify_asan_link_order=0").c_str(),
+             1);
+#endif
     std::freopen(err_path.c_str(), "w", stderr);
     std::freopen("/dev/null", "r", stdin);
     std::freopen("/dev/null", "w", stdout);
