@@ -29,8 +29,6 @@ class Menus : public screen_test::Toolkit {
     mouse_setup(0x55);
     menu_colors(NORMAL, FRAME, HIGHLIGHT);
   }
-  // The attribute of item i's line in a framed menu at (TOP, LEFT).
-  static int line_attr(int i) { return hl::attr_at(TOP + 1 + i, LEFT + 1); }
   // Whether the untitled framed menu of ITEMS at (TOP, LEFT) shows with the
   // line of item current highlighted (none for -1).
   static testing::AssertionResult items_lit_at(int current) {
@@ -267,9 +265,29 @@ TEST_F(Menus, MonochromeColours) {
   const int m = menu_open(TOP, LEFT, "Mono", ITEMS, 3);
   hl::key('d');
   EXPECT_EQ(menu_select(m, 0), 3);
-  EXPECT_EQ(line_attr(3), 0x0F) << "yellow on red shows bright on black";
-  EXPECT_EQ(line_attr(0), 0x70);
-  EXPECT_EQ(hl::attr_at(TOP, LEFT), 0x0F) << "the frame too";
+  // Yellow on red shows bright on black, the frame too; the lines stay
+  // black on grey.
+  const e2e::ExpectedScreen mono{
+      {
+          "╔════════Mono════════╗",
+          "║ A. Alpha           ║",
+          "║ B. Beta            ║",
+          "║ C. Gamma           ║",
+          "║ D. Delta           ║",
+          "║ E. Omega           ║",
+          "╚════════════════════╝",
+      },
+      {
+          "bbbbbbbbbbbbbbbbbbbbbb",
+          "bmmmmmmmmmmmmmmmmmmmmb",
+          "bmmmmmmmmmmmmmmmmmmmmb",
+          "bmmmmmmmmmmmmmmmmmmmmb",
+          "bbbbbbbbbbbbbbbbbbbbbb",
+          "bmmmmmmmmmmmmmmmmmmmmb",
+          "bbbbbbbbbbbbbbbbbbbbbb",
+      },
+      {{'m', 0x70}, {'b', 0x0F}}};
+  EXPECT_TRUE(e2e::region_is(e2e::headless_screen(), TOP, LEFT, mono));
 }
 
 }  // namespace
