@@ -16,7 +16,7 @@ packages=(
   nlohmann-json3-dev libcli11-dev
   libsdl2-dev
   hershey-fonts-data console-setup-linux
-  libnova-dev python3-ephem python3
+  libnova-dev python3-ephem python3 python3-icalendar
   groff-base dpkg-dev file tmux
   clang libfuzzer-14-dev
 )

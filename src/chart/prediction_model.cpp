@@ -12,10 +12,12 @@ namespace {
 static_assert(astro::EVENT_DAYS == CHART_DAYS);
 
 // Adds value to every column of first..first+width-1 that lies in lo..hi.
-void add_block(Curve& curve, int first, int width, double value, int lo, int hi) {
+void add_block(ColumnWalk& w, BlockCause cause, int first, int width, double value, int lo, int hi) {
+  Curve& curve = *w.curve;
   int from = std::max(first, lo);
   int to = std::min(first + width - 1, hi);
   for (int i = from; i <= to; ++i) curve[i] = static_cast<float>(curve[i] + value);
+  if (w.blocks) w.blocks->push_back(Block{cause, first, width, static_cast<float>(value), lo, hi});
 }
 
 constexpr int MOON_BLOCK = 16;  // 1 h 36 min, starting 8 columns before the centre
@@ -23,22 +25,25 @@ constexpr int SUN_BLOCK = 11;   // 66 min, centred
 
 void add_moon_blocks(ColumnWalk& w, int x) {
   const ChartDays& d = *w.days;
-  Curve& c = *w.curve;
   const int s = w.moon_start;
   const double n_start = d[w.moon_start_day].nearness;
   const double n_now = d[w.chart_day].nearness;
   // A day with the Moon up or down all day has no moonrise or moonset.
   if (!d[w.moon_start_day].moon_all_day)
-    add_block(c, s - 8, MOON_BLOCK, 6 * (0.25 + n_start / 2), 1, CHART_COLUMNS - 1);
-  if (!d[w.chart_day].moon_all_day) add_block(c, x - 8, MOON_BLOCK, 5 * (0.5 + n_now / 2), 1, CHART_COLUMNS - 1);
-  add_block(c, (s + x) / 2 - 8, MOON_BLOCK, 6 * (1 - n_start / 2), 1, CHART_COLUMNS - 1);
+    add_block(w, BlockCause::Moonrise, s - 8, MOON_BLOCK, 6 * (0.25 + n_start / 2), 1, CHART_COLUMNS - 1);
+  if (!d[w.chart_day].moon_all_day)
+    add_block(w, BlockCause::Moonset, x - 8, MOON_BLOCK, 5 * (0.5 + n_now / 2), 1, CHART_COLUMNS - 1);
+  add_block(w, BlockCause::MoonOverhead, (s + x) / 2 - 8, MOON_BLOCK, 6 * (1 - n_start / 2), 1,
+            CHART_COLUMNS - 1);
   if (w.previous_moonset != 0) {
-    add_block(c, (s + w.previous_moonset) / 2 - 8, MOON_BLOCK, 5 * (1 - n_start / 2), 1,
-              CHART_COLUMNS - 1);
+    add_block(w, BlockCause::MoonUnderfoot, (s + w.previous_moonset) / 2 - 8, MOON_BLOCK,
+              5 * (1 - n_start / 2), 1, CHART_COLUMNS - 1);
   }
 }
 
-void add_sunrise_block(Curve& c, int s) { add_block(c, s - 5, SUN_BLOCK, 5.0, 0, CHART_COLUMNS - 1); }
+void add_sunrise_block(ColumnWalk& w, int s) {
+  add_block(w, BlockCause::Sunrise, s - 5, SUN_BLOCK, 5.0, 0, CHART_COLUMNS - 1);
+}
 
 }  // namespace
 
@@ -151,8 +156,8 @@ ColumnStep walk_column(ColumnWalk& w, int x, int hour, int minute) {
     if (w.add_blocks) {
       // A span open at column 1 began before the chart: no sunrise at its
       // edge; nor is there one on a day with the Sun up all day.
-      if (w.sun_start > 1 && !(*w.days)[w.sun_start_day].sun_all_day) add_sunrise_block(*w.curve, w.sun_start);
-      if (!today.sun_all_day) add_block(*w.curve, x - 5, SUN_BLOCK, 2.0, 0, CHART_COLUMNS - 1);
+      if (w.sun_start > 1 && !(*w.days)[w.sun_start_day].sun_all_day) add_sunrise_block(w, w.sun_start);
+      if (!today.sun_all_day) add_block(w, BlockCause::Sunset, x - 5, SUN_BLOCK, 2.0, 0, CHART_COLUMNS - 1);
     }
     step.sun_span_closed = true;
     step.sun_span_start = w.sun_start;
@@ -164,7 +169,7 @@ ColumnStep walk_column(ColumnWalk& w, int x, int hour, int minute) {
 
 void walk_end(ColumnWalk& w) {
   if (w.add_blocks && w.sun_start > 1 && !(*w.days)[w.sun_start_day].sun_all_day)
-    add_sunrise_block(*w.curve, w.sun_start);
+    add_sunrise_block(w, w.sun_start);
 }
 
 void smooth_curve(Curve& curve, int curve_full_scale, const std::function<void()>& progress) {
@@ -186,14 +191,23 @@ void smooth_curve(Curve& curve, int curve_full_scale, const std::function<void()
 
 void walk_chart(const ChartDays& days, std::int64_t chart_start, Curve& curve, bool add_blocks,
                 const std::function<void(const ColumnStep&)>& on_step,
-                const astro::LocalClock& clock) {
+                const astro::LocalClock& clock, Blocks* blocks) {
   ColumnWalk w = walk_begin(days, curve, add_blocks);
+  w.blocks = blocks;
   for (int x = 1; x <= LAST_WALK_COLUMN; ++x) {
     const std::tm tm = column_clock(chart_start, x, clock);
     const ColumnStep step = walk_column(w, x, tm.tm_hour, tm.tm_min);
     if (on_step) on_step(step);
   }
   walk_end(w);
+}
+
+Curve prediction_curve(const ChartDays& days, std::int64_t chart_start, int curve_full_scale,
+                       const astro::LocalClock& clock, Blocks* blocks) {
+  Curve curve{};
+  walk_chart(days, chart_start, curve, true, nullptr, clock, blocks);
+  smooth_curve(curve, curve_full_scale, nullptr);
+  return curve;
 }
 
 }  // namespace chart

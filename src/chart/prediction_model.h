@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <ctime>
 #include <functional>
+#include <vector>
 
 #include "astro/day_events.h"
 
@@ -62,6 +63,19 @@ struct ColumnStep {
   int sun_span_day = 0;     // the chart day it opened on
 };
 
+// What makes a block of the curve: the events the walk finds.
+enum class BlockCause { Moonrise, MoonOverhead, Moonset, MoonUnderfoot, Sunrise, Sunset };
+
+// One block as the walk adds it: value is added to the columns first ..
+// first + width - 1 that lie in lo .. hi, before the smoothing.
+struct Block {
+  BlockCause cause = BlockCause::Moonrise;
+  int first = 0, width = 0;
+  float value = 0.0f;
+  int lo = 0, hi = 0;
+};
+using Blocks = std::vector<Block>;
+
 // The state of one walk over columns 1..638. With add_blocks false (a redraw)
 // the curve is left alone and only the steps are reported.
 struct ColumnWalk {
@@ -73,6 +87,7 @@ struct ColumnWalk {
   int moon_start = 0, moon_start_day = 0;  // moon_start 0: no span open
   int previous_moonset = 0;                // 0: none yet in this chart
   int sun_start = 0, sun_start_day = 0;    // sun_start 0: no span open
+  Blocks* blocks = nullptr;                // when given, gets every block added
 };
 
 ColumnWalk walk_begin(const ChartDays& days, Curve& curve, bool add_blocks);
@@ -81,14 +96,21 @@ ColumnStep walk_column(ColumnWalk& walk, int x, int hour, int minute);
 void walk_end(ColumnWalk& walk);
 
 // Walks columns 1..638 in order, reading each column's clock, and hands every
-// step to on_step (when given). Span and day state start afresh.
+// step to on_step (when given). Span and day state start afresh. blocks
+// (when given) gets every block added.
 void walk_chart(const ChartDays& days, std::int64_t chart_start, Curve& curve, bool add_blocks,
                 const std::function<void(const ColumnStep&)>& on_step,
-                const astro::LocalClock& clock = {});
+                const astro::LocalClock& clock = {}, Blocks* blocks = nullptr);
 
 // Five smoothing passes over curve / 15, then scaling to pixels by the
 // layout's full scale. progress is called six times (before each pass and
 // after the scaling), so a blinking sign ends as it was.
 void smooth_curve(Curve& curve, int curve_full_scale, const std::function<void()>& progress);
+
+// The curve a chart starting at chart_start draws, walked and smoothed for
+// the layout's full scale, without drawing anything; blocks (when given)
+// gets the blocks that made it.
+Curve prediction_curve(const ChartDays& days, std::int64_t chart_start, int curve_full_scale,
+                       const astro::LocalClock& clock = {}, Blocks* blocks = nullptr);
 
 }  // namespace chart

@@ -32,7 +32,7 @@ while IFS='|' read -r line expected; do
     failed=1
   fi
 done <<'CASES'
-quillfin-report |chart curve events places print
+quillfin-report |best chart curve events places print
 quillfin-report c|chart curve
 quillfin-report --v|--version
 quillfin-report events --f|--format
@@ -47,6 +47,9 @@ quillfin-report events --date |
 quillfin-report events --lat|--lat --latitude
 quillfin-report chart --zone Asia/Kathm|Asia/Kathmandu
 quillfin-report events --city |
+quillfin-report best --all|--all-places
+quillfin-report best --ics n|notes.txt
+quillfin-report best --days |
 quillfin-report nonsense --|
 CASES
 exit $failed

@@ -56,6 +56,7 @@ int run_command_line(int argc, char** argv) {
   register_print_command(app, result);
   register_curve_command(app, result);
   register_chart_command(app, result);
+  register_best_command(app, result);
 
   return run(app, argc, argv, result);
 }

@@ -39,5 +39,6 @@ void register_places_command(CLI::App& app, Result& result);
 void register_print_command(CLI::App& app, Result& result);
 void register_curve_command(CLI::App& app, Result& result);
 void register_chart_command(CLI::App& app, Result& result);
+void register_best_command(CLI::App& app, Result& result);
 
 }  // namespace report

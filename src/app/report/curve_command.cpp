@@ -2,21 +2,15 @@
 // scaled to pixels above the curve's base line, as the chart draws them.
 #include <nlohmann/json.hpp>
 
-#include <charconv>
 #include <string>
 
 #include "chart/prediction_model.h"
 #include "chart_run.h"
 #include "command_line.h"
+#include "report_texts.h"
 
 namespace report {
 namespace {
-
-std::string number_text(float value) {
-  char buf[32];
-  auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, value);
-  return std::string(buf, ptr);
-}
 
 Result run_curve(const ChartOptions& options) {
   std::string error;

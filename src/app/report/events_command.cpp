@@ -2,8 +2,6 @@
 // illumination and nearness for the four days of a chart.
 #include <nlohmann/json.hpp>
 
-#include <charconv>
-#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -11,6 +9,7 @@
 #include "astro/day_events.h"
 #include "command_line.h"
 #include "place_date_options.h"
+#include "report_texts.h"
 #include "astro/calendar.h"
 
 namespace report {
@@ -26,40 +25,6 @@ struct DayRow {
   float illumination = 0, nearness = 0;
   bool dst = false;
 };
-
-std::string iso_date(const date::CivilDate& d) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", d.year, d.month, d.day);
-  return buf;
-}
-
-// H:MM to the nearest minute.
-std::string clock_text(const std::optional<double>& hours) {
-  if (!hours) return "none";
-  const long minutes = std::lround(*hours * 60);
-  char buf[48];
-  std::snprintf(buf, sizeof buf, "%ld:%02ld", minutes / 60, minutes % 60);
-  return buf;
-}
-
-// The shortest text that reads back as the same number.
-template <typename T>
-std::string number_text(T value) {
-  char buf[32];
-  auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, value);
-  return std::string(buf, ptr);
-}
-
-// A float of the engine as the double its shortest text reads back as, so
-// JSON shows 74.51 and not the float's binary expansion.
-double float_value(float f) { return std::stod(number_text(f)); }
-
-std::string coordinate_text(int value, char positive, char negative) {
-  const int v = value < 0 ? -value : value;
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%d deg %02d min %c", v / 100, v % 100, value < 0 ? negative : positive);
-  return buf;
-}
 
 std::string all_day(std::uint16_t flags) {
   if (flags & astro::NEVER_SETS) return "up";
@@ -90,10 +55,11 @@ std::vector<DayRow> compute_rows(const astro::EventRequest& request) {
     const astro::DaySearchFlags& f = days.search_flags[i];
     DayRow row;
     row.date = astro::civil_from_days(first + i);
-    if (astro::found_rise(f.sun)) row.sunrise = e.sunrise;
-    if (astro::found_set(f.sun)) row.sunset = e.sunset;
-    if (astro::found_rise(f.moon)) row.moonrise = e.moonrise;
-    if (astro::found_set(f.moon)) row.moonset = e.moonset;
+    const SunMoonTimes t = sun_moon_times(e, f);
+    row.sunrise = t.sunrise;
+    row.sunset = t.sunset;
+    row.moonrise = t.moonrise;
+    row.moonset = t.moonset;
     row.sun_all_day = all_day(f.sun);
     row.moon_all_day = all_day(f.moon);
     row.illumination = days.illumination[i];
@@ -105,12 +71,7 @@ std::vector<DayRow> compute_rows(const astro::EventRequest& request) {
 }
 
 std::string text_output(const PlaceDate& pd, const std::vector<DayRow>& rows) {
-  const PlaceCoordinates& p = pd.place;
-  std::string out;
-  if (!p.name.empty()) out += p.name + ": ";
-  out += coordinate_text(p.latitude, 'N', 'S') + ", " + coordinate_text(p.longitude, 'W', 'E') +
-         (p.zone.empty() ? ", " + std::to_string(p.time_zone) + " hours behind Greenwich\n"
-                         : ", the clock of " + p.zone + "\n");
+  std::string out = place_heading(pd.place) + "\n";
   out += "Date        Sunrise  Sunset  Moonrise  Moonset  Illumination  Nearness  Daylight time\n";
   for (const DayRow& r : rows) {
     char line[160];

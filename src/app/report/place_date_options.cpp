@@ -105,6 +105,18 @@ bool parse_date(std::string_view text, int& year, int& month, int& day, std::str
   return true;
 }
 
+bool resolve_date(const PlaceDateOptions& options, int& year, int& month, int& day, std::string& error) {
+  if (options.date.empty()) {
+    year = selection::PREDICTION_YEAR;
+    const date::CivilDate today = platform::today();
+    month = today.month;
+    // The prediction year has no 29 February.
+    day = std::min(today.day, astro::days_in_month(year, month));
+    return true;
+  }
+  return parse_date(options.date, year, month, day, error);
+}
+
 bool resolve_place_date(const PlaceDateOptions& options, PlaceDate& resolved, std::string& error) {
   const bool by_place = !options.place.empty();
   const bool any_coordinate =
@@ -135,14 +147,7 @@ bool resolve_place_date(const PlaceDateOptions& options, PlaceDate& resolved, st
   }
 
   int year = selection::PREDICTION_YEAR, month = 1, day = 1;
-  if (options.date.empty()) {
-    const date::CivilDate today = platform::today();
-    month = today.month;
-    // The prediction year has no 29 February.
-    day = std::min(today.day, astro::days_in_month(year, month));
-  } else if (!parse_date(options.date, year, month, day, error)) {
-    return false;
-  }
+  if (!resolve_date(options, year, month, day, error)) return false;
 
   if (!resolve_world_clock(options, place, year, error)) return false;
   resolved.place = place;

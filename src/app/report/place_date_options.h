@@ -68,5 +68,8 @@ using app::parse_number;
 bool parse_coordinate(std::string_view text, int max_degrees, const char* what, int& value,
                       std::string& error);
 bool parse_date(std::string_view text, int& year, int& month, int& day, std::string& error);
+// The date of the options (month 1..12): --date, or today's month and day in
+// the prediction year.
+bool resolve_date(const PlaceDateOptions& options, int& year, int& month, int& day, std::string& error);
 
 }  // namespace report
