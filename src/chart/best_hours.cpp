@@ -1,6 +1,8 @@
 #include "chart/best_hours.h"
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 #include "astro/calendar.h"
 
@@ -158,6 +160,32 @@ BestDay best_day(const astro::EventRequest& place, const date::CivilDate& date) 
   }
   day.rating = day_rating(best_peak);
   return day;
+}
+
+std::vector<BestDay> best_days(const astro::EventRequest& place, const astro::CivilDate& first, int count) {
+  const std::int64_t first_day = astro::days_from_civil(first.year, first.month, first.day);
+  std::vector<BestDay> out;
+  out.reserve(static_cast<std::size_t>(std::max(count, 0)));
+  for (int i = 0; i < count; ++i) out.push_back(best_day(place, astro::civil_from_days(first_day + i)));
+  return out;
+}
+
+std::vector<std::vector<BestDay>> best_days_of_places(const std::vector<astro::EventRequest>& places,
+                                                      const astro::CivilDate& first, int count,
+                                                      unsigned threads) {
+  std::vector<std::vector<BestDay>> out(places.size());
+  // The engine keeps nothing between calls: each thread takes the next
+  // place until none is left.
+  std::atomic<std::size_t> next{0};
+  auto work = [&] {
+    for (std::size_t i = next++; i < places.size(); i = next++) out[i] = best_days(places[i], first, count);
+  };
+  if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
+  std::vector<std::thread> helpers;
+  for (std::size_t t = 1; t < std::min<std::size_t>(threads, places.size()); ++t) helpers.emplace_back(work);
+  work();
+  for (std::thread& t : helpers) t.join();
+  return out;
 }
 
 const char* cause_name(BlockCause cause) {

@@ -70,6 +70,14 @@ struct BestDay {
 // clock tells the times).
 BestDay best_day(const astro::EventRequest& place, const date::CivilDate& date);
 
+// Days after days: count days from first.
+std::vector<BestDay> best_days(const astro::EventRequest& place, const astro::CivilDate& first, int count);
+// The same for many places at once, each place on its own on one of
+// threads threads (0: one a core); the results in the places' order.
+std::vector<std::vector<BestDay>> best_days_of_places(const std::vector<astro::EventRequest>& places,
+                                                      const astro::CivilDate& first, int count,
+                                                      unsigned threads = 0);
+
 // The curve and blocks best_day reads, for the chart whose selected date is
 // the day before date: what quillfin-report curve gives for that date.
 Curve best_day_curve(const astro::EventRequest& place, const date::CivilDate& date,

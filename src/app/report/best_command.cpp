@@ -3,14 +3,12 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "astro/calendar.h"
@@ -229,15 +227,12 @@ std::string csv_output(const std::vector<PlaceDays>& all) {
   return out;
 }
 
-std::vector<chart::BestDay> best_days(const PlaceCoordinates& place, std::int64_t first_day, int days) {
+astro::EventRequest place_request(const PlaceCoordinates& place) {
   astro::EventRequest r;
   r.latitude = place.latitude;
   r.longitude = place.longitude;
   r.time_zone = place.time_zone;
-  std::vector<chart::BestDay> out;
-  out.reserve(static_cast<std::size_t>(days));
-  for (int i = 0; i < days; ++i) out.push_back(chart::best_day(r, astro::civil_from_days(first_day + i)));
-  return out;
+  return r;
 }
 
 std::vector<PlaceCoordinates> state_places() {
@@ -256,24 +251,6 @@ std::vector<PlaceCoordinates> state_places() {
     }
   }
   return all;
-}
-
-// Every place on its own, on all of the machine's cores; the results in
-// the places' order.
-std::vector<PlaceDays> best_of_places(const std::vector<PlaceCoordinates>& places, std::int64_t first_day,
-                                      int days) {
-  std::vector<PlaceDays> out(places.size());
-  std::atomic<std::size_t> next{0};
-  auto work = [&] {
-    for (std::size_t i = next++; i < places.size(); i = next++)
-      out[i] = PlaceDays{places[i], best_days(places[i], first_day, days)};
-  };
-  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-  std::vector<std::thread> threads;
-  for (unsigned t = 1; t < std::min<std::size_t>(cores, places.size()); ++t) threads.emplace_back(work);
-  work();
-  for (std::thread& t : threads) t.join();
-  return out;
 }
 
 bool parse_min_value(const std::string& text, double& value, std::string& error) {
@@ -337,9 +314,12 @@ Result run_best(const BestOptions& options) {
       return bad_input("\"" + options.ics + "\" " + error);
   }
 
-  const std::vector<PlaceDays> all = options.all_places
-                                         ? best_of_places(places, first_day, days)
-                                         : std::vector<PlaceDays>{{places[0], best_days(places[0], first_day, days)}};
+  std::vector<astro::EventRequest> requests;
+  for (const PlaceCoordinates& p : places) requests.push_back(place_request(p));
+  const std::vector<std::vector<chart::BestDay>> found =
+      chart::best_days_of_places(requests, {year, month, day}, days);
+  std::vector<PlaceDays> all;
+  for (std::size_t i = 0; i < places.size(); ++i) all.push_back({places[i], found[i]});
 
   if (!options.ics.empty()) {
     const PlaceCoordinates& p = all[0].place;
