@@ -341,7 +341,7 @@ void register_best_command(CLI::App& app, Result& result) {
   CLI::App* command = app.add_subcommand(
       "best", "the best hours of each day: the chart's high periods, their causes and a rating");
   command->footer("A period is a run of the chart's curve at or above " + value_text(chart::HIGH_VALUE) +
-                  " (Best = 100), read from the\nchart of the day before. A day is rated from its best peak:\n" +
+                  " (Best = 100), read from the chart of the day before. A day is rated from its best peak: " +
                   rating_scale() + ".");
   auto options = std::make_shared<BestOptions>();
   add_place_date_options(*command, options->place_date);
