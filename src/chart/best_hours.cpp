@@ -18,23 +18,21 @@ const ChartLayout& best_layout() { return chart_layouts[VGA_LAYOUT]; }
 constexpr int KERNEL_REACH = 10;
 using Kernel = std::array<double, 2 * KERNEL_REACH + 1>;
 
-const Kernel& smoothing_kernel() {
-  static const Kernel kernel = [] {
-    Curve impulse{};
-    constexpr int MIDDLE = CHART_COLUMNS / 2;
-    impulse[MIDDLE] = 1.0f;
-    smooth_curve(impulse, best_layout().curve_full_scale, nullptr);
-    Kernel k{};
-    for (int d = -KERNEL_REACH; d <= KERNEL_REACH; ++d)
-      k[d + KERNEL_REACH] = curve_value(impulse[MIDDLE + d], best_layout());
-    return k;
-  }();
-  return kernel;
+// Made for each day rather than kept: the program keeps no state of its own
+// here, and the smoothing of one curve costs little beside a day's search.
+Kernel smoothing_kernel() {
+  Curve impulse{};
+  constexpr int MIDDLE = CHART_COLUMNS / 2;
+  impulse[MIDDLE] = 1.0f;
+  smooth_curve(impulse, best_layout().curve_full_scale, nullptr);
+  Kernel k{};
+  for (int d = -KERNEL_REACH; d <= KERNEL_REACH; ++d)
+    k[d + KERNEL_REACH] = curve_value(impulse[MIDDLE + d], best_layout());
+  return k;
 }
 
 // What a block adds to the smoothed value at column x.
-double block_share(const Block& b, int x) {
-  const Kernel& k = smoothing_kernel();
+double block_share(const Block& b, int x, const Kernel& k) {
   const int from = std::max({b.first, b.lo, x - KERNEL_REACH});
   const int to = std::min({b.first + b.width - 1, b.hi, x + KERNEL_REACH});
   double sum = 0.0;
@@ -42,10 +40,10 @@ double block_share(const Block& b, int x) {
   return b.value * sum;
 }
 
-std::vector<PeriodCause> causes_at(const Blocks& blocks, int x) {
+std::vector<PeriodCause> causes_at(const Blocks& blocks, int x, const Kernel& kernel) {
   std::vector<PeriodCause> all;
   for (const Block& b : blocks) {
-    const double share = block_share(b, x);
+    const double share = block_share(b, x, kernel);
     if (share <= 0.0) continue;
     auto same = std::find_if(all.begin(), all.end(), [&](const PeriodCause& c) { return c.cause == b.cause; });
     if (same != all.end())
@@ -139,6 +137,7 @@ BestDay best_day(const astro::EventRequest& place, const date::CivilDate& date) 
     const std::tm tm = astro::local_time(place.clock, column_stamp(start, x));
     return tm.tm_year + 1900 == date.year && tm.tm_mon + 1 == date.month && tm.tm_mday == date.day;
   };
+  const Kernel kernel = smoothing_kernel();
   double best_peak = 0.0;
   for (int x = 1; x < CHART_COLUMNS; ++x) {
     if (value[x] < HIGH_VALUE) continue;
@@ -154,7 +153,7 @@ BestDay best_day(const astro::EventRequest& place, const date::CivilDate& date) 
     p.peak = moment(p.peak_column);
     p.end = moment(p.end_column + 1);
     p.peak_value = value[p.peak_column];
-    p.causes = causes_at(blocks, p.peak_column);
+    p.causes = causes_at(blocks, p.peak_column, kernel);
     best_peak = std::max(best_peak, p.peak_value);
     day.periods.push_back(std::move(p));
   }

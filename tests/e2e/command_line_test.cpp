@@ -68,7 +68,7 @@ TEST(CommandLine, ABadArgumentIsOneLineAndStatusTwo) {
       {QUILLFIN_BINARY, {"-p", "x"}, "-p"},
       {QUILLFIN_REPORT_BINARY, {"bogus"}, "bogus"},
       {QUILLFIN_REPORT_BINARY, {"--bogus"}, "--bogus"},
-      {QUILLFIN_REPORT_BINARY, {}, "name a command: events, places, print, curve or chart"},
+      {QUILLFIN_REPORT_BINARY, {}, "name a command: events, places, print, curve, chart or best"},
   };
   for (const Case& c : cases) {
     const std::string program = std::filesystem::path(c.binary).filename();

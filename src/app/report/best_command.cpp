@@ -283,6 +283,8 @@ Result run_best(const BestOptions& options) {
     return bad_input("--min-value chooses the calendar's events: give --ics FILE with it");
 
   std::vector<PlaceCoordinates> places;
+  // The engine's question for each place (its date is set day by day).
+  std::vector<astro::EventRequest> requests;
   int year = 0, month = 0, day = 0;
   if (options.all_places) {
     const PlaceDateOptions& o = options.place_date;
@@ -292,6 +294,7 @@ Result run_best(const BestOptions& options) {
     if (!options.ics.empty()) return bad_input("a calendar is made for one place: give --place with --ics");
     if (!resolve_date(o, year, month, day, error)) return bad_input(error);
     places = state_places();
+    for (const PlaceCoordinates& p : places) requests.push_back(place_request(p));
   } else {
     PlaceDate pd;
     if (!resolve_place_date(options.place_date, pd, error)) return bad_input(error);
@@ -299,6 +302,7 @@ Result run_best(const BestOptions& options) {
     month = pd.request.month + 1;
     day = pd.request.day;
     places.push_back(pd.place);
+    requests.push_back(pd.request);
   }
   const std::int64_t first_day = astro::days_from_civil(year, month, day);
   const date::CivilDate last = astro::civil_from_days(first_day + days - 1);
@@ -314,8 +318,6 @@ Result run_best(const BestOptions& options) {
       return bad_input("\"" + options.ics + "\" " + error);
   }
 
-  std::vector<astro::EventRequest> requests;
-  for (const PlaceCoordinates& p : places) requests.push_back(place_request(p));
   const std::vector<std::vector<chart::BestDay>> found =
       chart::best_days_of_places(requests, {year, month, day}, days);
   std::vector<PlaceDays> all;
