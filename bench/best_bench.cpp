@@ -27,7 +27,7 @@ astro::EventRequest pierre() {
   return r;
 }
 
-constexpr astro::CivilDate FIRST{1994, 1, 1};
+constexpr date::CivilDate FIRST{1994, 1, 1};
 
 void BM_Baseline_ChartDays(benchmark::State& state) {
   const astro::EventRequest r = pierre();

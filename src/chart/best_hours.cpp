@@ -161,7 +161,7 @@ BestDay best_day(const astro::EventRequest& place, const date::CivilDate& date) 
   return day;
 }
 
-std::vector<BestDay> best_days(const astro::EventRequest& place, const astro::CivilDate& first, int count) {
+std::vector<BestDay> best_days(const astro::EventRequest& place, const date::CivilDate& first, int count) {
   const std::int64_t first_day = astro::days_from_civil(first.year, first.month, first.day);
   std::vector<BestDay> out;
   out.reserve(static_cast<std::size_t>(std::max(count, 0)));
@@ -170,7 +170,7 @@ std::vector<BestDay> best_days(const astro::EventRequest& place, const astro::Ci
 }
 
 std::vector<std::vector<BestDay>> best_days_of_places(const std::vector<astro::EventRequest>& places,
-                                                      const astro::CivilDate& first, int count,
+                                                      const date::CivilDate& first, int count,
                                                       unsigned threads) {
   std::vector<std::vector<BestDay>> out(places.size());
   // The engine keeps nothing between calls: each thread takes the next

@@ -71,11 +71,11 @@ struct BestDay {
 BestDay best_day(const astro::EventRequest& place, const date::CivilDate& date);
 
 // Days after days: count days from first.
-std::vector<BestDay> best_days(const astro::EventRequest& place, const astro::CivilDate& first, int count);
+std::vector<BestDay> best_days(const astro::EventRequest& place, const date::CivilDate& first, int count);
 // The same for many places at once, each place on its own on one of
 // threads threads (0: one a core); the results in the places' order.
 std::vector<std::vector<BestDay>> best_days_of_places(const std::vector<astro::EventRequest>& places,
-                                                      const astro::CivilDate& first, int count,
+                                                      const date::CivilDate& first, int count,
                                                       unsigned threads = 0);
 
 // The curve and blocks best_day reads, for the chart whose selected date is
