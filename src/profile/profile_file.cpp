@@ -253,8 +253,6 @@ ProfileRead read_into(const char* path, ProfileReader& reader, std::string& reas
   return result;
 }
 
-// The profile's file as this run last read or wrote it: another run that
-
 }  // namespace
 
 Profile profile_parse(std::string_view text) {
