@@ -105,10 +105,6 @@ double curve_value(float pixels, const ChartLayout& layout) {
   return pixels * 100.0 / (-2.0 * layout.value_scale_x100);
 }
 
-Curve best_day_curve(const astro::EventRequest& place, const date::CivilDate& date, Blocks* blocks) {
-  return best_chart(place, date, blocks).curve;
-}
-
 BestDay best_day(const astro::EventRequest& place, const date::CivilDate& date) {
   Blocks blocks;
   const BestChart chart = best_chart(place, date, &blocks);

@@ -78,11 +78,6 @@ std::vector<std::vector<BestDay>> best_days_of_places(const std::vector<astro::E
                                                       const date::CivilDate& first, int count,
                                                       unsigned threads = 0);
 
-// The curve and blocks best_day reads, for the chart whose selected date is
-// the day before date: what quillfin-report curve gives for that date.
-Curve best_day_curve(const astro::EventRequest& place, const date::CivilDate& date,
-                     Blocks* blocks = nullptr);
-
 // The name of a cause as texts show it: "moonrise", "moon overhead", ...
 const char* cause_name(BlockCause cause);
 
