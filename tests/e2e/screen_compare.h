@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <string_view>
@@ -121,6 +122,31 @@ inline const ExpectedScreen START_UP_SCREEN{
         "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb",
     },
     QUILLFIN_COLOURS};
+
+// The fresh machine's screen: every cell a blank in grey on black.
+inline constexpr std::string_view FRESH_TEXT_ROW =
+    "                                                                                ";
+inline constexpr std::string_view FRESH_COLOUR_ROW =
+    "ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss";
+inline const ExpectedScreen FRESH_SCREEN{std::vector<std::string_view>(25, FRESH_TEXT_ROW),
+                                         std::vector<std::string_view>(25, FRESH_COLOUR_ROW), QUILLFIN_COLOURS};
+
+// One row of an expectation: its text and its colour letters.
+struct ExpectedRow {
+  int row;
+  std::string_view text;
+  std::string_view attributes;
+};
+
+// The base screen with the given rows written over it: an expectation that
+// differs from a known screen in a few rows names only those.
+inline ExpectedScreen with_rows(ExpectedScreen base, std::initializer_list<ExpectedRow> rows) {
+  for (const ExpectedRow& r : rows) {
+    base.text.at(static_cast<std::size_t>(r.row)) = r.text;
+    base.attributes.at(static_cast<std::size_t>(r.row)) = r.attributes;
+  }
+  return base;
+}
 
 // Whether the screen is exactly the expected one.
 testing::AssertionResult screen_is(const ShownScreen& shown, const ExpectedScreen& expected);
