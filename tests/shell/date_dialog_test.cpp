@@ -130,85 +130,57 @@ TEST_F(DateDialog, TwentyNinthOfFebruaryOnlyInALeapYear) {
 }
 
 TEST_F(DateDialog, OpensInTheDayFieldWithTheDayMarked) {
+  // The day field, and the day marked on Wednesday of the third week.
+  const e2e::ExpectedScreen day_field = e2e::with_rows(e2e::FRESH_SCREEN, {
+      {5, "        ╓────╢ Month ? ╟─────╖                                                  ",
+       "ssssssssffffffffffffffffffffffssssssssssssssssssssssssssssssssssssssssssssssssss"},
+      {6, "        ║ A. January         ║                                                  ",
+       "ssssssssfmmmmmmmmmmmmmmmmmmmmfssssssssssssssssssssssssssssssssssssssssssssssssss"},
+      {7, "        ║ B. February        ║                                                  ",
+       "ssssssssfmmmmmmmmmmmmmmmmmmmmfssssssssssssssssssssssssssssssssssssssssssssssssss"},
+      {8, "        ║ C. March           ║                                                  ",
+       "ssssssssfmmmmmmmmmmmmmmmmmmmmfssssssssssssssssssssssssssssssssssssssssssssssssss"},
+      {9, "        ║ D. April           ║                                                  ",
+       "ssssssssfmmmmmmmmmmmmmmmmmmmmfssssssssssssssssssssssssssssssssssssssssssssssssss"},
+      {10, "        ║ E. May             ║                                                  ",
+       "ssssssssfmmmmmmmmmmmmmmmmmmmmfssssssssssssssssssssssssssssssssssssssssssssssssss"},
+      {11, "        ║ F.╒═══════════════════════════════╕   ┌──────────────────────┐        ",
+       "ssssssssfhhhfffffffffffffffffffffffffffffffffsssffffffffffffffffffffffffssssssss"},
+      {12, "        ║ G.│  Enter the beginning day:  15 │   │         June         │        ",
+       "ssssssssfmmmfmmmmmmmmmmmmmmmmmmmmmmmmmmmmeemfsssfmmmmmmmmmmmmmmmmmmmmmmfssssssss"},
+      {13, "        ║ H.╘═══════════════════════════════╛   │ Su Mo Tu We Th Fr Sa │        ",
+       "ssssssssfmmmfffffffffffffffffffffffffffffffffsssfmmmmmmmmmmmmmmmmmmmmmmfssssssss"},
+      {14, "        ║ I. September       ║                  │           1  2  3  4 │        ",
+       "ssssssssfmmmmmssssssssssssssssssssssssssssssssssfmmmmmmmmmmmmmmmmmmmmmmfssssssss"},
+      {15, "        ║ J. October         ║                  │  5  6  7  8  9 10 11 │        ",
+       "ssssssssfmmmmmmmmmmmmmmmmmmmmfssssssssssssssssssfmmmmmmmmmmmmmmmmmmmmmmfssssssss"},
+      {16, "        ║ K. November        ║                  │ 12 13 14 15 16 17 18 │        ",
+       "ssssssssfmmmmmmmmmmmmmmmmmmmmfssssssssssssssssssfmmmmmmmmmmhhmmmmmmmmmmfssssssss"},
+      {17, "        ║ L. December        ║                  │ 19 20 21 22 23 24 25 │        ",
+       "ssssssssfmmmmmmmmmmmmmmmmmmmmfssssssssssssssssssfmmmmmmmmmmmmmmmmmmmmmmfssssssss"},
+      {18, "        ╙────────────────────╜                  │ 26 27 28 29 30       │        ",
+       "ssssssssffffffffffffffffffffffssssssssssssssssssfmmmmmmmmmmmmmmmmmmmmmmfssssssss"},
+      {19, "                                                │                      │        ",
+       "ssssssssssssssssssssssssssssssssssssssssssssssssfmmmmmmmmmmmmmmmmmmmmmmfssssssss"},
+      {20, "                                                └──────────────────────┘        ",
+       "ssssssssssssssssssssssssssssssssssssssssssssssssffffffffffffffffffffffffssssssss"},
+  });
   start_on(5, 15);  // June 1994 starts on a Wednesday
-  then([] {
+  then([&] {
     int row = 0, col = 0;
     platform::bios_get_cursor(row, col);
     EXPECT_EQ(row, 12);
     EXPECT_EQ(col, 41);
-    // The day field, and the day marked on Wednesday of the third week.
-    const e2e::ExpectedScreen day_field = e2e::with_rows(e2e::FRESH_SCREEN, {
-        {5, "        ╓────╢ Month ? ╟─────╖                                                  ",
-         "ssssssssffffffffffffffffffffffssssssssssssssssssssssssssssssssssssssssssssssssss"},
-        {6, "        ║ A. January         ║                                                  ",
-         "ssssssssfmmmmmmmmmmmmmmmmmmmmfssssssssssssssssssssssssssssssssssssssssssssssssss"},
-        {7, "        ║ B. February        ║                                                  ",
-         "ssssssssfmmmmmmmmmmmmmmmmmmmmfssssssssssssssssssssssssssssssssssssssssssssssssss"},
-        {8, "        ║ C. March           ║                                                  ",
-         "ssssssssfmmmmmmmmmmmmmmmmmmmmfssssssssssssssssssssssssssssssssssssssssssssssssss"},
-        {9, "        ║ D. April           ║                                                  ",
-         "ssssssssfmmmmmmmmmmmmmmmmmmmmfssssssssssssssssssssssssssssssssssssssssssssssssss"},
-        {10, "        ║ E. May             ║                                                  ",
-         "ssssssssfmmmmmmmmmmmmmmmmmmmmfssssssssssssssssssssssssssssssssssssssssssssssssss"},
-        {11, "        ║ F.╒═══════════════════════════════╕   ┌──────────────────────┐        ",
-         "ssssssssfhhhfffffffffffffffffffffffffffffffffsssffffffffffffffffffffffffssssssss"},
-        {12, "        ║ G.│  Enter the beginning day:  15 │   │         June         │        ",
-         "ssssssssfmmmfmmmmmmmmmmmmmmmmmmmmmmmmmmmmeemfsssfmmmmmmmmmmmmmmmmmmmmmmfssssssss"},
-        {13, "        ║ H.╘═══════════════════════════════╛   │ Su Mo Tu We Th Fr Sa │        ",
-         "ssssssssfmmmfffffffffffffffffffffffffffffffffsssfmmmmmmmmmmmmmmmmmmmmmmfssssssss"},
-        {14, "        ║ I. September       ║                  │           1  2  3  4 │        ",
-         "ssssssssfmmmmmssssssssssssssssssssssssssssssssssfmmmmmmmmmmmmmmmmmmmmmmfssssssss"},
-        {15, "        ║ J. October         ║                  │  5  6  7  8  9 10 11 │        ",
-         "ssssssssfmmmmmmmmmmmmmmmmmmmmfssssssssssssssssssfmmmmmmmmmmmmmmmmmmmmmmfssssssss"},
-        {16, "        ║ K. November        ║                  │ 12 13 14 15 16 17 18 │        ",
-         "ssssssssfmmmmmmmmmmmmmmmmmmmmfssssssssssssssssssfmmmmmmmmmmhhmmmmmmmmmmfssssssss"},
-        {17, "        ║ L. December        ║                  │ 19 20 21 22 23 24 25 │        ",
-         "ssssssssfmmmmmmmmmmmmmmmmmmmmfssssssssssssssssssfmmmmmmmmmmmmmmmmmmmmmmfssssssss"},
-        {18, "        ╙────────────────────╜                  │ 26 27 28 29 30       │        ",
-         "ssssssssffffffffffffffffffffffssssssssssssssssssfmmmmmmmmmmmmmmmmmmmmmmfssssssss"},
-        {19, "                                                │                      │        ",
-         "ssssssssssssssssssssssssssssssssssssssssssssssssfmmmmmmmmmmmmmmmmmmmmmmfssssssss"},
-        {20, "                                                └──────────────────────┘        ",
-         "ssssssssssssssssssssssssssssssssssssssssssssssssffffffffffffffffffffffffssssssss"},
-    });
     EXPECT_TRUE(e2e::screen_is(e2e::headless_screen(), day_field));
     hl::ext(77);
   });
-  then([] {
+  then([&] {
     // The mark and the field follow the arrow.
-    const e2e::ExpectedScreen moved = e2e::with_rows(e2e::FRESH_SCREEN, {
-        {5, "        ╓────╢ Month ? ╟─────╖                                                  ",
-         "ssssssssffffffffffffffffffffffssssssssssssssssssssssssssssssssssssssssssssssssss"},
-        {6, "        ║ A. January         ║                                                  ",
-         "ssssssssfmmmmmmmmmmmmmmmmmmmmfssssssssssssssssssssssssssssssssssssssssssssssssss"},
-        {7, "        ║ B. February        ║                                                  ",
-         "ssssssssfmmmmmmmmmmmmmmmmmmmmfssssssssssssssssssssssssssssssssssssssssssssssssss"},
-        {8, "        ║ C. March           ║                                                  ",
-         "ssssssssfmmmmmmmmmmmmmmmmmmmmfssssssssssssssssssssssssssssssssssssssssssssssssss"},
-        {9, "        ║ D. April           ║                                                  ",
-         "ssssssssfmmmmmmmmmmmmmmmmmmmmfssssssssssssssssssssssssssssssssssssssssssssssssss"},
-        {10, "        ║ E. May             ║                                                  ",
-         "ssssssssfmmmmmmmmmmmmmmmmmmmmfssssssssssssssssssssssssssssssssssssssssssssssssss"},
-        {11, "        ║ F.╒═══════════════════════════════╕   ┌──────────────────────┐        ",
-         "ssssssssfhhhfffffffffffffffffffffffffffffffffsssffffffffffffffffffffffffssssssss"},
+    const e2e::ExpectedScreen moved = e2e::with_rows(day_field, {
         {12, "        ║ G.│  Enter the beginning day:  16 │   │         June         │        ",
          "ssssssssfmmmfmmmmmmmmmmmmmmmmmmmmmmmmmmmmeemfsssfmmmmmmmmmmmmmmmmmmmmmmfssssssss"},
-        {13, "        ║ H.╘═══════════════════════════════╛   │ Su Mo Tu We Th Fr Sa │        ",
-         "ssssssssfmmmfffffffffffffffffffffffffffffffffsssfmmmmmmmmmmmmmmmmmmmmmmfssssssss"},
-        {14, "        ║ I. September       ║                  │           1  2  3  4 │        ",
-         "ssssssssfmmmmmssssssssssssssssssssssssssssssssssfmmmmmmmmmmmmmmmmmmmmmmfssssssss"},
-        {15, "        ║ J. October         ║                  │  5  6  7  8  9 10 11 │        ",
-         "ssssssssfmmmmmmmmmmmmmmmmmmmmfssssssssssssssssssfmmmmmmmmmmmmmmmmmmmmmmfssssssss"},
         {16, "        ║ K. November        ║                  │ 12 13 14 15 16 17 18 │        ",
          "ssssssssfmmmmmmmmmmmmmmmmmmmmfssssssssssssssssssfmmmmmmmmmmmmmhhmmmmmmmfssssssss"},
-        {17, "        ║ L. December        ║                  │ 19 20 21 22 23 24 25 │        ",
-         "ssssssssfmmmmmmmmmmmmmmmmmmmmfssssssssssssssssssfmmmmmmmmmmmmmmmmmmmmmmfssssssss"},
-        {18, "        ╙────────────────────╜                  │ 26 27 28 29 30       │        ",
-         "ssssssssffffffffffffffffffffffssssssssssssssssssfmmmmmmmmmmmmmmmmmmmmmmfssssssss"},
-        {19, "                                                │                      │        ",
-         "ssssssssssssssssssssssssssssssssssssssssssssssssfmmmmmmmmmmmmmmmmmmmmmmfssssssss"},
-        {20, "                                                └──────────────────────┘        ",
-         "ssssssssssssssssssssssssssssssssssssssssssssssssffffffffffffffffffffffffssssssss"},
     });
     EXPECT_TRUE(e2e::screen_is(e2e::headless_screen(), moved));
     hl::key(13);
