@@ -123,6 +123,7 @@ void move_leaders(GraphicsScreen& picture, const PictureFit& fit) {
     const int dy = static_cast<int>(image_y * h / fit.picture_height) - (t.y + t.height / 2);
     if (dy != 0) moves.push_back({*t.leader, dy});
   }
+  if (moves.empty()) return;
   const auto inside = [&](int x, int y) { return x >= 0 && y >= 0 && x < w && y < h; };
   const auto at = [&](int x, int y) { return static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x); };
   std::vector<char> old(picture.pixels.size(), 0);

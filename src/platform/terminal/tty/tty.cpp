@@ -193,6 +193,17 @@ void show_sanitizer_reports() {
   ::dl_iterate_phdr(ask_sanitizer_runtime, nullptr);
 }
 
+// Async-signal-safe: sig as if no handler of ours were there (stopped, or
+// ended by it), unblocked so that it acts at once.
+void take_default_action(int sig) {
+  ::signal(sig, SIG_DFL);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, sig);
+  ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  ::raise(sig);
+}
+
 void on_other_signal(int sig) {
   if (sig == SIGWINCH) {
     signals.resized = 1;
@@ -201,12 +212,7 @@ void on_other_signal(int sig) {
   } else if (sig == SIGTSTP) {
     // Stopped from outside: the terminal goes back to the shell meanwhile.
     give_terminal_back();
-    ::signal(SIGTSTP, SIG_DFL);
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, SIGTSTP);
-    ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
-    ::raise(SIGTSTP);
+    take_default_action(SIGTSTP);
     struct sigaction sa {};
     sa.sa_handler = on_other_signal;
     sigemptyset(&sa.sa_mask);
@@ -372,12 +378,7 @@ Tty::Wakeups Tty::take_wakeups() {
 void Tty::begin_shutdown() { signals.shutdown_begun = 1; }
 
 void Tty::die_of(int sig) {
-  ::signal(sig, SIG_DFL);
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, sig);
-  ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
-  ::raise(sig);
+  take_default_action(sig);
   ::_exit(128 + sig);
 }
 
