@@ -111,8 +111,8 @@ class Probe {
   ColourDepth environment_depth_ = ColourDepth::Mono;
   bool mono_entry_ = false;  // the terminal's entry says it has no colours
   bool mouse_ = false;
-  ColourDepth answered_depth_ = ColourDepth::Mono;
-  bool xterm_ = false;  // the terminal names itself xterm  // the deepest the answers tell
+  ColourDepth answered_depth_ = ColourDepth::Mono;  // the deepest the answers tell
+  bool xterm_ = false;  // the terminal names itself xterm
   int rows_ = 25, cols_ = 80;
   std::pair<int, int> window_pixels_{0, 0};
   bool attributes_seen_ = false;
