@@ -54,8 +54,8 @@ bool write_main_menu(const fs::path& dir, const fs::path& png, std::string& erro
     text.video = platform::video_memory();
     text.cursor.visible = platform::cursor_visible();
     platform::window::ShownText shown;
-    int first = 0, last = 0;
-    platform::window::update_text_screen(text, shown, picture, first, last);
+    std::vector<platform::window::Rect> drawn;
+    platform::window::update_text_screen(text, shown, picture, drawn);
     hl::key(27);  // Esc quits from the main menu
   };
   shell::ProgramOptions options;

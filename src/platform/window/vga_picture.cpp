@@ -56,6 +56,20 @@ void shown_cursor_lines(const TextScreen& screen, int& first, int& last) {
   if (screen.cursor.visible && screen.cursor_on) cursor_lines(screen.cursor.start, screen.cursor.end, first, last);
 }
 
+// Adds the pixels x0..x1 of the rows y..y+h-1 to what changed: to the last
+// rectangle where it ends just above them, as a rectangle of their own otherwise.
+void add_change(std::vector<Rect>& changed, int y, int h, int x0, int x1) {
+  if (!changed.empty() && changed.back().y + changed.back().h == y) {
+    Rect& r = changed.back();
+    const int right = std::max(r.x + r.w, x1 + 1);
+    r.x = std::min(r.x, x0);
+    r.w = right - r.x;
+    r.h += h;
+    return;
+  }
+  changed.push_back({x0, y, x1 - x0 + 1, h});
+}
+
 void size_text_picture(IndexImage& out) {
   out.width = TEXT_WIDTH;
   out.height = TEXT_HEIGHT;
@@ -64,7 +78,8 @@ void size_text_picture(IndexImage& out) {
 
 }  // namespace
 
-bool update_text_screen(const TextScreen& screen, ShownText& shown, IndexImage& out, int& first, int& last) {
+bool update_text_screen(const TextScreen& screen, ShownText& shown, IndexImage& out, std::vector<Rect>& changed) {
+  changed.clear();
   shown.cells.resize(TEXT_ROWS, TEXT_COLS);
   if (out.width != TEXT_WIDTH || out.height != TEXT_HEIGHT) shown.cells.invalidate();
   size_text_picture(out);
@@ -77,29 +92,29 @@ bool update_text_screen(const TextScreen& screen, ShownText& shown, IndexImage& 
   const bool cursor_same = cursor_first == was_first && cursor_last == was_last &&
                            screen.cursor.row == shown.cursor.row && screen.cursor.col == shown.cursor.col;
   const bool blink_same = screen.blink_on == shown.blink_on;
-  int first_row = TEXT_ROWS, last_row = -1;
   for (int row = 0; row < TEXT_ROWS; ++row) {
+    int first_col = TEXT_COLS, last_col = -1;
     for (int col = 0; col < TEXT_COLS; ++col) {
       const int at = row * 160 + col * 2;
       const bool is_cursor = (row == screen.cursor.row && col == screen.cursor.col) ||
                              (row == shown.cursor.row && col == shown.cursor.col);
       const auto cell = static_cast<std::uint16_t>(screen.video[at] | screen.video[at + 1] << 8);
-      const bool changed = shown.cells.update(static_cast<std::size_t>(row * TEXT_COLS + col), cell);
-      const bool redraw = changed || (!blink_same && (screen.video[at + 1] & 0x80)) || (!cursor_same && is_cursor);
+      const bool differs = shown.cells.update(static_cast<std::size_t>(row * TEXT_COLS + col), cell);
+      const bool redraw = differs || (!blink_same && (screen.video[at + 1] & 0x80)) || (!cursor_same && is_cursor);
       if (!redraw) continue;
       render_cell(screen, cursor_first, cursor_last, row, col, out);
-      first_row = std::min(first_row, row);
-      last_row = std::max(last_row, row);
+      first_col = std::min(first_col, col);
+      last_col = col;
     }
+    if (last_col >= 0)
+      add_change(changed, row * TEXT_CELL_HEIGHT, TEXT_CELL_HEIGHT, first_col * TEXT_CELL_WIDTH,
+                 last_col * TEXT_CELL_WIDTH + TEXT_CELL_WIDTH - 1);
   }
   shown.cells.drawn();
   shown.cursor = screen.cursor;
   shown.blink_on = screen.blink_on;
   shown.cursor_on = screen.cursor_on;
-  if (last_row < 0) return false;
-  first = first_row * TEXT_CELL_HEIGHT;
-  last = last_row * TEXT_CELL_HEIGHT + TEXT_CELL_HEIGHT - 1;
-  return true;
+  return !changed.empty();
 }
 
 bool has_blinking_cells(const std::uint8_t* video) {
@@ -135,45 +150,55 @@ std::uint32_t argb_of(int colour) {
   return 0xFF000000u | static_cast<std::uint32_t>(c[0]) << 16 | static_cast<std::uint32_t>(c[1]) << 8 | c[2];
 }
 
-void scale_rows(const IndexImage& source, int first, int last, int w, int h, std::uint32_t* out, int pitch) {
-  if (source.width <= 0 || source.height <= 0 || w <= 0 || h <= 0) return;
-  std::uint32_t argb[16];
-  for (int c = 0; c < 16; ++c) argb[c] = argb_of(c);
-  std::vector<int> column(static_cast<std::size_t>(w));
-  for (int x = 0; x < w; ++x) column[static_cast<std::size_t>(x)] = source_of(x, source.width, w);
+Rect picture_area(const Rect& area, int source_width, int source_height, int w, int h) {
+  // The first picture pixel whose source pixel is at or past s.
+  const auto first_showing = [](long long s, int source_size, int picture_size) {
+    return static_cast<int>((s * picture_size + source_size - 1) / source_size);
+  };
+  if (source_width <= 0 || source_height <= 0) return {};
+  const int x0 = first_showing(area.x, source_width, w), x1 = first_showing(area.x + area.w, source_width, w);
+  const int y0 = first_showing(area.y, source_height, h), y1 = first_showing(area.y + area.h, source_height, h);
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+void scale_area(const IndexImage& source, int w, int h, const Rect& area, const std::array<std::uint32_t, 16>& palette,
+                std::uint32_t* out, int pitch) {
+  if (source.width <= 0 || source.height <= 0 || w <= 0 || h <= 0 || area.w <= 0 || area.h <= 0) return;
+  std::vector<int> column(static_cast<std::size_t>(area.w));
+  for (int x = 0; x < area.w; ++x) column[static_cast<std::size_t>(x)] = source_of(area.x + x, source.width, w);
   int built = -1;  // the source row the previous picture row shows
   const std::uint32_t* previous = nullptr;
-  for (int y = 0; y < h; ++y) {
-    const int sy = source_of(y, source.height, h);
-    if (sy < first) continue;
-    if (sy > last) break;
+  for (int y = 0; y < area.h; ++y) {
+    const int sy = source_of(area.y + y, source.height, h);
     std::uint32_t* row = out + static_cast<std::ptrdiff_t>(y) * pitch;
     if (sy == built) {
-      std::memcpy(row, previous, static_cast<std::size_t>(w) * sizeof *row);
+      std::memcpy(row, previous, static_cast<std::size_t>(area.w) * sizeof *row);
     } else {
       const std::uint8_t* src = &source.pixels[static_cast<std::size_t>(sy) * source.width];
-      for (int x = 0; x < w; ++x) row[x] = argb[src[column[static_cast<std::size_t>(x)]] & 15];
+      for (int x = 0; x < area.w; ++x) row[x] = palette[src[column[static_cast<std::size_t>(x)]] & 15];
       built = sy;
     }
     previous = row;
   }
 }
 
-bool changed_rows(const IndexImage& a, const IndexImage& b, int& first, int& last) {
-  if (a.width != b.width || a.height != b.height || a.pixels.size() != b.pixels.size()) {
-    first = 0;
-    last = std::max(a.height, b.height) - 1;
-    return true;
+bool changed_areas(const IndexImage& now, const IndexImage& before, std::vector<Rect>& changed) {
+  changed.clear();
+  if (now.width != before.width || now.height != before.height || now.pixels.size() != before.pixels.size()) {
+    if (now.width > 0 && now.height > 0) changed.push_back({0, 0, now.width, now.height});
+    return !changed.empty();
   }
-  const auto w = static_cast<std::size_t>(a.width);
-  first = -1;
-  for (int y = 0; y < a.height; ++y) {
-    if (std::memcmp(&a.pixels[y * w], &b.pixels[y * w], w) != 0) {
-      if (first < 0) first = y;
-      last = y;
-    }
+  const auto w = static_cast<std::size_t>(now.width);
+  for (int y = 0; y < now.height; ++y) {
+    const std::uint8_t* a = &now.pixels[y * w];
+    const std::uint8_t* b = &before.pixels[y * w];
+    if (std::memcmp(a, b, w) == 0) continue;
+    int x0 = 0, x1 = now.width - 1;
+    while (a[x0] == b[x0]) ++x0;
+    while (a[x1] == b[x1]) --x1;
+    add_change(changed, y, 1, x0, x1);
   }
-  return first >= 0;
+  return !changed.empty();
 }
 
 }  // namespace platform::window

@@ -54,17 +54,19 @@ struct ShownText {
   TextCursor cursor;
   bool blink_on = true, cursor_on = true;
 };
+struct Rect {
+  int x = 0, y = 0, w = 0, h = 0;
+  bool operator==(const Rect&) const = default;
+};
+
 // Brings out (a picture of the text screen that shown describes) up to date,
 // drawing only the cells that differ; false when none does, otherwise the
-// first and last picture rows drawn.
-bool update_text_screen(const TextScreen& screen, ShownText& shown, IndexImage& out, int& first, int& last);
+// parts of the picture drawn are in changed (a rectangle for each run of
+// rows of cells drawn, as wide as the cells drawn in them reach).
+bool update_text_screen(const TextScreen& screen, ShownText& shown, IndexImage& out, std::vector<Rect>& changed);
 
 // The graphics screen's pixels as shown (the CGA mode's foreground white).
 void render_graphics_screen(const GraphicsScreen& screen, IndexImage& out);
-
-struct Rect {
-  int x = 0, y = 0, w = 0, h = 0;
-};
 
 // Where a picture source_width pixels wide stands in a drawable area: the
 // largest 4:3 rectangle that fits, as a whole multiple of the source width
@@ -83,12 +85,19 @@ inline int source_of(int at, int source_size, int picture_size) {
 // The palette as 0xAARRGGBB.
 std::uint32_t argb_of(int colour);
 
-// Scales the source into an ARGB picture of w x h (pitch in pixels), only
-// the picture rows that show source rows first..last (inclusive).
-void scale_rows(const IndexImage& source, int first, int last, int w, int h, std::uint32_t* out, int pitch);
+// The pixels of a picture w x h that show the source's pixels in area: the
+// source pixels that source_of maps them to lie in area.
+Rect picture_area(const Rect& area, int source_width, int source_height, int w, int h);
 
-// The first and last rows in which two images of one size differ; false
-// when they are the same.
-bool changed_rows(const IndexImage& a, const IndexImage& b, int& first, int& last);
+// Scales the source into a picture of w x h, only its pixels in area (in
+// the picture's own coordinates, within it): out points at the area's first
+// pixel, pitch in pixels, each pixel the colour's entry in palette.
+void scale_area(const IndexImage& source, int w, int h, const Rect& area, const std::array<std::uint32_t, 16>& palette,
+                std::uint32_t* out, int pitch);
+
+// Where two images of one size differ, as rectangles: one for each run of
+// rows that differ, as wide as their differences reach; false when they are
+// the same (an image of another size differs everywhere).
+bool changed_areas(const IndexImage& now, const IndexImage& before, std::vector<Rect>& changed);
 
 }  // namespace platform::window

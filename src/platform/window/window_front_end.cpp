@@ -21,6 +21,8 @@ namespace {
 constexpr int PROGRESS_PRESENT_MS = 100;
 // The mouse driver's virtual screen of the text mode: 8 pixels a cell.
 constexpr int VIRTUAL_WIDTH = TEXT_COLS * 8, VIRTUAL_TEXT_HEIGHT = TEXT_ROWS * 8;
+// More changed rectangles than this in one present are sent as the one around them.
+constexpr std::size_t MAX_CHANGED_AREAS = 32;
 
 std::string env_or_empty(const char* name) {
   const char* v = std::getenv(name);
@@ -85,7 +87,7 @@ WindowFrontEnd::WindowFrontEnd() = default;
 
 WindowFrontEnd::~WindowFrontEnd() { close(); }
 
-bool WindowFrontEnd::open(std::string& error) {
+bool WindowFrontEnd::open(std::string& error, Presenter presenter) {
   if (window_) return true;
   // The picture is scaled here, row by row, and copied to the window 1:1.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
@@ -109,6 +111,7 @@ bool WindowFrontEnd::open(std::string& error) {
   }
   int w = 0, h = 0;
   first_size(w, h);
+  bool shown = false;  // the window has a surface or a renderer
   window_ = SDL_CreateWindow("Quillfin", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window_) {
@@ -116,11 +119,22 @@ bool WindowFrontEnd::open(std::string& error) {
     // shape: below it the scaling drops pixel columns of the letters (and
     // of the chart's, which is narrower).
     SDL_SetWindowMinimumSize(window_, TEXT_WIDTH, TEXT_WIDTH * 3 / 4);
-    // No vertical sync: a present is to return at once, not at the next frame.
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    // The window's surface as the display keeps it in memory, not a texture
+    // that SDL would make of it: each step of the program changes a few
+    // rectangles of a picture scaled here anyway, and where there is no GPU
+    // the texture brings in a software OpenGL of tens of megabytes and many
+    // threads that redraws the whole window at every present. (The
+    // environment's SDL_FRAMEBUFFER_ACCELERATION goes before this.)
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    const bool surface = presenter != Presenter::Renderer && SDL_GetWindowSurface(window_) != nullptr;
+    if (!surface && presenter != Presenter::WindowSurface) {
+      // No vertical sync: a present is to return at once, not at the next frame.
+      renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+      if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    }
+    shown = surface || renderer_;
   }
-  if (!window_ || !renderer_) {
+  if (!shown) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     close();
     return false;
@@ -161,11 +175,15 @@ void WindowFrontEnd::close() {
   renderer_ = nullptr;
   window_ = nullptr;
   texture_w_ = texture_h_ = 0;
+  palette_format_ = SDL_PIXELFORMAT_UNKNOWN;
+  picture_ = {};
+  drawable_w_ = drawable_h_ = 0;
+  exposed_ = false;
   if (&front_end() == this) set_front_end(nullptr);
   if (was_open) SDL_Quit();
 }
 
-bool WindowFrontEnd::build_source(long long now, int& first, int& last) {
+bool WindowFrontEnd::build_source(long long now) {
   const bool graphics_now = graphics().active;
   if (graphics_now != showing_graphics_) full_redraw_ = true;
   showing_graphics_ = graphics_now;
@@ -173,7 +191,7 @@ bool WindowFrontEnd::build_source(long long now, int& first, int& last) {
     blinking_ = cursor_blinking_ = false;
     shown_text_.cells.invalidate();
     render_graphics_screen(graphics(), source_);
-    const bool changed = changed_rows(source_, shown_graphics_, first, last);
+    const bool changed = changed_areas(source_, shown_graphics_, changed_);
     if (changed) shown_graphics_ = source_;
     return changed;
   }
@@ -188,7 +206,7 @@ bool WindowFrontEnd::build_source(long long now, int& first, int& last) {
   const auto phase = static_cast<long long>(static_cast<double>(now - started_ms_) / CURSOR_HALF_PERIOD_MS);
   text.blink_on = phase / 2 % 2 == 0;
   text.cursor_on = phase % 2 == 0;
-  return update_text_screen(text, shown_text_, source_, first, last);
+  return update_text_screen(text, shown_text_, source_, changed_);
 }
 
 int WindowFrontEnd::next_blink_wait(long long now) const {
@@ -203,47 +221,154 @@ void WindowFrontEnd::present() {
   if (!window_) return;
   const long long now = now_ms();
   last_present_ms_ = now;
-  int first = 0, last = 0;
-  const bool source_changed = build_source(now, first, last);
+  const bool source_changed = build_source(now);
+  sent_.clear();
+  SDL_Surface* surface = renderer_ ? nullptr : SDL_GetWindowSurface(window_);
   int dw = 0, dh = 0;
-  SDL_GetRendererOutputSize(renderer_, &dw, &dh);
+  if (surface) {
+    dw = surface->w;
+    dh = surface->h;
+  } else if (!renderer_ || SDL_GetRendererOutputSize(renderer_, &dw, &dh) != 0) {
+    full_redraw_ = true;  // drawn once the window can be drawn into again
+    return;
+  }
   const Rect r = picture_rect(dw, dh, source_.width);
-  if (r.x != picture_.x || r.y != picture_.y || r.w != picture_.w || r.h != picture_.h) full_redraw_ = true;
+  if (dw != drawable_w_ || dh != drawable_h_ || !(r == picture_)) full_redraw_ = true;
+  drawable_w_ = dw;
+  drawable_h_ = dh;
   picture_ = r;
+  if (full_redraw_) {
+    changed_.assign(1, Rect{0, 0, source_.width, source_.height});
+  } else if (!source_changed && !exposed_) {
+    return;
+  } else if (changed_.size() > MAX_CHANGED_AREAS) {
+    // Changes in many places at once go as the one rectangle around them.
+    Rect around = changed_.front();
+    for (const Rect& c : changed_) {
+      const int right = std::max(around.x + around.w, c.x + c.w), bottom = std::max(around.y + around.h, c.y + c.h);
+      around.x = std::min(around.x, c.x);
+      around.y = std::min(around.y, c.y);
+      around.w = right - around.x;
+      around.h = bottom - around.y;
+    }
+    changed_.assign(1, around);
+  }
+  std::vector<Rect> areas;  // in the picture's pixels
+  for (const Rect& c : changed_) {
+    const Rect a = picture_area(c, source_.width, source_.height, r.w, r.h);
+    if (a.w > 0 && a.h > 0) areas.push_back(a);
+  }
+  if (surface)
+    show_on_surface(surface, areas);
+  else
+    show_by_renderer(areas);
+}
+
+void WindowFrontEnd::use_palette(Uint32 format) {
+  if (format == palette_format_) return;
+  SDL_PixelFormat* f = SDL_AllocFormat(format);
+  for (int c = 0; c < 16; ++c) {
+    const std::uint32_t argb = argb_of(c);
+    palette_[static_cast<std::size_t>(c)] =
+        f ? SDL_MapRGB(f, static_cast<Uint8>(argb >> 16), static_cast<Uint8>(argb >> 8), static_cast<Uint8>(argb))
+          : argb;
+  }
+  if (f) SDL_FreeFormat(f);
+  palette_format_ = format;
+}
+
+void WindowFrontEnd::show_on_surface(SDL_Surface* surface, const std::vector<Rect>& areas) {
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) {
+    full_redraw_ = true;
+    return;
+  }
+  // Pixels of four bytes are drawn in straight; others in the palette's
+  // ARGB and then converted.
+  const int bytes = surface->format->BytesPerPixel;
+  const bool straight = bytes == 4 && surface->pitch % 4 == 0;
+  use_palette(straight ? surface->format->format : Uint32{SDL_PIXELFORMAT_ARGB8888});
+  const bool whole = full_redraw_ || exposed_;
+  if (full_redraw_) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+  const Rect& r = picture_;
+  std::vector<SDL_Rect> rects;
+  for (const Rect& a : areas) {
+    // Within the window: in one below its minimum size the picture's middle shows.
+    const int x0 = std::max(r.x + a.x, 0), y0 = std::max(r.y + a.y, 0);
+    const int x1 = std::min(r.x + a.x + a.w, surface->w), y1 = std::min(r.y + a.y + a.h, surface->h);
+    if (x1 <= x0 || y1 <= y0) continue;
+    const Rect part{x0 - r.x, y0 - r.y, x1 - x0, y1 - y0};
+    auto* at = static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(y0) * surface->pitch +
+               static_cast<std::ptrdiff_t>(x0) * bytes;
+    if (straight) {
+      scale_area(source_, r.w, r.h, part, palette_, reinterpret_cast<std::uint32_t*>(at), surface->pitch / 4);
+    } else {
+      picture_pixels_.resize(static_cast<std::size_t>(part.w) * part.h);
+      scale_area(source_, r.w, r.h, part, palette_, picture_pixels_.data(), part.w);
+      SDL_ConvertPixels(part.w, part.h, SDL_PIXELFORMAT_ARGB8888, picture_pixels_.data(),
+                        part.w * static_cast<int>(sizeof(std::uint32_t)), surface->format->format, at,
+                        surface->pitch);
+    }
+    rects.push_back({x0, y0, x1 - x0, y1 - y0});
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  int failed = 0;
+  if (whole) {
+    failed = SDL_UpdateWindowSurface(window_);
+    sent_.assign(1, Rect{0, 0, surface->w, surface->h});
+  } else if (!rects.empty()) {
+    failed = SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+    for (const SDL_Rect& s : rects) sent_.push_back({s.x, s.y, s.w, s.h});
+  }
+  full_redraw_ = false;
+  exposed_ = failed != 0;  // sent again, whole, at the next present
+}
+
+void WindowFrontEnd::show_by_renderer(std::vector<Rect> areas) {
+  const Rect& r = picture_;
   if (!texture_ || texture_w_ != r.w || texture_h_ != r.h) {
     if (texture_) SDL_DestroyTexture(texture_);
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, r.w, r.h);
-    if (!texture_) return;
+    texture_w_ = texture_h_ = 0;
+    if (!texture_) {
+      full_redraw_ = true;
+      return;
+    }
     texture_w_ = r.w;
     texture_h_ = r.h;
     picture_pixels_.assign(static_cast<std::size_t>(r.w) * r.h, 0xFF000000u);
-    full_redraw_ = true;
+    areas.assign(1, Rect{0, 0, r.w, r.h});  // a new texture holds nothing yet
   }
-  if (full_redraw_) {
-    first = 0;
-    last = source_.height - 1;
+  use_palette(SDL_PIXELFORMAT_ARGB8888);
+  for (const Rect& a : areas) {
+    std::uint32_t* at = &picture_pixels_[static_cast<std::size_t>(a.y) * r.w + static_cast<std::size_t>(a.x)];
+    scale_area(source_, r.w, r.h, a, palette_, at, r.w);
+    const SDL_Rect rect{a.x, a.y, a.w, a.h};
+    SDL_UpdateTexture(texture_, &rect, at, r.w * static_cast<int>(sizeof(std::uint32_t)));
   }
-  if (full_redraw_ || source_changed) {
-    scale_rows(source_, first, last, r.w, r.h, picture_pixels_.data(), r.w);
-    // The picture rows that show source rows first..last.
-    const auto ceil_div = [](long long a, long long b) { return static_cast<int>((a + b - 1) / b); };
-    const int y0 = ceil_div(static_cast<long long>(first) * r.h, source_.height);
-    const int y1 = std::min(r.h, ceil_div(static_cast<long long>(last + 1) * r.h, source_.height));
-    const SDL_Rect rows{0, y0, r.w, y1 - y0};
-    if (rows.h > 0)
-      SDL_UpdateTexture(texture_, &rows, &picture_pixels_[static_cast<std::size_t>(y0) * r.w],
-                        r.w * static_cast<int>(sizeof(std::uint32_t)));
-    full_redraw_ = false;
-  }
+  full_redraw_ = exposed_ = false;
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   const SDL_Rect dst{r.x, r.y, r.w, r.h};
   SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
   SDL_RenderPresent(renderer_);
+  sent_.assign(1, Rect{0, 0, drawable_w_, drawable_h_});
 }
 
 bool WindowFrontEnd::read_frame(std::vector<std::uint32_t>& pixels, int& width, int& height) {
-  if (!window_ || !texture_) return false;
+  if (!window_ || drawable_w_ <= 0) return false;
+  if (!renderer_) {
+    SDL_Surface* s = SDL_GetWindowSurface(window_);
+    if (!s || (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0)) return false;
+    width = s->w;
+    height = s->h;
+    pixels.assign(static_cast<std::size_t>(width) * height, 0);
+    const bool ok = SDL_ConvertPixels(width, height, s->format->format, s->pixels, s->pitch,
+                                      SDL_PIXELFORMAT_ARGB8888, pixels.data(),
+                                      width * static_cast<int>(sizeof(std::uint32_t))) == 0;
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    return ok;
+  }
+  if (!texture_) return false;
   SDL_GetRendererOutputSize(renderer_, &width, &height);
   pixels.assign(static_cast<std::size_t>(width) * height, 0);
   // Drawn again, since what a renderer holds after presenting is its own.
@@ -268,9 +393,9 @@ void WindowFrontEnd::push_mouse_motion(int xrel, int yrel) {
   if (picture_.w <= 0 || picture_.h <= 0) return;
   // Window points to drawable pixels (HiDPI), then to the driver's virtual
   // pixels of the picture shown.
-  int ww = 1, wh = 1, dw = 1, dh = 1;
+  int ww = 1, wh = 1;
   SDL_GetWindowSize(window_, &ww, &wh);
-  SDL_GetRendererOutputSize(renderer_, &dw, &dh);
+  const int dw = drawable_w_, dh = drawable_h_;
   const int virtual_height = graphics().active ? graphics().height : VIRTUAL_TEXT_HEIGHT;
   const double vx = xrel * (static_cast<double>(dw) / std::max(ww, 1)) * VIRTUAL_WIDTH / picture_.w + mouse_rest_x_;
   const double vy =
@@ -308,8 +433,9 @@ bool WindowFrontEnd::handle(const SDL_Event& e) {
         window_closed();
         return true;
       }
+      // A new size is drawn whole; what the window lost is sent again.
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED) {
-        full_redraw_ = true;
+        (e.window.event == SDL_WINDOWEVENT_EXPOSED ? exposed_ : full_redraw_) = true;
         present();
       }
       return false;

@@ -8,6 +8,7 @@
 #include <SDL.h>
 #include <signal.h>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -23,6 +24,14 @@ namespace platform::window {
 // set, or SDL told which video driver to use. false with the reason in error.
 bool display_available(std::string& error);
 
+// How the picture reaches the window. The window's surface: the changed
+// rectangles are scaled into the pixels the display is sent and only they
+// are sent (X11 and SDL's offscreen driver have such a surface in memory).
+// A renderer: the picture in a texture, updated where it changed, and the
+// whole window drawn from it at every present (where the display has no
+// such surface, as Wayland in SDL 2).
+enum class Presenter { Chosen, WindowSurface, Renderer };
+
 class WindowFrontEnd : public FrontEnd {
  public:
   WindowFrontEnd();
@@ -31,8 +40,10 @@ class WindowFrontEnd : public FrontEnd {
   WindowFrontEnd& operator=(const WindowFrontEnd&) = delete;
 
   // Opens the window; false, with a message for the user in error, when SDL
-  // cannot open one.
-  bool open(std::string& error);
+  // cannot open one. The presenter is the window's surface where the display
+  // gives one, a renderer otherwise (tests and benchmarks may ask for one).
+  bool open(std::string& error, Presenter presenter = Presenter::Chosen);
+  Presenter presenter() const { return renderer_ ? Presenter::Renderer : Presenter::WindowSurface; }
   void close();
 
   void present() override;
@@ -46,8 +57,11 @@ class WindowFrontEnd : public FrontEnd {
   bool read_frame(std::vector<std::uint32_t>& pixels, int& width, int& height);
   // Where the picture stands in the window's pixels.
   Rect picture() const { return picture_; }
+  // What the last present sent to the display, in the window's pixels:
+  // nothing when nothing changed, all of it where a renderer draws.
+  const std::vector<Rect>& sent() const { return sent_; }
   void toggle_full_screen();
-  void invalidate() { full_redraw_ = true; }  // the next present draws the whole picture
+  void invalidate() { full_redraw_ = true; }  // the next present draws the whole picture again
   SDL_Window* sdl_window() const { return window_; }
 
   // Called when the program waits for input and none is there, before the
@@ -62,8 +76,12 @@ class WindowFrontEnd : public FrontEnd {
   bool pump(int wait_ms);           // waits up to wait_ms (-1 for ever) for an event
   void window_closed();
   // Brings the source picture up to date; false when nothing changed,
-  // otherwise the first and last source rows that did.
-  bool build_source(long long now, int& first, int& last);
+  // otherwise the parts of it that did are in changed_.
+  bool build_source(long long now);
+  void use_palette(Uint32 format);  // palette_ in that pixel format
+  // The changed parts of the picture, in its own pixels, brought to the window.
+  void show_on_surface(SDL_Surface* surface, const std::vector<Rect>& areas);
+  void show_by_renderer(std::vector<Rect> areas);
   int next_blink_wait(long long now) const;
   void push_mouse_motion(int xrel, int yrel);
 
@@ -76,9 +94,18 @@ class WindowFrontEnd : public FrontEnd {
   IndexImage shown_graphics_;  // the graphics screen as last shown
   ShownText shown_text_;
   bool showing_graphics_ = false;
+  std::vector<Rect> changed_;  // of the source, at the last build_source
+  // The picture in the palette's colours where it is not drawn straight
+  // into the window's surface (a renderer's texture, a surface of another
+  // pixel format).
   std::vector<std::uint32_t> picture_pixels_;
+  std::array<std::uint32_t, 16> palette_{};  // in the pixel format drawn into
+  Uint32 palette_format_ = SDL_PIXELFORMAT_UNKNOWN;
   Rect picture_;
-  bool full_redraw_ = true;
+  int drawable_w_ = 0, drawable_h_ = 0;
+  std::vector<Rect> sent_;
+  bool full_redraw_ = true;  // the whole picture is drawn again
+  bool exposed_ = false;     // the window lost what it showed: it is sent whole again
   bool blinking_ = false;        // blinking cells are on screen
   bool cursor_blinking_ = false;  // so is the text cursor
   bool drop_text_ = false;       // the key just pressed was the table's: its text is not a key

@@ -293,6 +293,106 @@ TEST_F(WindowProgram, TheMouseMovesAsArrowsAndItsButtonsAreEnterAndEsc) {
   });
 }
 
+// What a present sends to the display: after a move of the menu's
+// highlight or a step of the chart's cursor, the rectangles around what
+// changed; after a new size or an expose, the whole window once, and then
+// only changes again.
+TEST_F(WindowProgram, APresentSendsWhatChangedAndAfterANewSizeOrAnExposeTheWholeWindow) {
+  ASSERT_EQ(window_.presenter(), platform::window::Presenter::WindowSurface);
+  const auto sent_area = [&] {
+    long long area = 0;
+    for (const platform::window::Rect& r : window_.sent()) area += static_cast<long long>(r.w) * r.h;
+    return area;
+  };
+  const auto window_area = [&] {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_.sdl_window(), &w, &h);
+    return static_cast<long long>(w) * h;
+  };
+  const auto expect_small = [&](const char* what) {
+    EXPECT_GT(sent_area(), 0) << what;
+    EXPECT_LT(sent_area(), window_area() / 20) << what;
+  };
+  const auto expect_whole = [&](const char* what) {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_.sdl_window(), &w, &h);
+    ASSERT_EQ(window_.sent().size(), 1u) << what;
+    const platform::window::Rect r = window_.sent().front();
+    EXPECT_TRUE(r.x == 0 && r.y == 0 && r.w == w && r.h == h) << what << ": " << r.w << "x" << r.h;
+  };
+  run({
+      [&] { push_key(SDLK_DOWN); },
+      [&] {
+        expect_small("the menu's highlight moved");
+        expect_text_screen("the main menu after a move");
+        push_key(SDLK_c, "c");
+      },
+      [&] { push_key(SDLK_LEFT); },
+      [&] {
+        expect_small("a step of the chart's cursor");
+        expect_graphics_screen("the chart after a step");
+        SDL_SetWindowSize(window_.sdl_window(), 1000, 800);
+      },
+      [&] {
+        expect_whole("a new size");
+        expect_graphics_screen("the chart in a window of 1000x800");
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = SDL_WINDOWEVENT_EXPOSED;
+        e.window.windowID = SDL_GetWindowID(window_.sdl_window());
+        SDL_PushEvent(&e);
+      },
+      [&] {
+        expect_whole("an expose");
+        expect_graphics_screen("the chart after an expose");
+        push_key(SDLK_LEFT);
+      },
+      [&] {
+        expect_small("a step after the expose");
+        expect_graphics_screen("the chart after one more step");
+        push_key(SDLK_ESCAPE);
+      },
+      [&] { push_key(SDLK_ESCAPE); },
+  });
+}
+
+// Where the display gives a window no surface of its own (Wayland), a
+// renderer draws the picture: the same frames.
+TEST_F(WindowProgram, ARendererShowsTheSameFrames) {
+  window_.close();
+  std::string error;
+  ASSERT_TRUE(window_.open(error, platform::window::Presenter::Renderer)) << error;
+  platform::set_front_end(&window_);
+  ASSERT_EQ(window_.presenter(), platform::window::Presenter::Renderer);
+  run({
+      [&] {
+        expect_text_screen("the main menu");
+        push_key(SDLK_DOWN);
+      },
+      [&] {
+        expect_text_screen("the main menu after a move");
+        push_key(SDLK_c, "c");
+      },
+      [&] { push_key(SDLK_RIGHT); },
+      [&] {
+        expect_graphics_screen("the chart after a cursor step");
+        SDL_SetWindowSize(window_.sdl_window(), 1280, 960);
+      },
+      [&] {
+        expect_graphics_screen("the chart in a window of 1280x960");
+        push_key(SDLK_LEFT);
+      },
+      [&] {
+        expect_graphics_screen("the chart in a window of 1280x960 after a step");
+        push_key(SDLK_ESCAPE);
+      },
+      [&] {
+        expect_text_screen("the main menu after the chart");
+        push_key(SDLK_ESCAPE);
+      },
+  });
+}
+
 struct WindowClosed {};
 
 TEST_F(WindowProgram, ClosingTheWindowWritesTheProfile) {
