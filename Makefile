@@ -8,7 +8,7 @@ CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: all deps build run test test-unit test-asan test-tsan bench golden pictures fuzz install package clean
+.PHONY: all deps build run test test-unit test-asan test-tsan bench bench-process golden pictures fuzz install package clean
 
 all: build
 
@@ -53,6 +53,11 @@ test: test-unit test-asan test-tsan
 
 bench: build
 	./scripts/run-bench.sh $(BUILD)
+
+# The chart's cost as a process alone, ARGS picking a subset:
+# make bench-process ARGS="--protocol kitty --size 300x100 --cells 10x20"
+bench-process: build
+	./$(BUILD)/bench/bench_terminal_process $(ARGS)
 
 # The libFuzzer targets, built with clang and both sanitizers in a build of
 # their own, each run for FUZZ_SECONDS (default 60).

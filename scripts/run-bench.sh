@@ -5,7 +5,12 @@ build=${1:-build}
 for b in "$build"/bench/bench_*; do
   [ -x "$b" ] || continue
   echo "== $(basename "$b")"
-  "$b" --benchmark_counters_tabular=true
+  case "$(basename "$b")" in
+    # A program of its own (the real program in a pseudo-terminal): its
+    # table is Markdown.
+    bench_terminal_process) "$b" ;;
+    *) "$b" --benchmark_counters_tabular=true ;;
+  esac
 done
 for r in scripts/report-*.sh; do
   [ -x "$r" ] || continue

@@ -266,7 +266,8 @@ PtyProgram::PtyProgram(Options options)
     : term_(options.rows, options.cols),
       cell_width_(options.cell_width),
       cell_height_(options.cell_height),
-      answers_(options.answers) {
+      answers_(options.answers),
+      answers_questions_(options.answers_questions) {
   term_.set_utf8(options.utf8);
   term_.feed(options.user_screen);
   term_.take_replies();
@@ -362,10 +363,16 @@ void PtyProgram::pump(int timeout_ms) {
 }
 
 void PtyProgram::take_output(std::string_view bytes) {
+  if (bytes.empty()) return;
+  last_output_ns_ = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                        std::chrono::steady_clock::now().time_since_epoch()).count();
   output_.append(bytes);
   for (const auto& [query, answer] : answers_)
     if (bytes.find(query) != std::string_view::npos) write_input(answer);
   term_.feed(bytes);
+  // A terminal that answers nothing: what the emulator would answer is
+  // dropped (keys go out as they are typed, so none is among it).
+  if (!answers_questions_) term_.take_replies();
 }
 
 bool PtyProgram::read_all_written(long long until) {

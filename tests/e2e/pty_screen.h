@@ -104,6 +104,9 @@ class PtyProgram {
     // Queries the emulator does not know, each with the answer a terminal
     // gives, sent as soon as the program asks.
     std::vector<std::pair<std::string, std::string>> answers;
+    // False: a terminal that answers none of the program's questions (the
+    // keys typed still reach it).
+    bool answers_questions = true;
   };
 
   explicit PtyProgram(Options options);
@@ -146,6 +149,8 @@ class PtyProgram {
   std::optional<int> wait_exit(int timeout_ms = WAIT_MS);
   // Every byte the program wrote to the terminal.
   const std::string& output() const { return output_; }
+  // When the last of it was read (steady clock, nanoseconds; 0 before any).
+  long long last_output_ns() const { return last_output_ns_; }
 
  private:
   void pump(int timeout_ms);
@@ -165,12 +170,14 @@ class PtyProgram {
   VirtualTerminal term_;
   int cell_width_, cell_height_;
   std::vector<std::pair<std::string, std::string>> answers_;
+  bool answers_questions_;
   pid_t pid_ = -1;
   int master_ = -1;
   int slave_ = -1;  // the program's side: the harness's marks, and what input waits there
   long long marks_written_ = 0, marks_read_ = 0;
   std::optional<int> status_;
   std::string output_;
+  long long last_output_ns_ = 0;
 };
 
 class TempDir;

@@ -1,0 +1,299 @@
+// The chart's cost as a process: the real program in a pseudo-terminal (the
+// end-to-end tests' harness), each way of showing pictures forced, on
+// terminals of several sizes and cell sizes. For each it opens the Pierre
+// chart of 2 January and steps its cursor, and tells as a Markdown table
+// (medians of the runs):
+//
+// - the chart presented: from the key that asks for it to the last byte of
+//   its frame, the program's processor time and the wall time, the latter
+//   less the pause the program makes before it draws the chart;
+// - cursor steps, left and back: bytes, wall time (key to last byte) and
+//   processor time per step, the worst and the mean;
+// - memory: the peak (VmHWM) at the end, and the resident size after the
+//   first steps against after many (it must not grow);
+// - start-up to the first full frame (the main menu), in a terminal that
+//   answers the program's questions and in one that answers none (which
+//   the program waits for up to a stated time).
+//
+// A frame is whole once the program waits for input with no time limit,
+// has taken every key sent and everything it wrote has been read; its last
+// byte is the last one read, so no quiet time is counted.
+#include <CLI/CLI.hpp>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "process_watch.h"
+#include "pty_screen.h"
+
+namespace {
+
+using e2e::PtyProgram;
+using e2e::TempDir;
+using e2e::VirtualTerminal;
+
+// What the program waits before it draws the chart (the chart's header
+// pause), and at start-up for a terminal's answers.
+constexpr double CHART_PAUSE_MS = 500;
+constexpr double ANSWERS_WAIT_MS = 150;
+
+// The profile file of a user whose place is Pierre (Dewey - Lake, Hughes).
+constexpr const char* PIERRE_PROFILE =
+    "B M H  46 LPT1        LAT    LON  TimeZone \n"
+    "........NAME........ ##,## ###,## ##\n";
+
+long long now_ns() {
+  using namespace std::chrono;
+  return duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+double ms(long long ns) { return static_cast<double>(ns) / 1e6; }
+
+struct Terminal {
+  std::string protocol;
+  int cols, rows, cell_width, cell_height;
+};
+
+struct Options {
+  std::string binary = QUILLFIN_BINARY;
+  std::vector<std::string> protocols = {"symbols", "sixel", "iterm", "kitty"};
+  std::vector<std::string> sizes = {"80x25", "120x40", "200x60", "300x100"};
+  std::vector<std::string> cells = {"8x16", "10x20"};
+  int runs = 3;
+  int steps = 50;
+  int long_steps = 500;
+  bool startup = true;
+};
+
+// The figures of one run.
+struct Run {
+  double startup_wall = 0, startup_cpu = 0, silent_startup_wall = 0;
+  double chart_wall = 0, chart_cpu = 0, chart_kb = 0;
+  double step_kb_max = 0, step_kb_mean = 0, step_wall_max = 0, step_wall_mean = 0, step_cpu_max = 0,
+         step_cpu_mean = 0;
+  double hwm_mb = 0, rss_first_mb = 0, rss_last_mb = 0;
+};
+
+[[noreturn]] void fail(const std::string& what, PtyProgram& p) {
+  throw std::runtime_error(what + "; the screen:\n" + p.screen().screen_text());
+}
+
+bool waits_for_input(pid_t pid) {
+  const std::optional<bool> w = bench::waits_without_limit(bench::proc_file(pid, "syscall"));
+  return w.value_or(false);
+}
+
+// Waits until the program has shown all it had to show and waits for input;
+// false after the harness's time limit.
+bool wait_shown(PtyProgram& p, const std::function<bool(const VirtualTerminal&)>& also = {}) {
+  return p.wait_for([&](const VirtualTerminal& t) { return waits_for_input(p.pid()) && (!also || also(t)); });
+}
+
+// The main menu, wherever the text screen stands in a larger terminal.
+bool menu_shown(const VirtualTerminal& t) { return t.contains("C. Graphically display the predictions"); }
+
+PtyProgram::Options program_options(const Options& o, const Terminal& k, const TempDir& dir) {
+  PtyProgram::Options p;
+  p.binary = o.binary;
+  p.working_directory = dir.path();
+  p.rows = k.rows;
+  p.cols = k.cols;
+  p.cell_width = k.cell_width;
+  p.cell_height = k.cell_height;
+  p.env = {{"QUILLFIN_GRAPHICS", k.protocol}};
+  return p;
+}
+
+// One step of the cursor: its bytes, wall and processor time.
+struct Step {
+  double kb, wall, cpu;
+};
+
+Step step(PtyProgram& p, VTermKey key) {
+  const std::size_t bytes = p.output().size();
+  const long long cpu = bench::cpu_ns(p.pid());
+  const long long start = now_ns();
+  p.key(key);
+  if (!wait_shown(p)) fail("a cursor step did not end", p);
+  const long long end = std::max(start, p.last_output_ns());
+  return {static_cast<double>(p.output().size() - bytes) / 1000.0, ms(end - start),
+          ms(bench::cpu_ns(p.pid()) - cpu)};
+}
+
+double rss_mb(pid_t pid) { return static_cast<double>(bench::status_kb(bench::proc_file(pid, "status"), "VmRSS")) / 1024.0; }
+
+Run run_once(const Options& o, const Terminal& k) {
+  Run r;
+  TempDir dir;
+  std::ofstream(dir.file("userpro.fil")) << PIERRE_PROFILE;
+
+  if (o.startup) {
+    // A terminal that answers nothing: the program waits its stated time.
+    auto silent = program_options(o, k, dir);
+    silent.answers_questions = false;
+    const long long start = now_ns();
+    PtyProgram p(silent);
+    if (!wait_shown(p, menu_shown)) fail("the main menu did not come in a terminal that answers nothing", p);
+    r.silent_startup_wall = ms(p.last_output_ns() - start);
+  }
+  std::ofstream(dir.file("userpro.fil")) << PIERRE_PROFILE;
+
+  const long long start = now_ns();
+  PtyProgram p(program_options(o, k, dir));
+  if (!wait_shown(p, menu_shown)) fail("the main menu did not come", p);
+  r.startup_wall = ms(p.last_output_ns() - start);
+  r.startup_cpu = ms(bench::cpu_ns(p.pid()));
+
+  // 2 January: the date dialog, January chosen in its month menu.
+  p.type("b");
+  if (!p.wait_for_text("Enter the beginning day:")) fail("no date dialog", p);
+  p.key(VTERM_KEY_ESCAPE);
+  if (!p.wait_for([](const VirtualTerminal& t) { return !t.contains("Enter the beginning day:"); }))
+    fail("no month menu", p);
+  p.type("a");
+  if (!p.wait_for_text("January")) fail("January not chosen", p);
+  p.type("2");
+  p.key(VTERM_KEY_ENTER);
+  if (!wait_shown(p, [](const VirtualTerminal& t) {
+        return menu_shown(t) && t.contains("Predictions for Pierre on January 2,");
+      }))
+    fail("the Pierre chart of 2 January is not chosen", p);
+
+  {
+    const std::size_t bytes = p.output().size();
+    const long long cpu = bench::cpu_ns(p.pid());
+    const long long begin = now_ns();
+    p.type("c");
+    if (!wait_shown(p)) fail("the chart did not come", p);
+    r.chart_wall = ms(p.last_output_ns() - begin) - CHART_PAUSE_MS;
+    r.chart_cpu = ms(bench::cpu_ns(p.pid()) - cpu);
+    r.chart_kb = static_cast<double>(p.output().size() - bytes) / 1000.0;
+    if (ms(p.last_output_ns() - begin) < CHART_PAUSE_MS) fail("the chart came before its pause ended", p);
+  }
+
+  std::vector<Step> steps;
+  for (int i = 0; i < 2 * o.steps; ++i) {
+    steps.push_back(step(p, i < o.steps ? VTERM_KEY_LEFT : VTERM_KEY_RIGHT));
+    if (i + 1 == o.steps) r.rss_first_mb = rss_mb(p.pid());
+  }
+  for (const Step& s : steps) {
+    r.step_kb_max = std::max(r.step_kb_max, s.kb);
+    r.step_wall_max = std::max(r.step_wall_max, s.wall);
+    r.step_cpu_max = std::max(r.step_cpu_max, s.cpu);
+    r.step_kb_mean += s.kb / static_cast<double>(steps.size());
+    r.step_wall_mean += s.wall / static_cast<double>(steps.size());
+    r.step_cpu_mean += s.cpu / static_cast<double>(steps.size());
+  }
+  // On to many steps, left and back in the same strides.
+  for (int i = 2 * o.steps; i < o.long_steps; ++i) step(p, (i / o.steps) % 2 == 0 ? VTERM_KEY_LEFT : VTERM_KEY_RIGHT);
+  r.rss_last_mb = rss_mb(p.pid());
+  r.hwm_mb = static_cast<double>(bench::status_kb(bench::proc_file(p.pid(), "status"), "VmHWM")) / 1024.0;
+
+  return r;  // the harness ends the program (leaving the chart would wait its pause again)
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+std::string fixed(double v, int decimals) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+  return buf;
+}
+
+const char* protocol_title(const std::string& name) {
+  return name == "iterm" ? "iTerm2" : name == "symbols" ? "symbols" : name == "sixel" ? "sixel" : "kitty";
+}
+
+std::pair<int, int> size_of(const std::string& text) {
+  int a = 0, b = 0;
+  char x = 0;
+  std::istringstream in(text);
+  if (!(in >> a >> x >> b) || x != 'x' || a <= 0 || b <= 0) throw CLI::ValidationError(text + " is not WxH");
+  return {a, b};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options o;
+  CLI::App app{"The chart's cost as a process: the real program in a pseudo-terminal, as a Markdown table."};
+  app.add_option("--binary", o.binary, "the program to measure")->capture_default_str();
+  app.add_option("--protocol", o.protocols, "symbols, sixel, iterm, kitty (any of them)")
+      ->delimiter(',')
+      ->check(CLI::IsMember({"symbols", "sixel", "iterm", "kitty"}))
+      ->capture_default_str();
+  app.add_option("--size", o.sizes, "terminals in cells, COLSxROWS")->delimiter(',')->capture_default_str();
+  app.add_option("--cells", o.cells, "cells in pixels, WxH")->delimiter(',')->capture_default_str();
+  app.add_option("--runs", o.runs, "runs of each, whose medians are told")->check(CLI::Range(1, 99))->capture_default_str();
+  app.add_option("--steps", o.steps, "cursor steps left, then as many back")->check(CLI::Range(1, 600))->capture_default_str();
+  app.add_option("--long-steps", o.long_steps, "steps in all before memory is read again")
+      ->check(CLI::NonNegativeNumber)
+      ->capture_default_str();
+  app.add_flag("!--no-startup", o.startup, "leave out the start-up in a terminal that answers nothing");
+  CLI11_PARSE(app, argc, argv);
+
+  if (access(o.binary.c_str(), X_OK) != 0) {
+    std::fprintf(stderr, "bench_terminal_process: %s is no program to run\n", o.binary.c_str());
+    return 2;
+  }
+  std::vector<Terminal> terminals;
+  try {
+    for (const std::string& proto : o.protocols)
+      for (const std::string& s : o.sizes)
+        for (const std::string& c : o.cells) {
+          const auto [cols, rows] = size_of(s);
+          const auto [cw, ch] = size_of(c);
+          terminals.push_back({proto, cols, rows, cw, ch});
+        }
+  } catch (const CLI::Error& e) {
+    return app.exit(e);
+  }
+
+  std::printf("| protocol | terminal | cells | chart CPU | chart wall | chart KB | step KB max / mean |"
+              " step wall max / mean | step CPU max / mean | VmHWM | RSS after %d / %d steps |"
+              " start-up wall (CPU) | start-up, no answers |\n",
+              o.steps, std::max(o.long_steps, 2 * o.steps));
+  std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
+  for (const Terminal& k : terminals) {
+    std::vector<Run> runs;
+    try {
+      for (int i = 0; i < o.runs; ++i) runs.push_back(run_once(o, k));
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "%s %dx%d %dx%d: %s\n", k.protocol.c_str(), k.cols, k.rows, k.cell_width,
+                   k.cell_height, e.what());
+      return 1;
+    }
+    auto med = [&](double Run::*field) {
+      std::vector<double> v;
+      for (const Run& r : runs) v.push_back(r.*field);
+      return median(v);
+    };
+    std::printf("| %s | %dx%d | %dx%d | %s ms | %s ms | %s | %s / %s | %s / %s ms | %s / %s ms | %s MB | %s / %s MB |"
+                " %s ms (%s) | %s |\n",
+                protocol_title(k.protocol), k.cols, k.rows, k.cell_width, k.cell_height,
+                fixed(med(&Run::chart_cpu), 1).c_str(), fixed(med(&Run::chart_wall), 1).c_str(),
+                fixed(med(&Run::chart_kb), 1).c_str(), fixed(med(&Run::step_kb_max), 2).c_str(),
+                fixed(med(&Run::step_kb_mean), 2).c_str(), fixed(med(&Run::step_wall_max), 2).c_str(),
+                fixed(med(&Run::step_wall_mean), 2).c_str(), fixed(med(&Run::step_cpu_max), 2).c_str(),
+                fixed(med(&Run::step_cpu_mean), 2).c_str(), fixed(med(&Run::hwm_mb), 1).c_str(),
+                fixed(med(&Run::rss_first_mb), 1).c_str(), fixed(med(&Run::rss_last_mb), 1).c_str(),
+                fixed(med(&Run::startup_wall), 1).c_str(), fixed(med(&Run::startup_cpu), 1).c_str(),
+                o.startup ? (fixed(med(&Run::silent_startup_wall), 0) + " ms of " + fixed(ANSWERS_WAIT_MS, 0)).c_str()
+                          : "-");
+    std::fflush(stdout);
+  }
+  return 0;
+}
