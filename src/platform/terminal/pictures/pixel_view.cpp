@@ -8,13 +8,13 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 
 #include "platform/line_walk.h"
 #include "platform/palette.h"
 #include "platform/shown_cells.h"
 #include "platform/terminal/encoders/image_encoder.h"
 #include "platform/terminal/escape/escape_writer.h"
+#include "platform/terminal/pictures/pixel_runs.h"
 #include "platform/terminal/pictures/text_overlay.h"
 #include "platform/terminal/probe/probe.h"
 
@@ -207,31 +207,79 @@ void picture_of(const GraphicsScreen& s, const PictureFit& fit, GraphicsScreen& 
   move_leaders(picture, fit);
 }
 
+// The image's pixels of columns x0 .. x1 - 1 of a picture of shown
+// colours, row by row on demand. Each image column's block of screen columns
+// is worked out once; an image row whose block is one screen row of blocks
+// one column wide (an enlarged picture) is that row's pixels picked by
+// column, and a copy of the row before where both stand for one screen row.
+class Scaler {
+ public:
+  Scaler(const std::vector<std::uint8_t>& shown, int sw, int sh, const PictureFit& fit, int x0, int x1)
+      : shown_(shown), sw_(sw), sh_(sh), fit_(fit), w_(x1 - x0), first_(w_), last_(0) {
+    const auto uw = static_cast<std::size_t>(w_);
+    s0_.assign(uw, 0);
+    s1_.assign(uw, 0);
+    for (int x = 0; x < w_; ++x) {
+      const int i = x0 + x - fit.picture_x;
+      if (i < 0 || i >= fit.picture_width) continue;
+      const int a = i * sw / fit.picture_width;
+      const int b = std::max(a + 1, (i + 1) * sw / fit.picture_width);
+      s0_[static_cast<std::size_t>(x)] = a;
+      s1_[static_cast<std::size_t>(x)] = b;
+      narrow_ = narrow_ && b - a == 1;
+      first_ = std::min(first_, x);
+      last_ = x + 1;
+    }
+  }
+  int width() const { return w_; }
+
+  // Rows y0 .. y1 - 1 of the image into out, width() pixels each.
+  void rows(int y0, int y1, std::uint8_t* out) const {
+    const auto uw = static_cast<std::size_t>(w_);
+    const int ph = fit_.picture_height;
+    int last_t0 = -1, last_t1 = -1;
+    for (int y = y0; y < y1; ++y) {
+      std::uint8_t* row = out + static_cast<std::size_t>(y - y0) * uw;
+      const int j = y - fit_.picture_y;
+      if (j < 0 || j >= ph || first_ >= last_) {
+        std::fill_n(row, uw, std::uint8_t{0});
+        last_t0 = -1;
+        continue;
+      }
+      const int t0 = j * sh_ / ph, t1 = std::max(t0 + 1, (j + 1) * sh_ / ph);
+      if (t0 == last_t0 && t1 == last_t1) {
+        std::copy_n(row - uw, uw, row);
+        continue;
+      }
+      last_t0 = t0, last_t1 = t1;
+      std::fill_n(row, first_, std::uint8_t{0});
+      std::fill(row + last_, row + w_, std::uint8_t{0});
+      if (narrow_ && t1 - t0 == 1) {
+        const std::uint8_t* from = shown_.data() + static_cast<std::size_t>(t0) * static_cast<std::size_t>(sw_);
+        for (int x = first_; x < last_; ++x) row[x] = from[s0_[static_cast<std::size_t>(x)]];
+      } else {
+        for (int x = first_; x < last_; ++x)
+          row[x] = strongest(shown_, sw_, s0_[static_cast<std::size_t>(x)], s1_[static_cast<std::size_t>(x)], t0, t1);
+      }
+    }
+  }
+
+ private:
+  const std::vector<std::uint8_t>& shown_;
+  int sw_, sh_;
+  PictureFit fit_;
+  int w_;
+  int first_, last_;             // the image columns that show the picture
+  std::vector<int> s0_, s1_;     // each image column's screen columns
+  bool narrow_ = true;           // every column one screen column
+};
+
 // The image's pixels of columns x0 .. x1 - 1 and rows y0 .. y1 - 1.
 void scale_shown(const std::vector<std::uint8_t>& shown, int sw, int sh, const PictureFit& fit,
                  int x0, int x1, int y0, int y1, std::vector<std::uint8_t>& out) {
-  const int w = x1 - x0;
-  out.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(y1 - y0), 0);
-  const int pw = fit.picture_width, ph = fit.picture_height;
-  // Each image column's block of screen columns, and each row's.
-  std::vector<int> bx(static_cast<std::size_t>(w) * 2, -1);
-  for (int x = x0; x < x1; ++x) {
-    const int i = x - fit.picture_x;
-    if (i < 0 || i >= pw) continue;
-    const int s0 = i * sw / pw;
-    bx[static_cast<std::size_t>(x - x0) * 2] = s0;
-    bx[static_cast<std::size_t>(x - x0) * 2 + 1] = std::max(s0 + 1, (i + 1) * sw / pw);
-  }
-  for (int y = y0; y < y1; ++y) {
-    const int j = y - fit.picture_y;
-    if (j < 0 || j >= ph) continue;
-    const int t0 = j * sh / ph, t1 = std::max(t0 + 1, (j + 1) * sh / ph);
-    std::uint8_t* row = out.data() + static_cast<std::size_t>(y - y0) * static_cast<std::size_t>(w);
-    for (int x = 0; x < w; ++x) {
-      const int s0 = bx[static_cast<std::size_t>(x) * 2];
-      if (s0 >= 0) row[x] = strongest(shown, sw, s0, bx[static_cast<std::size_t>(x) * 2 + 1], t0, t1);
-    }
-  }
+  const Scaler scaler(shown, sw, sh, fit, x0, x1);
+  out.resize(static_cast<std::size_t>(x1 - x0) * static_cast<std::size_t>(y1 - y0));
+  scaler.rows(y0, y1, out.data());
 }
 
 // For each screen column (or row), the first and last image cell column
@@ -408,16 +456,19 @@ void PixelView::State::render(const GraphicsScreen& s, const TerminalCaps& caps,
   if (!full) {
     cells_of(s.width, fit.picture_width, fit.picture_x, fit.cell_width, column_cells);
     cells_of(s.height, fit.picture_height, fit.picture_y, fit.cell_height, row_cells);
+    // Runs of changed pixels, each marking the cells from its first
+    // pixel's to its last one's.
+    const auto sw = static_cast<std::size_t>(s.width);
     for (int y = 0; y < s.height; ++y) {
-      const std::uint8_t* a = next.pixels.data() + static_cast<std::size_t>(y * s.width);
-      const std::uint8_t* b = shown.data() + static_cast<std::size_t>(y * s.width);
-      if (std::equal(a, a + s.width, b)) continue;
+      const std::uint8_t* a = next.pixels.data() + static_cast<std::size_t>(y) * sw;
+      const std::uint8_t* b = shown.data() + static_cast<std::size_t>(y) * sw;
       const auto [r0, r1] = row_cells[static_cast<std::size_t>(y)];
-      for (int x = 0; x < s.width; ++x) {
-        if (a[x] == b[x]) continue;
-        const auto [c0, c1] = column_cells[static_cast<std::size_t>(x)];
-        for (int r = r0; r <= r1; ++r)
-          std::fill_n(changed.begin() + r * fit.cols + c0, c1 - c0 + 1, 1);
+      for (std::size_t x = first_difference(a, b, 0, sw); x < sw;) {
+        std::size_t e = x + 1;
+        while (e < sw && a[e] != b[e]) ++e;
+        const int c0 = column_cells[x].first, c1 = column_cells[e - 1].second;
+        for (int r = r0; r <= r1; ++r) std::fill_n(changed.begin() + r * fit.cols + c0, c1 - c0 + 1, 1);
+        x = first_difference(a, b, e, sw);
       }
     }
     // Texts that came, went or changed over the image.

@@ -13,11 +13,11 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 #include "platform/shown_cells.h"
 #include "platform/terminal/escape/escape_writer.h"
+#include "platform/terminal/pictures/pixel_runs.h"
 #include "platform/terminal/pictures/text_overlay.h"
 
 namespace platform::terminal {
@@ -115,24 +115,6 @@ void SymbolView::State::clean_picture(const GraphicsScreen& s) {
   }
 }
 
-namespace {
-
-// Where the first byte that differs between a and b lies in [from, to), or
-// to: eight bytes at a time, since runs of equal bytes are most of a picture.
-std::size_t first_difference(const std::uint8_t* a, const std::uint8_t* b, std::size_t from, std::size_t to) {
-  while (from + 8 <= to) {
-    std::uint64_t wa, wb;
-    std::memcpy(&wa, a + from, 8);
-    std::memcpy(&wb, b + from, 8);
-    if (wa != wb) break;
-    from += 8;
-  }
-  while (from < to && a[from] == b[from]) ++from;
-  return from;
-}
-
-}  // namespace
-
 // Pixels in a run of one colour at least AREA_MIN long both across and down.
 // Only runs across of that length are looked at further, so the black that
 // is most of a picture costs one look at eight pixels at a time.
@@ -141,11 +123,10 @@ void SymbolView::State::find_areas(int w, int h) {
   const std::uint8_t* p = picture.data();
   area.assign(picture.size(), 0);
   area_rows.assign(static_cast<std::size_t>(h), false);
-  const std::vector<std::uint8_t> black(width, 0);
   for (int y = 0; y < h; ++y) {
     const std::size_t at = static_cast<std::size_t>(y) * width;
     const std::uint8_t* row = p + at;
-    for (std::size_t x = first_difference(row, black.data(), 0, width); x < width;) {
+    for (std::size_t x = first_difference(row, nullptr, 0, width); x < width;) {
       const std::uint8_t c = row[x];
       std::size_t e = x + 1;
       while (e < width && row[e] == c) ++e;
@@ -159,7 +140,7 @@ void SymbolView::State::find_areas(int w, int h) {
             area_rows[static_cast<std::size_t>(y)] = true;
           }
         }
-      x = e < width && row[e] == 0 ? first_difference(row, black.data(), e, width) : e;
+      x = e < width && row[e] == 0 ? first_difference(row, nullptr, e, width) : e;
     }
   }
 }
