@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +40,12 @@ void encode_kitty(std::vector<std::uint8_t>& pixels, int width, int height, cons
                   std::string& out);
 void encode_iterm(std::vector<std::uint8_t>& pixels, int width, int height, const ImageCells& cells,
                   std::string& out);
+
+// Sixel taken six rows at a time, so that no whole image need be held: rows
+// gives rows y0 .. y1 - 1 of the image (width pixels each, PC colours or
+// CLEAR), valid until it is asked again.
+using SixelRows = std::function<const std::uint8_t*(int y0, int y1)>;
+void encode_sixel_rows(const SixelRows& rows, int width, int height, std::string& out);
 
 // The encoder of a protocol; null for symbols.
 ImageEncoder image_encoder(PixelProtocol p);

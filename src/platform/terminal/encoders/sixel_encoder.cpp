@@ -2,6 +2,7 @@
 // pixels are left unpainted, showing what the terminal had there.
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,21 @@
 
 namespace platform::terminal {
 namespace {
+
+// Where the run of bytes like b[from] ends in [from, to): eight bytes at a
+// time, since most of a band's columns are runs.
+std::size_t first_unlike(const std::uint8_t* b, std::size_t from, std::size_t to) {
+  const std::uint64_t like = 0x0101010101010101ull * b[from];
+  std::size_t x = from + 1;
+  while (x + 8 <= to) {
+    std::uint64_t word;
+    std::memcpy(&word, b + x, 8);
+    if (word != like) break;
+    x += 8;
+  }
+  while (x < to && b[x] == b[from]) ++x;
+  return x;
+}
 
 // n sixels c: repeated with an introducer where that is shorter.
 void append_repeat(char c, int n, std::string& out) {
@@ -49,9 +65,10 @@ struct SixelBand {
 
 constexpr int RUNS = -1, EMPTY = -2;
 
-// A sixel image of pixels (w x h colour registers 0 .. colours - 1, standing
-// for the PC colours in used), every pixel painted but those of CLEAR, which
-// keep what the terminal showed there (P2 = 1). Sixel has six rows to a
+// A sixel image of w x h pixels of PC colours (or CLEAR), taken six rows at
+// a time from rows, every pixel painted but those of CLEAR, which keep what
+// the terminal showed there (P2 = 1). The colours are numbered in the order
+// met, row by row, and only those used are defined. Sixel has six rows to a
 // band and no way to repeat one, so each band is made as short as it goes:
 // one colour painted over all its columns, then each other colour the band
 // uses painted over it, skipping what is not its own (a later sixel paints
@@ -60,92 +77,97 @@ constexpr int RUNS = -1, EMPTY = -2;
 // not use; the colour selected last stays selected into the next band, so
 // the ways and the order of the colours are chosen over all bands at once
 // (the shortest path through the colour each band ends with).
-void append_sixel(const std::vector<std::uint8_t>& pixels, int w, int h,
-                  const std::array<std::uint8_t, CLEAR + 1>& used, int colours, std::string& out) {
-  // Unpainted pixels, CLEAR ones and what the last band of six rows holds
-  // beyond the image, are left as they are (P2 = 1), not painted black.
-  out += "\x1bP0;1q\"1;1;";
-  append_int(w, out);
-  out += ';';
-  append_int(h, out);
-  int clear = -1;  // the register that stands for CLEAR, never painted
-  for (int i = 0; i < colours; ++i) {
-    if (used[static_cast<std::size_t>(i)] == CLEAR) {
-      clear = i;
-      continue;
-    }
-    out += '#';
-    append_int(i, out);
-    out += ";2";
-    for (std::size_t k = 0; k < 3; ++k) {
-      out += ';';
-      append_int((platform::PC_PALETTE[used[static_cast<std::size_t>(i)]][k] * 100 + 127) / 255, out);
-    }
-  }
-  const auto uw = static_cast<std::size_t>(w);
-  const auto nc = static_cast<std::size_t>(colours);
-  const std::size_t none = nc;  // no colour selected yet
+void append_sixel(const SixelRows& rows, int w, int h, std::string& out) {
+  constexpr std::size_t PC = CLEAR + 1;   // PC colours and CLEAR
+  constexpr std::size_t NONE = PC;        // no colour selected yet
   constexpr std::size_t FAR = ~std::size_t{0} / 2;
+  const auto uw = static_cast<std::size_t>(w);
+  // Each PC colour's register, in the order met (-1: not yet), and back.
+  std::array<int, PC> reg;
+  reg.fill(-1);
+  std::array<std::uint8_t, PC> used{};
+  std::size_t nc = 0;
+  int clear = -1;  // the register that stands for CLEAR, never painted
   std::vector<SixelBand> bands(static_cast<std::size_t>((h + 5) / 6));
-  // cost[s]: the least bytes so far ending with colour s selected; from[b][s]:
-  // the colour band b starts with for that, and how it is written.
-  std::vector<std::size_t> cost(nc + 1, FAR), next(nc + 1);
-  cost[none] = 0;
+  // cost[s]: the least bytes so far ending with register s selected (NONE:
+  // none); from[b][s]: the register band b starts with for that, and how it
+  // is written.
+  std::array<std::size_t, PC + 1> cost, next;
+  cost.fill(FAR);
+  cost[NONE] = 0;
   struct Step {
     std::size_t start;
     int base;
   };
-  std::vector<std::vector<Step>> from(bands.size(), std::vector<Step>(nc + 1));
-  std::vector<std::uint8_t> bits(nc * uw);
+  std::vector<std::array<Step, PC + 1>> from(bands.size());
+  // Each PC colour's sixels of the band, by column.
+  std::vector<std::uint8_t> bits(PC * uw, 0);
   for (std::size_t k = 0; k < bands.size(); ++k) {
     SixelBand& band = bands[k];
     const int y0 = static_cast<int>(k) * 6, band_rows = std::min(6, h - y0);
+    const std::uint8_t* pixels = rows(y0, y0 + band_rows);
     const auto all = static_cast<std::uint8_t>((1 << band_rows) - 1);
     band.full = static_cast<char>('?' + all);
-    std::fill(bits.begin(), bits.end(), 0);
+    unsigned met = 0;
     for (int r = 0; r < band_rows; ++r) {
-      const std::uint8_t* row = pixels.data() + static_cast<std::size_t>(y0 + r) * uw;
-      for (std::size_t x = 0; x < uw; ++x) bits[row[x] * uw + x] |= static_cast<std::uint8_t>(1 << r);
+      const std::uint8_t* row = pixels + static_cast<std::size_t>(r) * uw;
+      const auto bit = static_cast<std::uint8_t>(1 << r);
+      for (std::size_t x = 0; x < uw; ++x) {
+        bits[row[x] * uw + x] |= bit;
+        met |= 1u << row[x];
+      }
     }
+    // Colours met for the first time get their registers in the order met.
+    for (unsigned fresh = met; fresh != 0; fresh &= fresh - 1)
+      if (reg[static_cast<std::size_t>(__builtin_ctz(fresh))] < 0) {
+        for (std::size_t i = 0; i < static_cast<std::size_t>(band_rows) * uw; ++i)
+          if (reg[pixels[i]] < 0) {
+            used[nc] = pixels[i];
+            if (pixels[i] == CLEAR) clear = static_cast<int>(nc);
+            reg[pixels[i]] = static_cast<int>(nc++);
+          }
+        break;
+      }
     bool uniform = true;
-    for (std::size_t c = 0; c < nc; ++c) {
-      const std::uint8_t* b = bits.data() + c * uw;
+    for (unsigned left = met; left != 0; left &= left - 1) {
+      const auto pc = static_cast<std::size_t>(__builtin_ctz(left));
+      const auto c = static_cast<std::size_t>(reg[pc]);
+      std::uint8_t* b = bits.data() + pc * uw;
       std::size_t end = uw;
       while (end > 0 && b[end - 1] == 0) --end;
       if (static_cast<int>(c) == clear) {
-        band.clear = end > 0;
+        band.clear = true;
         for (std::size_t x = 0; x < end; ++x)
           if (b[x] != 0 && b[x] != all) uniform = false;
-        continue;
+      } else {
+        band.present[c] = true;
+        for (std::size_t x = 0; x < end;) {
+          const std::size_t n = first_unlike(b, x, end) - x;
+          if (b[x] != 0 && b[x] != all) uniform = false;
+          append_repeat(static_cast<char>('?' + b[x]), static_cast<int>(n), band.pass[c]);
+          x += n;
+        }
       }
-      band.present[c] = end > 0;
-      for (std::size_t x = 0; x < end;) {
-        std::size_t n = 1;
-        while (x + n < end && b[x + n] == b[x]) ++n;
-        if (b[x] != 0 && b[x] != all) uniform = false;
-        append_repeat(static_cast<char>('?' + b[x]), static_cast<int>(n), band.pass[c]);
-        x += n;
-      }
+      std::fill_n(b, uw, std::uint8_t{0});
     }
     // Runs of columns of one colour; a run of CLEAR at the end is left out.
     if (uniform)
       for (std::size_t x = 0; x < uw;) {
-        const int c = pixels[static_cast<std::size_t>(y0) * uw + x];
-        std::size_t n = 1;
-        while (x + n < uw && pixels[static_cast<std::size_t>(y0) * uw + x + n] == c) ++n;
-        if (c != clear || x + n < uw) band.runs.emplace_back(c, static_cast<int>(n));
-        x += n;
+        const int c = reg[pixels[x]];
+        const std::size_t e = first_unlike(pixels, x, uw);
+        if (c != clear || e < uw) band.runs.emplace_back(c, static_cast<int>(e - x));
+        x = e;
       }
 
-    // The least cost of starting the band with colour c selected.
-    std::size_t best = none;
-    for (std::size_t s = 0; s <= nc; ++s)
+    // The least cost of starting the band with register c selected.
+    std::size_t best = NONE;
+    for (std::size_t s = 0; s < nc; ++s)
       if (cost[s] < cost[best]) best = s;
     auto into = [&](std::size_t c, std::size_t& start) {
       start = cost[c] <= cost[best] + select_size(static_cast<int>(c)) ? c : best;
       return start == c ? cost[c] : cost[best] + select_size(static_cast<int>(c));
     };
-    std::fill(next.begin(), next.end(), FAR);
+    next.fill(FAR);
     auto reach = [&](std::size_t end, std::size_t total, std::size_t start, int base) {
       if (total < next[end]) next[end] = total, from[k][end] = {start, base};
     };
@@ -159,7 +181,7 @@ void append_sixel(const std::vector<std::uint8_t>& pixels, int w, int h,
       }
     if (uniform && first_run < 0) {
       // Nothing painted: the band is its newline, whatever is selected.
-      for (std::size_t s = 0; s <= nc; ++s)
+      for (std::size_t s = 0; s <= NONE; ++s)
         if (cost[s] < FAR) reach(s, cost[s] + newline, s, EMPTY);
     } else if (uniform) {
       std::size_t body = newline, start = 0;
@@ -188,10 +210,28 @@ void append_sixel(const std::vector<std::uint8_t>& pixels, int w, int h,
     }
     cost.swap(next);
   }
+
+  // Unpainted pixels, CLEAR ones and what the last band of six rows holds
+  // beyond the image, are left as they are (P2 = 1), not painted black.
+  out += "\x1bP0;1q\"1;1;";
+  append_int(w, out);
+  out += ';';
+  append_int(h, out);
+  for (std::size_t i = 0; i < nc; ++i) {
+    if (static_cast<int>(i) == clear) continue;
+    out += '#';
+    append_int(static_cast<int>(i), out);
+    out += ";2";
+    for (std::size_t k = 0; k < 3; ++k) {
+      out += ';';
+      append_int((platform::PC_PALETTE[used[i]][k] * 100 + 127) / 255, out);
+    }
+  }
   // Back from the cheapest end, the way of each band.
   std::size_t end = 0;
-  for (std::size_t s = 0; s <= nc; ++s)
+  for (std::size_t s = 1; s < nc; ++s)
     if (cost[s] < cost[end]) end = s;
+  if (cost[NONE] < cost[end]) end = NONE;
   for (std::size_t k = bands.size(); k-- > 0;) {
     bands[k].last = static_cast<int>(end);
     bands[k].base = from[k][end].base;
@@ -223,7 +263,7 @@ void append_sixel(const std::vector<std::uint8_t>& pixels, int w, int h,
       select_colour(c, current, out);
       out += band.pass[static_cast<std::size_t>(c)];
     };
-    for (int c = 0; c < colours; ++c)
+    for (int c = 0; c < static_cast<int>(nc); ++c)
       if (c != band.base && c != band.last && band.present[static_cast<std::size_t>(c)]) overlay(c);
     if (band.last != band.base) overlay(band.last);
   }
@@ -232,11 +272,14 @@ void append_sixel(const std::vector<std::uint8_t>& pixels, int w, int h,
 
 }  // namespace
 
+void encode_sixel_rows(const SixelRows& rows, int width, int height, std::string& out) {
+  append_sixel(rows, width, height, out);
+}
+
 void encode_sixel(std::vector<std::uint8_t>& pixels, int width, int height, const ImageCells&,
                   std::string& out) {
-  std::array<std::uint8_t, CLEAR + 1> used;
-  const int colours = compact_colours(pixels, used);
-  append_sixel(pixels, width, height, used, colours, out);
+  const auto uw = static_cast<std::size_t>(width);
+  append_sixel([&](int y0, int) { return pixels.data() + static_cast<std::size_t>(y0) * uw; }, width, height, out);
 }
 
 }  // namespace platform::terminal

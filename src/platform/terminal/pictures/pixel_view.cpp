@@ -207,6 +207,13 @@ void picture_of(const GraphicsScreen& s, const PictureFit& fit, GraphicsScreen& 
   move_leaders(picture, fit);
 }
 
+// The screen pixels [first, last) along one axis that image pixel i of a
+// picture of extent pixels stands for, of screen pixels.
+std::pair<int, int> block_of(int i, int screen, int extent) {
+  const int first = i * screen / extent;
+  return {first, std::max(first + 1, (i + 1) * screen / extent)};
+}
+
 // The image's pixels of columns x0 .. x1 - 1 of a picture of shown
 // colours, row by row on demand. Each image column's block of screen columns
 // is worked out once; an image row whose block is one screen row of blocks
@@ -222,8 +229,7 @@ class Scaler {
     for (int x = 0; x < w_; ++x) {
       const int i = x0 + x - fit.picture_x;
       if (i < 0 || i >= fit.picture_width) continue;
-      const int a = i * sw / fit.picture_width;
-      const int b = std::max(a + 1, (i + 1) * sw / fit.picture_width);
+      const auto [a, b] = block_of(i, sw, fit.picture_width);
       s0_[static_cast<std::size_t>(x)] = a;
       s1_[static_cast<std::size_t>(x)] = b;
       narrow_ = narrow_ && b - a == 1;
@@ -232,6 +238,15 @@ class Scaler {
     }
   }
   int width() const { return w_; }
+
+  // Pixel x, y of the image as from would show it (the picture of another
+  // frame of the same size).
+  std::uint8_t pixel(const std::vector<std::uint8_t>& from, int x, int y) const {
+    const int j = y - fit_.picture_y;
+    if (j < 0 || j >= fit_.picture_height || x < first_ || x >= last_) return 0;
+    const auto [t0, t1] = block_of(j, sh_, fit_.picture_height);
+    return strongest(from, sw_, s0_[static_cast<std::size_t>(x)], s1_[static_cast<std::size_t>(x)], t0, t1);
+  }
 
   // Rows y0 .. y1 - 1 of the image into out, width() pixels each.
   void rows(int y0, int y1, std::uint8_t* out) const {
@@ -246,7 +261,7 @@ class Scaler {
         last_t0 = -1;
         continue;
       }
-      const int t0 = j * sh_ / ph, t1 = std::max(t0 + 1, (j + 1) * sh_ / ph);
+      const auto [t0, t1] = block_of(j, sh_, ph);
       if (t0 == last_t0 && t1 == last_t1) {
         std::copy_n(row - uw, uw, row);
         continue;
@@ -287,7 +302,7 @@ void scale_shown(const std::vector<std::uint8_t>& shown, int sw, int sh, const P
 void cells_of(int screen, int picture, int offset, int cell, std::vector<std::pair<int, int>>& out) {
   out.assign(static_cast<std::size_t>(screen), {-1, -1});
   for (int i = 0; i < picture; ++i) {
-    const int s0 = i * screen / picture, s1 = std::max(s0 + 1, (i + 1) * screen / picture);
+    const auto [s0, s1] = block_of(i, screen, picture);
     const int c = (offset + i) / cell;
     for (int x = s0; x < s1; ++x) {
       auto& [first, last] = out[static_cast<std::size_t>(x)];
@@ -391,7 +406,7 @@ struct PixelView::State {
   bool kitty_images = false;        // images of ours the terminal keeps
 
   GraphicsScreen next;  // the picture of this frame
-  std::vector<std::uint8_t> region, before;
+  std::vector<std::uint8_t> region;  // what goes out: a band of sixel, or a whole image
 
   void render(const GraphicsScreen& s, const TerminalCaps& caps, std::string& out);
   void send_region(const std::vector<std::uint8_t>& picture, const PictureFit& fit,
@@ -552,35 +567,44 @@ void PixelView::State::send_region(const std::vector<std::uint8_t>& picture,
   const int x0 = c0 * fit.cell_width, x1 = c1 * fit.cell_width;
   const int y0 = rect.r0 * fit.cell_height, y1 = rect.r1 * fit.cell_height;
   const int w = x1 - x0, h = y1 - y0;
-  scale_shown(picture, screen_width, screen_height, fit, x0, x1, y0, y1, region);
-  // Where the image shows what it showed, and no text stands or stood over
-  // the cell, the pixel is left unpainted.
-  if (see_through) {
-    scale_shown(shown, screen_width, screen_height, fit, x0, x1, y0, y1, before);
-    for (int row = rect.r0; row < rect.r1; ++row)
+  const auto uw = static_cast<std::size_t>(w);
+  const Scaler scaler(picture, screen_width, screen_height, fit, x0, x1);
+  // Rows ry0 .. ry1 - 1 of the rectangle as they go out, into to. Under a
+  // text's character the image shows the text's ground, where the character
+  // replaces the image in its cell (sixel, iTerm2); a kitty image lies over
+  // the characters and is clear there. Where the image shows what it showed,
+  // and no text stands or stood over the cell, a sixel step leaves the pixel
+  // unpainted.
+  const auto rows = [&](int ry0, int ry1, std::uint8_t* to) {
+    scaler.rows(y0 + ry0, y0 + ry1, to);
+    for (int y = ry0; y < ry1; ++y) {
+      std::uint8_t* row = to + static_cast<std::size_t>(y - ry0) * uw;
+      const int r = rect.r0 + y / fit.cell_height;
       for (int col = c0; col < c1; ++col) {
-        const auto i = static_cast<std::size_t>(row * over_cols + col);
-        if (over[i].glyph != 0 || texts.shown(i).glyph != 0) continue;
-        for (int y = row * fit.cell_height - y0; y < (row + 1) * fit.cell_height - y0; ++y) {
-          const auto at = static_cast<std::size_t>(y * w + (col - c0) * fit.cell_width);
-          for (std::size_t x = at; x < at + static_cast<std::size_t>(fit.cell_width); ++x)
-            if (region[x] == before[x]) region[x] = CLEAR;
+        const auto i = static_cast<std::size_t>(r * over_cols + col);
+        std::uint8_t* cell = row + static_cast<std::size_t>((col - c0) * fit.cell_width);
+        if (over[i].glyph != 0) {
+          std::fill_n(cell, fit.cell_width, static_cast<std::uint8_t>(how == PixelProtocol::Kitty ? CLEAR : over[i].bg));
+        } else if (see_through && texts.shown(i).glyph == 0) {
+          const int x = (col - c0) * fit.cell_width;
+          for (int k = 0; k < fit.cell_width; ++k)
+            if (cell[k] == scaler.pixel(shown, x + k, y0 + y)) cell[k] = CLEAR;
         }
       }
-  }
-  // Under a text's character the image shows the text's ground, where the
-  // character replaces the image in its cell (sixel, iTerm2); a kitty image
-  // lies over the characters and is clear there.
-  for (int row = rect.r0; row < rect.r1; ++row)
-    for (int col = c0; col < c1; ++col) {
-      const Cell& t = over[static_cast<std::size_t>(row * over_cols + col)];
-      if (t.glyph == 0) continue;
-      const auto fill = static_cast<std::uint8_t>(how == PixelProtocol::Kitty ? CLEAR : t.bg);
-      for (int y = row * fit.cell_height - y0; y < (row + 1) * fit.cell_height - y0; ++y)
-        std::fill_n(region.begin() + static_cast<std::ptrdiff_t>(y * w + (col - c0) * fit.cell_width),
-                    fit.cell_width, fill);
     }
+  };
   append_move_to(fit.top + rect.r0, fit.left + c0, out);
+  if (how == PixelProtocol::Sixel) {
+    // Six rows at a time: no whole image is held.
+    region.resize(6 * uw);
+    encode_sixel_rows([&](int ry0, int ry1) {
+      rows(ry0, ry1, region.data());
+      return region.data();
+    }, w, h, out);
+    return;
+  }
+  region.resize(uw * static_cast<std::size_t>(h));
+  rows(0, h, region.data());
   ImageCells cells{c1 - c0, rect.r1 - rect.r0, KITTY_FIRST_ID + c0 / KITTY_TILE_COLS};
   if (how == PixelProtocol::Kitty) {
     // A tile sent whole replaces the one of its id; a part of one goes
