@@ -24,23 +24,18 @@ bool resolve_world_place(const PlaceDateOptions& options, PlaceCoordinates& plac
   const bool by_city = !options.city.empty();
   const bool by_degrees = !options.decimal_latitude.empty() || !options.decimal_longitude.empty();
   handled = by_city || by_degrees;
-  if (!handled) {
-    if (!options.zone.empty() && !options.time_zone.empty()) {
-      error = "give --tz or --zone, not both";
-      return false;
-    }
-    return true;
-  }
   const bool by_design = !options.place.empty() || !options.latitude.empty() ||
                          !options.longitude.empty();
-  if ((by_city && by_degrees) || by_design) {
+  if (handled && ((by_city && by_degrees) || by_design)) {
     error = "give one place: --place, --city, --lat and --lon, or --latitude and --longitude";
     return false;
   }
+  // Whoever names the place, one clock.
   if (!options.zone.empty() && !options.time_zone.empty()) {
     error = "give --tz or --zone, not both";
     return false;
   }
+  if (!handled) return true;
   if (by_city) {
     WorldCity city;
     if (!find_one_city(options.city, city, error)) return false;

@@ -232,6 +232,8 @@ TEST(WorldCommands, BadInputGetsOneLineAndStatusTwo) {
       {{"--city", "Paris,FR", "--latitude", "40"}, "give one place"},
       {{"--place", "Pierre", "--city", "Paris,FR"}, "give one place"},
       {{"--lat", "4422", "--lon", "10021", "--tz", "6", "--zone", "America/Chicago"}, "give --tz or --zone, not both"},
+      {{"--city", "Paris,FR", "--tz", "6", "--zone", "Europe/Paris"}, "give --tz or --zone, not both"},
+      {{"--city", "Paris,FR", "--latitude", "40", "--tz", "6", "--zone", "UTC"}, "give one place"},
       {{"--city", "Paris,FR", "--date", "1899-12-31"}, "a real day from 1900 to 2100"},
       {{"--city", "Paris,FR", "--date", "2101-01-01"}, "a real day from 1900 to 2100"},
   };
