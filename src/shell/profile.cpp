@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "places/places_db.h"
@@ -22,15 +23,18 @@ namespace {
 
 std::string quoted(const char* path) { return std::string("\"") + path + "\""; }
 
-// The profile's location, printer choice and special places become the
-// program's; the selection's date stays.
+// The profile's location (which its reader has already brought into range
+// and derived the place's names and coordinates from), printer choice and
+// special places become the program's; the selection's date stays.
 void take_profile(const profile::Profile& p, UserChoices& choices) {
-  selection::Selection& s = choices.selection;
-  s.region = p.location.region;
-  s.area = p.location.area;
-  s.place = p.location.place;
+  selection::Selection location = p.location;
+  const selection::Selection& s = choices.selection;
+  location.year = s.year;
+  location.month = s.month;
+  location.day = s.day;
+  location.first_weekday = s.first_weekday;
+  choices.selection = std::move(location);
   choices.special_places = p.special_places;
-  places::apply_place_selection(s, choices.special_places);
   choices.printer_choice = p.printer;
 }
 

@@ -28,8 +28,8 @@ using profile::PROFILE_FILE_NAME;
 using profile::PROFILE_TEXT_MAX;
 
 // Reads the profile into the choices: the selection's region, area and
-// place, the special places, and the printer choice, then derives the rest of the
-// selection (apply_place_selection). A missing or unreadable file, or one
+// place with the rest of the location the profile's reader derived from
+// them (apply_place_selection), the special places, and the printer choice. A missing or unreadable file, or one
 // that is not a regular file, gives the defaults: location 0/0/0, printer
 // 46, port "LPT1", no special places. Bad values are replaced silently; bad
 // place lines are dropped. Lines may end in LF, CR LF or CR. False when a
