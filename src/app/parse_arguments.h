@@ -58,11 +58,12 @@ inline bool parse_number(std::string_view text, bool sign_allowed, int& value) {
   return true;
 }
 
-// "a, b or c"
-inline std::string word_list(const std::vector<std::string>& words, const char* last_joint = " or ") {
+// "a, b or c"; with joint "; " and last_joint "; ", "a; b; c".
+inline std::string word_list(const std::vector<std::string>& words, const char* last_joint = " or ",
+                             const char* joint = ", ") {
   std::string list;
   for (std::size_t i = 0; i < words.size(); ++i) {
-    if (i > 0) list += i + 1 == words.size() ? last_joint : ", ";
+    if (i > 0) list += i + 1 == words.size() ? last_joint : joint;
     list += words[i];
   }
   return list;

@@ -136,6 +136,8 @@ std::tm local_time(std::int64_t stamp) {
   return broken_down(stamp + (dst ? 3600 : 0), dst);
 }
 
+std::tm utc_time(std::int64_t stamp) { return broken_down(stamp, false); }
+
 const ClockPeriod& period_at(const LocalClock& clock, std::int64_t stamp) {
   const auto& p = clock.periods;
   std::size_t lo = 0, hi = p.size();  // the last period that begins at or before stamp

@@ -31,6 +31,9 @@ std::int64_t stamp_from_standard_time(int year, int month, int day, int hour = 0
 // daylight time is in effect (tm_isdst 1). tm_year counts from 1900, tm_mon
 // from 0, tm_wday 0 = Sunday, tm_yday from 0.
 std::tm local_time(std::int64_t stamp);
+// The same for a stamp in seconds since 1970-01-01 00:00 UTC, told in UTC
+// (tm_isdst 0).
+std::tm utc_time(std::int64_t stamp);
 
 // Whether US daylight time is in effect at a stamp. It starts at 2:00 standard
 // time on the rule's first day and ends at 2:00 daylight time (1:00 standard)

@@ -82,8 +82,7 @@ struct BestChart {
   Curve curve{};
 };
 
-BestChart best_chart(const astro::EventRequest& place, const date::CivilDate& date, Blocks* blocks) {
-  const astro::EventRequest r = chart_request_for(place, date);
+BestChart best_chart(const astro::EventRequest& r, Blocks* blocks) {
   BestChart c;
   c.start = astro::first_day_stamp_of(r);
   c.found = astro::compute_day_events(r, c.start);
@@ -107,7 +106,8 @@ double curve_value(float pixels, const ChartLayout& layout) {
 
 BestDay best_day(const astro::EventRequest& place, const date::CivilDate& date) {
   Blocks blocks;
-  const BestChart chart = best_chart(place, date, &blocks);
+  const astro::EventRequest r = chart_request_for(place, date);
+  const BestChart chart = best_chart(r, &blocks);
   const std::int64_t start = chart.start;
   const astro::EventDays& found = chart.found;
   const Curve& curve = chart.curve;
@@ -118,7 +118,6 @@ BestDay best_day(const astro::EventRequest& place, const date::CivilDate& date) 
   day.search_flags = found.search_flags[BEST_CHART_DAY];
   day.daylight_time = found.daylight_time[BEST_CHART_DAY];
   day.illumination = found.illumination[BEST_CHART_DAY];
-  const astro::EventRequest r = chart_request_for(place, date);
   day.chart_date = {r.year, r.month + 1, r.day};
   // The program's own clock counts in local standard time; a zone's in UTC.
   auto moment = [&](int x) {
@@ -130,8 +129,7 @@ BestDay best_day(const astro::EventRequest& place, const date::CivilDate& date) 
   std::array<double, CHART_COLUMNS> value{};
   for (int x = 0; x < CHART_COLUMNS; ++x) value[x] = curve_value(curve[x], best_layout());
   auto on_day = [&](int x) {
-    const std::tm tm = astro::local_time(place.clock, column_stamp(start, x));
-    return tm.tm_year + 1900 == date.year && tm.tm_mon + 1 == date.month && tm.tm_mday == date.day;
+    return date::civil_date_of(astro::local_time(place.clock, column_stamp(start, x))) == date;
   };
   const Kernel kernel = smoothing_kernel();
   double best_peak = 0.0;
@@ -181,6 +179,12 @@ std::vector<std::vector<BestDay>> best_days_of_places(const std::vector<astro::E
   work();
   for (std::thread& t : helpers) t.join();
   return out;
+}
+
+std::vector<std::string> cause_names(const BestPeriod& period) {
+  std::vector<std::string> names;
+  for (const PeriodCause& c : period.causes) names.emplace_back(cause_name(c.cause));
+  return names;
 }
 
 const char* cause_name(BlockCause cause) {

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <ctime>
+#include <string>
 #include <vector>
 
 #include "astro/calendar.h"
@@ -80,5 +81,7 @@ std::vector<std::vector<BestDay>> best_days_of_places(const std::vector<astro::E
 
 // The name of a cause as texts show it: "moonrise", "moon overhead", ...
 const char* cause_name(BlockCause cause);
+// The names of a period's causes, the largest first.
+std::vector<std::string> cause_names(const BestPeriod& period);
 
 }  // namespace chart

@@ -4,12 +4,20 @@
 // speaks of days.
 #pragma once
 
+#include <compare>
+#include <ctime>
+
 namespace date {
 
 struct CivilDate {
   int year = 1994;
   int month = 1;  // 1..12
   int day = 1;    // 1..31
+  // Earlier days first.
+  auto operator<=>(const CivilDate&) const = default;
 };
+
+// The day of a broken-down time (tm_year from 1900, tm_mon from 0).
+inline CivilDate civil_date_of(const std::tm& tm) { return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday}; }
 
 }  // namespace date

@@ -14,7 +14,7 @@ date::CivilDate today() {
   std::time_t now = std::time(nullptr);
   std::tm tm{};
   localtime_r(&now, &tm);
-  return date::CivilDate{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday};
+  return date::civil_date_of(tm);
 }
 
 void set_today(std::optional<date::CivilDate> fixed) { fixed_today = fixed; }

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "astro/calendar.h"
+#include "parse_arguments.h"
 #include "report_texts.h"
 
 namespace report {
@@ -14,24 +15,15 @@ constexpr std::size_t FOLD_OCTETS = 75;
 
 // 19940110T044800Z
 std::string utc_text(std::int64_t utc) {
-  const std::int64_t days = utc >= 0 ? utc / 86400 : (utc - 86399) / 86400;
-  const std::int64_t seconds = utc - days * 86400;
-  const date::CivilDate d = astro::civil_from_days(days);
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%04d%02d%02dT%02d%02d%02dZ", d.year, d.month, d.day,
-                static_cast<int>(seconds / 3600), static_cast<int>(seconds / 60 % 60),
-                static_cast<int>(seconds % 60));
+  const std::tm tm = astro::utc_time(utc);
+  char buf[80];
+  std::snprintf(buf, sizeof buf, "%04d%02d%02dT%02d%02d%02dZ", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
+                tm.tm_hour, tm.tm_min, tm.tm_sec);
   return buf;
 }
 
-std::string causes_text(const chart::BestPeriod& p) {
-  std::string out;
-  for (std::size_t i = 0; i < p.causes.size(); ++i) {
-    if (i > 0) out += i + 1 == p.causes.size() ? " and " : ", ";
-    out += chart::cause_name(p.causes[i].cause);
-  }
-  return out;
-}
+// "moonrise, sunset and moon overhead"
+std::string causes_text(const chart::BestPeriod& p) { return app::word_list(chart::cause_names(p), " and "); }
 
 std::string property(std::string_view name, std::string_view value) {
   return ics_folded(std::string(name) + ":" + std::string(value));
@@ -45,12 +37,6 @@ std::string degrees(int value, bool west_positive) {
   if (west_positive) d = -d;
   char buf[32];
   std::snprintf(buf, sizeof buf, "%.4f", d);
-  return buf;
-}
-
-std::string value_text(double v) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%.0f", v);
   return buf;
 }
 

@@ -44,12 +44,6 @@ struct PlaceDays {
 
 std::string stars(int rating) { return std::string(static_cast<std::size_t>(rating), '*'); }
 
-std::string value_text(double v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%g", v);
-  return buf;
-}
-
 // "* below 50, ** from 50, *** from 70, **** from 90"
 std::string rating_scale() {
   std::string out = "* below " + value_text(chart::RATING_STEPS[0]);
@@ -58,30 +52,16 @@ std::string rating_scale() {
   return out;
 }
 
-bool on_date(const std::tm& tm, const date::CivilDate& d) {
-  return tm.tm_year + 1900 == d.year && tm.tm_mon + 1 == d.month && tm.tm_mday == d.day;
-}
-
 // A period's time in the table: "<23:54" on the day before, "0:12>" on the
 // day after.
 std::string table_time(const chart::PeriodTime& time, const date::CivilDate& day) {
-  const std::tm& tm = time.clock;
-  const std::string t = clock_reading(tm);
-  if (on_date(tm, day)) return t;
-  const std::int64_t days = astro::days_from_civil(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
-  return days < astro::days_from_civil(day.year, day.month, day.day) ? "<" + t : t + ">";
+  const std::string t = clock_reading(time.clock);
+  const date::CivilDate on = date::civil_date_of(time.clock);
+  if (on == day) return t;
+  return on < day ? "<" + t : t + ">";
 }
 
 double rounded(double v) { return std::round(v * 10) / 10; }
-
-std::string causes_text(const chart::BestPeriod& p, const char* separator) {
-  std::string out;
-  for (const chart::PeriodCause& c : p.causes) {
-    if (!out.empty()) out += separator;
-    out += chart::cause_name(c.cause);
-  }
-  return out;
-}
 
 std::string text_output(const std::vector<PlaceDays>& all, int days) {
   std::string out;
@@ -111,9 +91,10 @@ std::string text_output(const std::vector<PlaceDays>& all, int days) {
         std::string row = line;
         const std::size_t indent = row.size();
         std::size_t width = row.size();
-        for (std::size_t i = 0; i < p.causes.size(); ++i) {
-          std::string name = chart::cause_name(p.causes[i].cause);
-          if (i + 1 < p.causes.size()) name += ",";
+        const std::vector<std::string> causes = chart::cause_names(p);
+        for (std::size_t i = 0; i < causes.size(); ++i) {
+          std::string name = causes[i];
+          if (i + 1 < causes.size()) name += ",";
           if (i > 0) {
             if (width + 1 + name.size() > 80) {
               row += "\n" + std::string(indent, ' ');
@@ -220,7 +201,7 @@ std::string csv_output(const std::vector<PlaceDays>& all) {
         std::snprintf(value, sizeof value, "%.1f", p.peak_value);
         out += day + "," + clock_reading_iso(p.start.clock) + "," + clock_reading_iso(p.peak.clock) + "," +
                clock_reading_iso(p.end.clock) + "," +
-               value + "," + csv_field(causes_text(p, "; ")) + "\n";
+               value + "," + csv_field(app::word_list(chart::cause_names(p), "; ", "; ")) + "\n";
       }
     }
   }

@@ -43,6 +43,12 @@ std::string clock_reading_iso(const std::tm& tm) {
   return buf;
 }
 
+std::string value_text(double value) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.0f", value);
+  return buf;
+}
+
 double float_value(float f) { return std::stod(number_text(f)); }
 
 std::string place_heading(const PlaceCoordinates& p) {

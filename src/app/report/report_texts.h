@@ -23,6 +23,9 @@ std::string clock_text(const std::optional<double>& hours);
 std::string clock_reading(const std::tm& clock);
 std::string clock_reading_iso(const std::tm& clock);
 
+// A value of the chart's scale (Best = 100) to the nearest whole: "64".
+std::string value_text(double value);
+
 // The shortest text that reads back as the same number.
 template <typename T>
 std::string number_text(T value) {
