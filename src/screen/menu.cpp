@@ -190,4 +190,20 @@ void menu_mouse_area(int top, int left, std::span<const std::string_view> items)
   mouse_range_y((top + 1) * 8, (top + static_cast<int>(items.size())) * 8);
 }
 
+void menu_more_arrows(int m, int col, bool more_left, bool more_right) {
+  if (!is_open(m)) return;
+  constexpr int MORE_ATTR = 0xEE;     // blinking yellow on brown
+  constexpr int NO_MORE_ATTR = 0x6F;  // white on brown
+  constexpr int LEFT_ARROW = 27, RIGHT_ARROW = 26;
+  const int w = menus[m].window;
+  window_caption(w, "   More   ", 0);
+  const int row = window_get(w)->bottom;
+  auto arrow = [row](int at, int ch, bool lit) {
+    screen_goto(row, at);
+    cell_put(ch, lit ? MORE_ATTR : NO_MORE_ATTR);
+  };
+  arrow(col, LEFT_ARROW, more_left);
+  arrow(col + 7, RIGHT_ARROW, more_right);
+}
+
 }  // namespace screen

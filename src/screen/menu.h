@@ -54,5 +54,10 @@ void menu_item_mark(int m, int i);
 void menu_move(int m, int item, bool forward);
 // Keeps the mouse pointer within a menu of these items opened at (top, left).
 void menu_mouse_area(int top, int left, std::span<const std::string_view> items);
+// The "More" of a menu with neighbours on either side (the next page, the
+// next level): the caption "   More   " on the frame's bottom row with a left
+// arrow at screen column col and a right arrow 7 columns on, each blinking
+// yellow where there is more that way and plain white where there is not.
+void menu_more_arrows(int m, int col, bool more_left, bool more_right);
 
 }  // namespace screen

@@ -5,17 +5,11 @@
 
 #include "places/places_db.h"
 #include "screen/menu.h"
-#include "screen/video.h"
 #include "screen/windows.h"
 
 namespace places {
 
 namespace {
-
-constexpr int ARROW_LEADS = 0xEE;  // blinking yellow on brown
-constexpr int ARROW_ENDS = 0x6F;   // white on brown
-constexpr int LEFT_ARROW = 27;
-constexpr int RIGHT_ARROW = 26;
 
 struct Level {
   int left;
@@ -31,13 +25,8 @@ int open_level(const Level& level, const std::vector<std::string>& items) {
   const int m = screen::menu_open(0, level.left, level.title, items, 1);
   if (m < 0) return m;
   const int w = screen::menu_get(m)->window;
-  screen::window_caption(w, "   More   ", 0);
-  const int row = static_cast<int>(items.size()) + 1;
-  const int k = (screen::window_last_col(w) - 5) / 2 + level.left;
-  screen::screen_goto(row, k);
-  screen::cell_put(LEFT_ARROW, level.left_leads ? ARROW_LEADS : ARROW_ENDS);
-  screen::screen_goto(row, k + 7);
-  screen::cell_put(RIGHT_ARROW, level.right_leads ? ARROW_LEADS : ARROW_ENDS);
+  screen::menu_more_arrows(m, (screen::window_last_col(w) - 5) / 2 + level.left, level.left_leads,
+                           level.right_leads);
   return m;
 }
 

@@ -7,7 +7,6 @@
 
 #include "print/printer_description.h"
 #include "screen/menu.h"
-#include "screen/video.h"
 #include "screen/windows.h"
 
 namespace print {
@@ -20,9 +19,6 @@ constexpr int FILE_PORT = 9;
 constexpr std::array<std::string_view, PORT_COUNT> PORT_NAMES = {
     "LPT1", "LPT2", "LPT3", "-", "COM1", "COM2", "COM3", "COM4", "-", "DUMMY_OUT"};
 
-constexpr int ARROW_LIT = 0xEE;
-constexpr int ARROW_DIM = 0x6F;
-
 // While the printer list is open.
 struct Paging {
   selection::PrinterChoice& choice;
@@ -32,11 +28,6 @@ struct Paging {
   bool chosen = false;
   std::array<int, PRINTER_PAGES> highlight{};
 };
-
-void put_arrow(int row, int col, int ch, bool lit) {
-  screen::screen_goto(row, col);
-  screen::cell_put(ch, lit ? ARROW_LIT : ARROW_DIM);
-}
 
 void open_page(Paging& pg, int p) {
   const int first = PRINTER_PAGE_SIZE * p;
@@ -50,10 +41,7 @@ void open_page(Paging& pg, int p) {
     pg.done = true;
     return;
   }
-  screen::window_caption(screen::menu_get(m)->window, "   More   ", 0);
-  const int bottom = std::min(23, PRINTER_COUNT + 1 - first);
-  put_arrow(bottom, left + 11, 27, p > 0);
-  put_arrow(bottom, left + 18, 26, p < PRINTER_PAGES - 1);
+  screen::menu_more_arrows(m, left + 11, p > 0, p < PRINTER_PAGES - 1);
   while (!pg.done) {
     screen::menu_mouse_area(0, left, page_items);
     int r = screen::menu_select(m, ~pg.highlight[p]);
