@@ -148,6 +148,31 @@ inline ExpectedScreen with_rows(ExpectedScreen base, std::initializer_list<Expec
   return base;
 }
 
+// The fresh machine's screen with the three status lines the shell tests'
+// place draws on 2 January 1994 (Pierre, in Hughes, 44 22' N 100 21' W,
+// time zone 6): the date on rows 1 to 3, the area on 4 to 6, the location
+// and the corners on 21 to 23.
+inline const ExpectedScreen STATUS_LINES_SCREEN = with_rows(FRESH_SCREEN, {
+    {1, "               ╒═══════════════════════════════════════════════╕                ",
+     "sbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbs"},
+    {2, "               │ ► Predictions for Pierre on January 2, 1994 ◄ │                ",
+     "sbbbbbbbbbbbbbbbeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeebbbbbbbbbbbbbbbbs"},
+    {3, "               ╘═══════════════════════════════════════════════╛                ",
+     "sbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbs"},
+    {4, "                            ╒══════════════════════╕                            ",
+     "sbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbs"},
+    {5, "                            │ Hughes, South Dakota │                            ",
+     "sbbbbbbbbbbbbbbbbbbbbbbbbbbbbeeeeeeeeeeeeeeeeeeeeeebbbbbbbbbbbbbbbbbbbbbbbbbbbbs"},
+    {6, "                            ╘══════════════════════╛                            ",
+     "sbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbs"},
+    {21, "                  ╒══════════════════════════════════════════╕                  ",
+     "sbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbs"},
+    {22, "  Version:        │ Located 44°22' N, 100°21' W; Time Zone 6 │        Release:  ",
+     "sbbbbbbbbbbbbbbbbbbeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeebbbbbbbbbbbbbbbbbbs"},
+    {23, "  South Dakota    ╘══════════════════════════════════════════╛          'H'     ",
+     "sbwwwwwwwwwwwwbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbwwwbbbbs"},
+});
+
 // Whether the screen is exactly the expected one.
 testing::AssertionResult screen_is(const ShownScreen& shown, const ExpectedScreen& expected);
 testing::AssertionResult screen_is(const VirtualTerminal& shown, const ExpectedScreen& expected);

@@ -40,6 +40,38 @@ void send(const std::vector<int>& keys) {
   }
 }
 
+// The month menu waiting on June, over the fresh screen.
+const e2e::ExpectedScreen MONTH_MENU_ON_JUNE = e2e::with_rows(e2e::FRESH_SCREEN, {
+    {5, "        ╓────╢ Month ? ╟─────╖                                                  ",
+     "ssssssssffffffffffffffffffffffssssssssssssssssssssssssssssssssssssssssssssssssss"},
+    {6, "        ║ A. January         ║                                                  ",
+     "ssssssssfmmmmmmmmmmmmmmmmmmmmfssssssssssssssssssssssssssssssssssssssssssssssssss"},
+    {7, "        ║ B. February        ║                                                  ",
+     "ssssssssfmmmmmmmmmmmmmmmmmmmmfssssssssssssssssssssssssssssssssssssssssssssssssss"},
+    {8, "        ║ C. March           ║                                                  ",
+     "ssssssssfmmmmmmmmmmmmmmmmmmmmfssssssssssssssssssssssssssssssssssssssssssssssssss"},
+    {9, "        ║ D. April           ║                                                  ",
+     "ssssssssfmmmmmmmmmmmmmmmmmmmmfssssssssssssssssssssssssssssssssssssssssssssssssss"},
+    {10, "        ║ E. May             ║                                                  ",
+     "ssssssssfmmmmmmmmmmmmmmmmmmmmfssssssssssssssssssssssssssssssssssssssssssssssssss"},
+    {11, "        ║ F. June            ║                                                  ",
+     "ssssssssfhhhhhhhhhhhhhhhhhhhhfssssssssssssssssssssssssssssssssssssssssssssssssss"},
+    {12, "        ║ G. July            ║                                                  ",
+     "ssssssssfmmmmmmmmmmmmmmmmmmmmfssssssssssssssssssssssssssssssssssssssssssssssssss"},
+    {13, "        ║ H. August          ║                                                  ",
+     "ssssssssfmmmmmmmmmmmmmmmmmmmmfssssssssssssssssssssssssssssssssssssssssssssssssss"},
+    {14, "        ║ I. September       ║                                                  ",
+     "ssssssssfmmmmmmmmmmmmmmmmmmmmfssssssssssssssssssssssssssssssssssssssssssssssssss"},
+    {15, "        ║ J. October         ║                                                  ",
+     "ssssssssfmmmmmmmmmmmmmmmmmmmmfssssssssssssssssssssssssssssssssssssssssssssssssss"},
+    {16, "        ║ K. November        ║                                                  ",
+     "ssssssssfmmmmmmmmmmmmmmmmmmmmfssssssssssssssssssssssssssssssssssssssssssssssssss"},
+    {17, "        ║ L. December        ║                                                  ",
+     "ssssssssfmmmmmmmmmmmmmmmmmmmmfssssssssssssssssssssssssssssssssssssssssssssssssss"},
+    {18, "        ╙────────────────────╜                                                  ",
+     "ssssssssffffffffffffffffffffffssssssssssssssssssssssssssssssssssssssssssssssssss"},
+});
+
 class DateDialog : public ShellTest {
  protected:
   void start_on(int month, int day) {
@@ -130,20 +162,9 @@ TEST_F(DateDialog, TwentyNinthOfFebruaryOnlyInALeapYear) {
 }
 
 TEST_F(DateDialog, OpensInTheDayFieldWithTheDayMarked) {
-  // The day field, and the day marked on Wednesday of the third week.
-  const e2e::ExpectedScreen day_field = e2e::with_rows(e2e::FRESH_SCREEN, {
-      {5, "        ╓────╢ Month ? ╟─────╖                                                  ",
-       "ssssssssffffffffffffffffffffffssssssssssssssssssssssssssssssssssssssssssssssssss"},
-      {6, "        ║ A. January         ║                                                  ",
-       "ssssssssfmmmmmmmmmmmmmmmmmmmmfssssssssssssssssssssssssssssssssssssssssssssssssss"},
-      {7, "        ║ B. February        ║                                                  ",
-       "ssssssssfmmmmmmmmmmmmmmmmmmmmfssssssssssssssssssssssssssssssssssssssssssssssssss"},
-      {8, "        ║ C. March           ║                                                  ",
-       "ssssssssfmmmmmmmmmmmmmmmmmmmmfssssssssssssssssssssssssssssssssssssssssssssssssss"},
-      {9, "        ║ D. April           ║                                                  ",
-       "ssssssssfmmmmmmmmmmmmmmmmmmmmfssssssssssssssssssssssssssssssssssssssssssssssssss"},
-      {10, "        ║ E. May             ║                                                  ",
-       "ssssssssfmmmmmmmmmmmmmmmmmmmmfssssssssssssssssssssssssssssssssssssssssssssssssss"},
+  // The day field and the calendar over the month menu, and the day marked
+  // on Wednesday of the third week.
+  const e2e::ExpectedScreen day_field = e2e::with_rows(MONTH_MENU_ON_JUNE, {
       {11, "        ║ F.╒═══════════════════════════════╕   ┌──────────────────────┐        ",
        "ssssssssfhhhfffffffffffffffffffffffffffffffffsssffffffffffffffffffffffffssssssss"},
       {12, "        ║ G.│  Enter the beginning day:  15 │   │         June         │        ",
@@ -189,18 +210,12 @@ TEST_F(DateDialog, OpensInTheDayFieldWithTheDayMarked) {
   // the dialog's windows are gone.
   EXPECT_TRUE(shell::main_menu_dispatch(1, choices_));
   EXPECT_TRUE(script_done());
-  const e2e::ExpectedScreen closed = e2e::with_rows(e2e::FRESH_SCREEN, {
+  const e2e::ExpectedScreen closed = e2e::with_rows(e2e::STATUS_LINES_SCREEN, {
       {1, "                ╒═════════════════════════════════════════════╕                 ",
        "sbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbs"},
       {2, "                │ ► Predictions for Pierre on June 16, 1994 ◄ │                 ",
        "sbbbbbbbbbbbbbbbbeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeebbbbbbbbbbbbbbbbbs"},
       {3, "                ╘═════════════════════════════════════════════╛                 ",
-       "sbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbs"},
-      {4, "                            ╒══════════════════════╕                            ",
-       "sbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbs"},
-      {5, "                            │ Hughes, South Dakota │                            ",
-       "sbbbbbbbbbbbbbbbbbbbbbbbbbbbbeeeeeeeeeeeeeeeeeeeeeebbbbbbbbbbbbbbbbbbbbbbbbbbbbs"},
-      {6, "                            ╘══════════════════════╛                            ",
        "sbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbs"},
       {18, "              ╒══════════════════════════════════════════════════╕              ",
        "sbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbs"},
@@ -208,12 +223,6 @@ TEST_F(DateDialog, OpensInTheDayFieldWithTheDayMarked) {
        "sbbbbbbbbbbbbbbeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeebbbbbbbbbbbbbbs"},
       {20, "              ╘══════════════════════════════════════════════════╛              ",
        "sbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbs"},
-      {21, "                  ╒══════════════════════════════════════════╕                  ",
-       "sbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbs"},
-      {22, "  Version:        │ Located 44°22' N, 100°21' W; Time Zone 6 │        Release:  ",
-       "sbbbbbbbbbbbbbbbbbbeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeebbbbbbbbbbbbbbbbbbs"},
-      {23, "  South Dakota    ╘══════════════════════════════════════════╛          'H'     ",
-       "sbwwwwwwwwwwwwbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbwwwbbbbs"},
   });
   EXPECT_TRUE(e2e::screen_is(e2e::headless_screen(), closed));
 }
@@ -287,37 +296,7 @@ TEST_F(DateDialog, MonthMenuAfterEscInTheDayField) {
   then([] { hl::key(27); });
   then([] {
     // Back in the month menu, which now waits on June.
-    const e2e::ExpectedScreen month_menu = e2e::with_rows(e2e::FRESH_SCREEN, {
-        {5, "        ╓────╢ Month ? ╟─────╖                                                  ",
-         "ssssssssffffffffffffffffffffffssssssssssssssssssssssssssssssssssssssssssssssssss"},
-        {6, "        ║ A. January         ║                                                  ",
-         "ssssssssfmmmmmmmmmmmmmmmmmmmmfssssssssssssssssssssssssssssssssssssssssssssssssss"},
-        {7, "        ║ B. February        ║                                                  ",
-         "ssssssssfmmmmmmmmmmmmmmmmmmmmfssssssssssssssssssssssssssssssssssssssssssssssssss"},
-        {8, "        ║ C. March           ║                                                  ",
-         "ssssssssfmmmmmmmmmmmmmmmmmmmmfssssssssssssssssssssssssssssssssssssssssssssssssss"},
-        {9, "        ║ D. April           ║                                                  ",
-         "ssssssssfmmmmmmmmmmmmmmmmmmmmfssssssssssssssssssssssssssssssssssssssssssssssssss"},
-        {10, "        ║ E. May             ║                                                  ",
-         "ssssssssfmmmmmmmmmmmmmmmmmmmmfssssssssssssssssssssssssssssssssssssssssssssssssss"},
-        {11, "        ║ F. June            ║                                                  ",
-         "ssssssssfhhhhhhhhhhhhhhhhhhhhfssssssssssssssssssssssssssssssssssssssssssssssssss"},
-        {12, "        ║ G. July            ║                                                  ",
-         "ssssssssfmmmmmmmmmmmmmmmmmmmmfssssssssssssssssssssssssssssssssssssssssssssssssss"},
-        {13, "        ║ H. August          ║                                                  ",
-         "ssssssssfmmmmmmmmmmmmmmmmmmmmfssssssssssssssssssssssssssssssssssssssssssssssssss"},
-        {14, "        ║ I. September       ║                                                  ",
-         "ssssssssfmmmmmmmmmmmmmmmmmmmmfssssssssssssssssssssssssssssssssssssssssssssssssss"},
-        {15, "        ║ J. October         ║                                                  ",
-         "ssssssssfmmmmmmmmmmmmmmmmmmmmfssssssssssssssssssssssssssssssssssssssssssssssssss"},
-        {16, "        ║ K. November        ║                                                  ",
-         "ssssssssfmmmmmmmmmmmmmmmmmmmmfssssssssssssssssssssssssssssssssssssssssssssssssss"},
-        {17, "        ║ L. December        ║                                                  ",
-         "ssssssssfmmmmmmmmmmmmmmmmmmmmfssssssssssssssssssssssssssssssssssssssssssssssssss"},
-        {18, "        ╙────────────────────╜                                                  ",
-         "ssssssssffffffffffffffffffffffssssssssssssssssssssssssssssssssssssssssssssssssss"},
-    });
-    EXPECT_TRUE(e2e::screen_is(e2e::headless_screen(), month_menu));
+    EXPECT_TRUE(e2e::screen_is(e2e::headless_screen(), MONTH_MENU_ON_JUNE));
     hl::ext(80);
     hl::key(13);
   });

@@ -133,27 +133,7 @@ TEST_F(StatusLines, AllThreeLinesAndTheCorners) {
   choices_.selection.month = 0;
   choices_.selection.day = 2;
   shell::status_lines_draw(choices_.selection);
-  const e2e::ExpectedScreen lines = e2e::with_rows(e2e::FRESH_SCREEN, {
-      {1, "               ╒═══════════════════════════════════════════════╕                ",
-       "sbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbs"},
-      {2, "               │ ► Predictions for Pierre on January 2, 1994 ◄ │                ",
-       "sbbbbbbbbbbbbbbbeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeebbbbbbbbbbbbbbbbs"},
-      {3, "               ╘═══════════════════════════════════════════════╛                ",
-       "sbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbs"},
-      {4, "                            ╒══════════════════════╕                            ",
-       "sbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbs"},
-      {5, "                            │ Hughes, South Dakota │                            ",
-       "sbbbbbbbbbbbbbbbbbbbbbbbbbbbbeeeeeeeeeeeeeeeeeeeeeebbbbbbbbbbbbbbbbbbbbbbbbbbbbs"},
-      {6, "                            ╘══════════════════════╛                            ",
-       "sbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbs"},
-      {21, "                  ╒══════════════════════════════════════════╕                  ",
-       "sbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbs"},
-      {22, "  Version:        │ Located 44°22' N, 100°21' W; Time Zone 6 │        Release:  ",
-       "sbbbbbbbbbbbbbbbbbbeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeebbbbbbbbbbbbbbbbbbs"},
-      {23, "  South Dakota    ╘══════════════════════════════════════════╛          'H'     ",
-       "sbwwwwwwwwwwwwbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbwwwbbbbs"},
-  });
-  EXPECT_TRUE(e2e::screen_is(e2e::headless_screen(), lines));
+  EXPECT_TRUE(e2e::screen_is(e2e::headless_screen(), e2e::STATUS_LINES_SCREEN));
 }
 
 TEST_F(StatusLines, PrinterLineIsDrawnFramedAndCentredOnRow19) {
