@@ -73,6 +73,7 @@ struct Options {
   int steps = 50;
   int long_steps = 500;
   bool startup = true;
+  bool each = false;  // every step of the first run on standard error
 };
 
 // The figures of one run.
@@ -132,7 +133,7 @@ Step step(PtyProgram& p, VTermKey key) {
 
 double rss_mb(pid_t pid) { return static_cast<double>(bench::status_kb(bench::proc_file(pid, "status"), "VmRSS")) / 1024.0; }
 
-Run run_once(const Options& o, const Terminal& k) {
+Run run_once(const Options& o, const Terminal& k, bool tell_steps) {
   Run r;
   TempDir dir;
   std::ofstream(dir.file("userpro.fil")) << PIERRE_PROFILE;
@@ -185,6 +186,13 @@ Run run_once(const Options& o, const Terminal& k) {
   for (int i = 0; i < 2 * o.steps; ++i) {
     steps.push_back(step(p, i < o.steps ? VTERM_KEY_LEFT : VTERM_KEY_RIGHT));
     if (i + 1 == o.steps) r.rss_first_mb = rss_mb(p.pid());
+  }
+  if (tell_steps) {
+    std::fprintf(stderr, "%s %dx%d %dx%d, step: bytes, wall ms, CPU ms\n", k.protocol.c_str(), k.cols, k.rows,
+                 k.cell_width, k.cell_height);
+    for (std::size_t i = 0; i < steps.size(); ++i)
+      std::fprintf(stderr, "%3zu %s %6.0f %6.2f %6.2f\n", i + 1, static_cast<int>(i) < o.steps ? "Left " : "Right",
+                   steps[i].kb * 1000, steps[i].wall, steps[i].cpu);
   }
   for (const Step& s : steps) {
     r.step_kb_max = std::max(r.step_kb_max, s.kb);
@@ -242,11 +250,17 @@ int main(int argc, char** argv) {
   app.add_option("--long-steps", o.long_steps, "steps in all before memory is read again")
       ->check(CLI::NonNegativeNumber)
       ->capture_default_str();
+  app.add_flag("--each", o.each, "every step of the first run on standard error");
   app.add_flag("!--no-startup", o.startup, "leave out the start-up in a terminal that answers nothing");
   CLI11_PARSE(app, argc, argv);
 
   if (access(o.binary.c_str(), X_OK) != 0) {
     std::fprintf(stderr, "bench_terminal_process: %s is no program to run\n", o.binary.c_str());
+    return 2;
+  }
+  // Without it no frame could be told whole (a kernel built without it).
+  if (bench::proc_file(getpid(), "syscall").empty()) {
+    std::fprintf(stderr, "bench_terminal_process: /proc/<pid>/syscall cannot be read here\n");
     return 2;
   }
   std::vector<Terminal> terminals;
@@ -270,7 +284,7 @@ int main(int argc, char** argv) {
   for (const Terminal& k : terminals) {
     std::vector<Run> runs;
     try {
-      for (int i = 0; i < o.runs; ++i) runs.push_back(run_once(o, k));
+      for (int i = 0; i < o.runs; ++i) runs.push_back(run_once(o, k, o.each && i == 0));
     } catch (const std::exception& e) {
       std::fprintf(stderr, "%s %dx%d %dx%d: %s\n", k.protocol.c_str(), k.cols, k.rows, k.cell_width,
                    k.cell_height, e.what());
