@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -53,6 +54,22 @@ TEST(Calendar, LocalTimeAddsTheDaylightHour) {
   EXPECT_EQ(tm.tm_isdst, 0);
   EXPECT_EQ(tm.tm_wday, 6);  // a Saturday
   EXPECT_EQ(tm.tm_yday, 0);
+}
+
+// UTC has no daylight hour, before 1970 too: the C library's gmtime_r
+// agrees field by field.
+TEST(Calendar, UtcTimeAsTheCLibraryTellsIt) {
+  for (std::int64_t stamp = -2208988800; stamp <= 4133980799; stamp += 7777777) {
+    const std::time_t t = static_cast<std::time_t>(stamp);
+    std::tm want{};
+    ASSERT_NE(gmtime_r(&t, &want), nullptr);
+    const std::tm got = astro::utc_time(stamp);
+    EXPECT_EQ(std::make_tuple(got.tm_year, got.tm_mon, got.tm_mday, got.tm_hour, got.tm_min, got.tm_sec,
+                              got.tm_wday, got.tm_yday, got.tm_isdst),
+              std::make_tuple(want.tm_year, want.tm_mon, want.tm_mday, want.tm_hour, want.tm_min, want.tm_sec,
+                              want.tm_wday, want.tm_yday, 0))
+        << stamp;
+  }
 }
 
 TEST(Calendar, CivilDaysRoundTrip) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "report/best_calendar.h"
 
@@ -55,6 +56,35 @@ TEST(BestCalendar, LinesFoldAt75OctetsBetweenCharacters) {
 TEST(BestCalendar, TextIsEscaped) {
   EXPECT_EQ(report::ics_escaped("a,b;c\\d\ne"), "a\\,b\\;c\\\\d\\ne");
   EXPECT_EQ(report::ics_escaped("plain: text"), "plain: text");
+}
+
+// An event's summary names its causes in words, its times are UTC.
+TEST(BestCalendar, EventsNameTheirCausesAndTellUtc) {
+  using chart::BlockCause;
+  struct Case {
+    std::vector<BlockCause> causes;
+    const char* summary;
+  };
+  const Case cases[] = {
+      {{BlockCause::Sunrise}, "SUMMARY:Best hours 64: sunrise\r\n"},
+      {{BlockCause::Moonrise, BlockCause::Sunset}, "SUMMARY:Best hours 64: moonrise and sunset\r\n"},
+      {{BlockCause::Moonrise, BlockCause::Sunset, BlockCause::MoonOverhead},
+       "SUMMARY:Best hours 64: moonrise\\, sunset and moon overhead\r\n"},
+  };
+  for (const Case& c : cases) {
+    chart::BestPeriod p;
+    p.peak_value = 63.6;
+    p.start.utc = 758177280;  // 1994-01-10 04:48 UTC
+    p.end.utc = 758177280 + 2 * 3600;
+    for (BlockCause cause : c.causes) p.causes.push_back({cause, 10.0});
+    chart::BestDay day;
+    day.periods = {p};
+    const std::string ics = report::best_calendar({"Pierre", 4422, 10021}, {day}, 50.0, -1);
+    EXPECT_NE(ics.find(c.summary), std::string::npos) << ics;
+    EXPECT_NE(ics.find("DTSTART:19940110T044800Z\r\n"), std::string::npos);
+    EXPECT_NE(ics.find("DTEND:19940110T064800Z\r\n"), std::string::npos);
+    EXPECT_NE(ics.find("DTSTAMP:19691231T235959Z\r\n"), std::string::npos);  // a second before 1970
+  }
 }
 
 }  // namespace

@@ -149,6 +149,16 @@ TEST(BestCommand, FormatsAgree) {
   const Outcome csv = report(with_place({"best", "--from", "1994-12-30", "--days", "4", "--format", "csv"}));
   ASSERT_EQ(csv.status, 0) << csv.err;
   EXPECT_EQ(static_cast<std::size_t>(std::count(csv.out.begin(), csv.out.end(), '\n')), periods + 1);
+  // A period's causes in the CSV: the JSON's, the largest first, joined by "; ".
+  for (const nlohmann::json& d : doc["days"])
+    for (const nlohmann::json& p : d["periods"]) {
+      std::string causes;
+      for (const nlohmann::json& c : p["causes"]) causes += (causes.empty() ? "" : "; ") + c["cause"].get<std::string>();
+      const std::size_t at = csv.out.find("," + p["start"].get<std::string>() + "," + p["peak"].get<std::string>());
+      ASSERT_NE(at, std::string::npos);
+      const std::size_t end = csv.out.find('\n', at);
+      EXPECT_TRUE(csv.out.substr(0, end).ends_with("," + causes)) << csv.out.substr(at, end - at);
+    }
   const Outcome text = report(with_place({"best", "--from", "1994-12-30", "--days", "4"}));
   ASSERT_EQ(text.status, 0) << text.err;
   std::istringstream lines(text.out);
