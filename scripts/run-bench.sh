@@ -12,6 +12,12 @@ for b in "$build"/bench/bench_*; do
     *) "$b" --benchmark_counters_tabular=true ;;
   esac
 done
+# Measures of the real program, which start it themselves.
+for s in bench/*_bench.sh; do
+  [ -x "$s" ] || continue
+  echo "== $(basename "$s" .sh)"
+  "$s" "$build"
+done
 for r in scripts/report-*.sh; do
   [ -x "$r" ] || continue
   echo "== $(basename "$r")"
