@@ -257,6 +257,13 @@ void PixelTerminal::feed(std::string_view input) {
           col_ = semi == std::string::npos ? 0 : std::atoi(params.c_str() + semi + 1) - 1;
           row_ = std::max(row_, 0);
           col_ = std::max(col_, 0);
+        } else if (b[j] >= 'A' && b[j] <= 'D') {
+          // Moves up, down, on and back, by 1 where no count is given.
+          const int n = std::max(std::atoi(params.c_str()), 1);
+          if (b[j] == 'A') row_ = std::max(row_ - n, 0);
+          if (b[j] == 'B') row_ = std::min(row_ + n, rows_ - 1);
+          if (b[j] == 'C') col_ = std::min(col_ + n, cols_ - 1);
+          if (b[j] == 'D') col_ = std::max(col_ - n, 0);
         } else if (b[j] == 'J' && params == "2") {
           std::fill(canvas_.begin(), canvas_.end(), 0);
           std::fill(chars_.begin(), chars_.end(), 0);
@@ -274,6 +281,7 @@ void PixelTerminal::feed(std::string_view input) {
         i += 2;
       }
     } else if (c < 0x20) {
+      if (c == '\b') col_ = std::max(col_ - 1, 0);
       ++i;
     } else {
       // A character: UTF-8, one cell.

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <charconv>
+#include <cstdlib>
+#include <utility>
 
 #include "platform/palette.h"
 #include "platform/terminal/escape/pc_palette.h"
@@ -119,6 +121,24 @@ void append_move_right(int n, std::string& out) {
   out += 'C';
 }
 
+void append_move_from(int from_row, int from_col, int row, int col, std::string& out) {
+  std::string moves;
+  const auto relative = [&moves](int n, char up, char down) {
+    if (n == 0) return;
+    moves += "\x1b[";
+    if (std::abs(n) > 1) append_int(std::abs(n), moves);
+    moves += n < 0 ? up : down;
+  };
+  relative(row - from_row, 'A', 'B');
+  if (col < from_col && from_col - col <= 3)
+    moves.append(static_cast<std::size_t>(from_col - col), '\b');
+  else
+    relative(col - from_col, 'D', 'C');
+  std::string to;
+  append_move_to(row, col, to);
+  out += moves.size() < to.size() ? moves : to;
+}
+
 void append_cursor_shown(bool shown, std::string& out) { out += shown ? "\x1b[?25h" : "\x1b[?25l"; }
 
 void append_cursor_style(int style, std::string& out) {
@@ -137,6 +157,31 @@ void append_colours(int fg, int bg, ColourDepth depth, std::string& out) {
   out += "\x1b[";
   if (bold_for_bright(depth)) out += '0';
   colour_parameters(fg & 15, bg & 15, depth, out);
+  out += 'm';
+}
+
+void append_colours_from(int was_fg, int was_bg, int fg, int bg, ColourDepth depth, std::string& out) {
+  if (was_fg < 0 || was_bg < 0 || bold_for_bright(depth)) {
+    append_colours(fg, bg, depth, out);
+    return;
+  }
+  // Each colour's parameters: those of the foreground come first, in as
+  // many as the depth takes.
+  const int fg_parameters = depth == ColourDepth::Colours256 ? 3 : depth == ColourDepth::TrueColour ? 5 : 1;
+  const auto parts = [&](int f, int b) {
+    std::string all = "[";
+    colour_parameters(f & 15, b & 15, depth, all);
+    std::size_t split = 0;
+    for (int n = 0; n < fg_parameters; ++n) split = all.find(';', split + 1);
+    return std::pair{all.substr(1, split - 1), all.substr(split + 1)};
+  };
+  const auto [was_f, was_b] = parts(was_fg, was_bg);
+  const auto [now_f, now_b] = parts(fg, bg);
+  if (was_f == now_f && was_b == now_b) return;
+  out += "\x1b[";
+  if (was_f != now_f) out += now_f;
+  if (was_f != now_f && was_b != now_b) out += ';';
+  if (was_b != now_b) out += now_b;
   out += 'm';
 }
 

@@ -17,6 +17,10 @@ void append_utf8(char32_t c, std::string& out);
 void append_move_to(int row, int col, std::string& out);
 // CUF: n cells to the right (n at least 1).
 void append_move_right(int n, std::string& out);
+// The shortest way from cell from_row, from_col (where the cursor is known
+// to be, not past the last column) to row, col: CUP, or the moves up or
+// down and back or on that go there.
+void append_move_from(int from_row, int from_col, int row, int col, std::string& out);
 // The cursor shown or hidden (DECTCEM), and its style (DECSCUSR: 1 a
 // blinking block, 3 a blinking underline, 0 the terminal's default).
 void append_cursor_shown(bool shown, std::string& out);
@@ -37,6 +41,10 @@ int ansi_colour(int pc);
 // whichever stands out from the ground, as it stands out on a PC. Depths
 // that show bright colours in bold start from the terminal's defaults.
 void append_colours(int fg, int bg, ColourDepth depth, std::string& out);
+// The same where was_fg on was_bg are in effect (from append_colours; -1:
+// not known): where the depth sets the two apart, only the one that
+// differs.
+void append_colours_from(int was_fg, int was_bg, int fg, int bg, ColourDepth depth, std::string& out);
 
 // The SGR of a PC text attribute (low nibble foreground, bits 4-6
 // background, bit 7 blink), starting from the terminal's defaults.

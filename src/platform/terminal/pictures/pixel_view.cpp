@@ -532,6 +532,7 @@ void PixelView::State::render(const GraphicsScreen& s, const TerminalCaps& caps,
       for (int r = rect.r0; r < rect.r1; ++r)
         std::fill(painted.begin() + r * text_cols + rect.c0, painted.begin() + r * text_cols + rect.c1, 1);
   int fg = -1, bg = -1;
+  int at_row = -1, at_col = -1;  // where the cursor is, after a character written
   for (std::size_t i = 0; i < text_cells; ++i) {
     const int row = static_cast<int>(i) / text_cols, col = static_cast<int>(i) % text_cols;
     Cell cell = now[i];
@@ -541,10 +542,15 @@ void PixelView::State::render(const GraphicsScreen& s, const TerminalCaps& caps,
     } else if (!texts.differs(i, cell) && !painted[i]) {
       continue;
     }
-    append_move_to(fit.top + row, fit.left + col, out);
-    if (cell.fg != fg || cell.bg != bg) append_colours(cell.fg, cell.bg, caps.depth, out);
+    const int to_row = fit.top + row, to_col = fit.left + col;
+    if (at_col < 0) append_move_to(to_row, to_col, out);
+    else if (at_row != to_row || at_col != to_col) append_move_from(at_row, at_col, to_row, to_col, out);
+    if (cell.fg != fg || cell.bg != bg) append_colours_from(fg, bg, cell.fg, cell.bg, caps.depth, out);
     fg = cell.fg, bg = cell.bg;
     append_utf8(cell.glyph, out);
+    // Past the last column the cursor waits to wrap: not a place to go on from.
+    at_row = to_row;
+    at_col = to_col + 1 < caps.cols ? to_col + 1 : -1;
   }
   if (out.size() > start) append_default_colours(out);
 

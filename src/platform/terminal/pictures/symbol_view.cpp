@@ -363,9 +363,10 @@ void SymbolView::State::send_changes(const std::vector<Cell>& frame, const Termi
   for (int i = 0; i < rows * cols; ++i) {
     const Cell& cell = frame[static_cast<std::size_t>(i)];
     if (!shown.update(static_cast<std::size_t>(i), cell)) continue;
-    if (at != i) append_move_to(i / cols, i % cols, out);
+    if (at < 0) append_move_to(i / cols, i % cols, out);
+    else if (at != i) append_move_from(at / cols, at % cols, i / cols, i % cols, out);
     if (cell.fg != fg || cell.bg != bg) {
-      append_colours(cell.fg, cell.bg, caps.depth, out);
+      append_colours_from(fg, bg, cell.fg, cell.bg, caps.depth, out);
       fg = cell.fg, bg = cell.bg;
     }
     append_utf8(cell.glyph, out);

@@ -69,3 +69,54 @@ TEST(EscapeWriter, ColoursAtEveryDepth) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(EscapeWriter, AMoveFromAKnownCellTakesTheShortestWay) {
+  struct Case {
+    int from_row, from_col, row, col;
+    const char* want;
+  } cases[] = {
+      {16, 281, 17, 279, "\x1b[B\b\b"},    // down a row, back to a column of symbols
+      {16, 281, 17, 281, "\x1b[B"},
+      {16, 281, 18, 277, "\x1b[2B\x1b[4D"},
+      {16, 200, 16, 203, "\x1b[3C"},
+      {30, 10, 2, 10, "\x1b[28A"},
+      {16, 281, 90, 3, "\x1b[91;4H"},     // far off, CUP is shorter
+      {0, 5, 0, 0, "\x1b[1H"},
+  };
+  for (const Case& c : cases) {
+    std::string s;
+    platform::terminal::append_move_from(c.from_row, c.from_col, c.row, c.col, s);
+    EXPECT_EQ(s, c.want) << c.from_row << "," << c.from_col << " to " << c.row << "," << c.col;
+  }
+}
+
+TEST(EscapeWriter, ColoursInEffectAreNotSentAgain) {
+  struct Case {
+    int was_fg, was_bg, fg, bg;
+    ColourDepth depth;
+    const char* want;
+  } cases[] = {
+      {15, 0, 0, 0, ColourDepth::Colours256, "\x1b[38;5;16m"},
+      {15, 0, 15, 1, ColourDepth::Colours256, "\x1b[48;5;19m"},
+      {15, 0, 14, 6, ColourDepth::Colours256, "\x1b[38;5;227;48;5;130m"},
+      {15, 0, 15, 0, ColourDepth::Colours256, ""},
+      {15, 0, 14, 0, ColourDepth::TrueColour, "\x1b[38;2;255;255;85m"},
+      {15, 0, 14, 0, ColourDepth::Colours16, "\x1b[93m"},
+      // Red on brown shows white on red: the foreground changes with the
+      // background.
+      {4, 0, 4, 6, ColourDepth::Colours16, "\x1b[97;41m"},
+      // Depths that start from the defaults send both.
+      {15, 0, 14, 0, ColourDepth::Colours8, "\x1b[0;1;33;40m"},
+      {15, 0, 7, 0, ColourDepth::Mono, "\x1b[0m"},
+      {-1, -1, 14, 6, ColourDepth::Colours256, "\x1b[38;5;227;48;5;130m"},
+  };
+  for (const Case& c : cases) {
+    std::string s;
+    platform::terminal::append_colours_from(c.was_fg, c.was_bg, c.fg, c.bg, c.depth, s);
+    EXPECT_EQ(s, c.want) << c.was_fg << " on " << c.was_bg << " to " << c.fg << " on " << c.bg;
+  }
+}
+
+}  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -44,9 +45,14 @@ std::vector<ShownCell> interpret(const std::string& out, int rows, int cols) {
         ++j;
       }
       const char final = out[j];
+      const int n = std::max(params[0], 1);  // a count left out is 1
       if (final == 'H') {
         r = params[0] - 1;
         c = params.size() > 1 ? params[1] - 1 : 0;
+      } else if (final == 'A' || final == 'B') {
+        r += final == 'A' ? -n : n;
+      } else if (final == 'C' || final == 'D') {
+        c += final == 'D' ? -n : n;
       } else if (final == 'm') {
         for (std::size_t k = 0; k < params.size(); ++k) {
           const int p = params[k];
@@ -72,6 +78,11 @@ std::vector<ShownCell> interpret(const std::string& out, int rows, int cols) {
         }
       }
       i = j + 1;
+      continue;
+    }
+    if (b == '\b') {
+      c = std::max(c - 1, 0);
+      ++i;
       continue;
     }
     char32_t u = b;
