@@ -33,6 +33,7 @@
 #include <string>
 #include <vector>
 
+#include "pixel_terminal.h"
 #include "process_watch.h"
 #include "pty_screen.h"
 
@@ -133,7 +134,22 @@ Step step(PtyProgram& p, VTermKey key) {
 
 double rss_mb(pid_t pid) { return static_cast<double>(bench::status_kb(bench::proc_file(pid, "status"), "VmRSS")) / 1024.0; }
 
-Run run_once(const Options& o, const Terminal& k, bool tell_steps) {
+// Figures of a chart that is not there would tell nothing: the chart and
+// its steps, as a terminal shows them, are the Pierre chart in pictures
+// the terminal takes as they are, or in symbols with its title.
+void check_chart(PtyProgram& p, const Terminal& k, std::size_t chart_from) {
+  if (k.protocol == "symbols") {
+    if (!p.screen().contains("Chart of Pierre Predictions { 1994 }")) fail("no chart in symbols", p);
+    return;
+  }
+  e2e::PixelTerminal t(k.rows, k.cols, k.cell_width, k.cell_height);
+  t.feed(std::string_view(p.output()).substr(chart_from));
+  if (t.images() == 0) fail("no picture came", p);
+  for (const std::string& problem : t.problems()) fail("a picture the terminal would not take as it is: " + problem, p);
+}
+
+// One run; check: the chart shown is looked at too, after the figures.
+Run run_once(const Options& o, const Terminal& k, bool tell_steps, bool check) {
   Run r;
   TempDir dir;
   std::ofstream(dir.file("userpro.fil")) << PIERRE_PROFILE;
@@ -170,6 +186,7 @@ Run run_once(const Options& o, const Terminal& k, bool tell_steps) {
       }))
     fail("the Pierre chart of 2 January is not chosen", p);
 
+  const std::size_t chart_from = p.output().size();
   {
     const std::size_t bytes = p.output().size();
     const long long cpu = bench::cpu_ns(p.pid());
@@ -206,6 +223,7 @@ Run run_once(const Options& o, const Terminal& k, bool tell_steps) {
   for (int i = 2 * o.steps; i < o.long_steps; ++i) step(p, (i / o.steps) % 2 == 0 ? VTERM_KEY_LEFT : VTERM_KEY_RIGHT);
   r.rss_last_mb = rss_mb(p.pid());
   r.hwm_mb = static_cast<double>(bench::status_kb(bench::proc_file(p.pid(), "status"), "VmHWM")) / 1024.0;
+  if (check) check_chart(p, k, chart_from);
 
   return r;  // the harness ends the program (leaving the chart would wait its pause again)
 }
@@ -284,7 +302,7 @@ int main(int argc, char** argv) {
   for (const Terminal& k : terminals) {
     std::vector<Run> runs;
     try {
-      for (int i = 0; i < o.runs; ++i) runs.push_back(run_once(o, k, o.each && i == 0));
+      for (int i = 0; i < o.runs; ++i) runs.push_back(run_once(o, k, o.each && i == 0, i == 0));
     } catch (const std::exception& e) {
       std::fprintf(stderr, "%s %dx%d %dx%d: %s\n", k.protocol.c_str(), k.cols, k.rows, k.cell_width,
                    k.cell_height, e.what());
