@@ -41,7 +41,8 @@ bool write_screen_png(const std::string& path, const ChartPicture& screen, std::
   // Made in memory first, then written whole: the file is replaced only by
   // a complete image, and a device or a pipe is written, never removed.
   std::vector<std::uint8_t> encoded;
-  if (!platform::encode_palette_png(indices, screen.width, screen.height, palette, false, encoded, error))
+  if (!platform::encode_palette_png(indices, screen.width, screen.height, palette, platform::PngPacking::Small, encoded,
+                                    error))
     return false;
   constexpr platform::ReplaceRules IMAGE_RULES{
       .follow_links = true, .write_special = true, .new_mode = 0666};

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/palette_png.h"
 #include "platform/terminal/probe/graphics_protocol.h"
 
 namespace platform::terminal {
@@ -46,6 +47,24 @@ void encode_iterm(std::vector<std::uint8_t>& pixels, int width, int height, cons
 // CLEAR), valid until it is asked again.
 using SixelRows = std::function<const std::uint8_t*(int y0, int y1)>;
 void encode_sixel_rows(const SixelRows& rows, int width, int height, std::string& out);
+
+// An image sent as PNG (kitty, iTerm2), made a strip of rows at a time, so
+// that a picture is never held whole: started with the colours its pixels
+// may have (PC colours and CLEAR), given its every row, then appended to out
+// as the protocol's sequence (nothing when it could not be made). Its
+// buffers stay for the next image.
+class PngImage {
+ public:
+  bool start(int width, int height, const std::array<bool, CLEAR + 1>& used);
+  void rows(const std::uint8_t* pixels, int count);
+  void finish(PixelProtocol how, const ImageCells& cells, std::string& out);
+
+ private:
+  platform::PalettePngWriter png_;
+  std::vector<std::uint8_t> bytes_;
+  std::string data_;
+  bool ok_ = false;
+};
 
 // The encoder of a protocol; null for symbols.
 ImageEncoder image_encoder(PixelProtocol p);

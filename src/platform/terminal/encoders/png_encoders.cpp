@@ -1,5 +1,7 @@
 // Images as PNG for kitty and iTerm2, and what both need: the colours an
 // image uses, base64, kitty's chunks.
+#include <algorithm>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -13,83 +15,24 @@ namespace {
 // kitty takes image data in chunks of at most 4096 base64 bytes.
 constexpr std::size_t KITTY_CHUNK = 4096;
 
-// The image as a PNG of the colours it uses, in base64; false when it
-// cannot be made.
-bool png_base64(std::vector<std::uint8_t>& pixels, int width, int height, std::size_t& png_size,
-                std::string& data) {
-  std::array<std::uint8_t, CLEAR + 1> used;
-  const int colours = compact_colours(pixels, used);
-  std::array<platform::PngColour, CLEAR + 1> palette;
-  for (int i = 0; i < colours; ++i) {
-    const std::uint8_t c = used[static_cast<std::size_t>(i)];
-    palette[static_cast<std::size_t>(i)] =
-        c == CLEAR ? platform::PngColour{{}, true} : platform::PngColour{platform::PC_PALETTE[c], false};
-  }
-  std::vector<std::uint8_t> png;
-  std::string ignored;
-  if (!platform::encode_palette_png(pixels, width, height,
-                                    std::span(palette.data(), static_cast<std::size_t>(colours)), true, png,
-                                    ignored))
-    return false;
-  png_size = png.size();
+// What shows the PNG bytes as an image over cells: kitty's command, or
+// iTerm2's.
+void append_png_image(PixelProtocol how, const std::vector<std::uint8_t>& png, const ImageCells& cells,
+                      std::string& data, std::string& out) {
   data.clear();
   append_base64(png.data(), png.size(), data);
-  return true;
-}
-
-}  // namespace
-
-int compact_colours(std::vector<std::uint8_t>& pixels, std::array<std::uint8_t, CLEAR + 1>& used) {
-  std::array<int, CLEAR + 1> index;
-  index.fill(-1);
-  int n = 0;
-  for (std::uint8_t& p : pixels) {
-    if (index[p] < 0) {
-      used[static_cast<std::size_t>(n)] = p;
-      index[p] = n++;
-    }
-    p = static_cast<std::uint8_t>(index[p]);
+  if (how == PixelProtocol::Iterm) {
+    out += "\x1b]1337;File=inline=1;size=";
+    append_int(static_cast<int>(png.size()), out);
+    out += ";width=";
+    append_int(cells.cols, out);
+    out += ";height=";
+    append_int(cells.rows, out);
+    out += ";preserveAspectRatio=0:";
+    out += data;
+    out += '\a';
+    return;
   }
-  return n;
-}
-
-void append_base64(const std::uint8_t* data, std::size_t size, std::string& out) {
-  static constexpr char DIGITS[] =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  out.reserve(out.size() + (size + 2) / 3 * 4);
-  std::size_t i = 0;
-  for (; i + 2 < size; i += 3) {
-    const unsigned v = unsigned(data[i]) << 16 | unsigned(data[i + 1]) << 8 | data[i + 2];
-    out += DIGITS[v >> 18];
-    out += DIGITS[v >> 12 & 63];
-    out += DIGITS[v >> 6 & 63];
-    out += DIGITS[v & 63];
-  }
-  if (i < size) {
-    const unsigned v = unsigned(data[i]) << 16 | (i + 1 < size ? unsigned(data[i + 1]) << 8 : 0u);
-    out += DIGITS[v >> 18];
-    out += DIGITS[v >> 12 & 63];
-    out += i + 1 < size ? DIGITS[v >> 6 & 63] : '=';
-    out += '=';
-  }
-}
-
-void append_kitty_image(std::string_view keys, std::string_view data, std::string& out) {
-  for (std::size_t at = 0; at < data.size() || at == 0; at += KITTY_CHUNK) {
-    const bool more = at + KITTY_CHUNK < data.size();
-    out += "\x1b_G";
-    if (at == 0) out += keys;
-    out += more ? "m=1;" : "m=0;";
-    out += data.substr(at, KITTY_CHUNK);
-    out += "\x1b\\";
-  }
-}
-
-void encode_kitty(std::vector<std::uint8_t>& pixels, int width, int height, const ImageCells& cells,
-                  std::string& out) {
-  std::size_t size = 0;
-  std::string data;
-  if (!png_base64(pixels, width, height, size, data)) return;
   std::string keys;
   if (cells.x >= 0) {
     // A part of the image: written over its first frame at x, y, every
@@ -114,20 +57,102 @@ void encode_kitty(std::vector<std::uint8_t>& pixels, int width, int height, cons
   append_kitty_image(keys, data, out);
 }
 
+// A whole image at once, through the strips' own way.
+void encode_png(PixelProtocol how, std::vector<std::uint8_t>& pixels, int width, int height,
+                const ImageCells& cells, std::string& out) {
+  std::array<bool, CLEAR + 1> used{};
+  for (const std::uint8_t p : pixels) used[std::min<std::uint8_t>(p, CLEAR)] = true;
+  PngImage image;
+  if (image.start(width, height, used)) image.rows(pixels.data(), height);
+  image.finish(how, cells, out);
+}
+
+}  // namespace
+
+bool PngImage::start(int width, int height, const std::array<bool, CLEAR + 1>& used) {
+  std::array<platform::PngColour, CLEAR + 1> palette;
+  std::array<std::uint8_t, 256> index_of;
+  index_of.fill(0xFF);
+  std::size_t colours = 0;
+  for (std::uint8_t c = 0; c <= CLEAR; ++c) {
+    if (!used[c]) continue;
+    index_of[c] = static_cast<std::uint8_t>(colours);
+    palette[colours++] = c == CLEAR ? platform::PngColour{{}, true} : platform::PngColour{platform::PC_PALETTE[c], false};
+  }
+  std::string ignored;
+  ok_ = png_.start(width, height, std::span(palette.data(), colours), platform::PngPacking::Fast, bytes_, ignored,
+                   &index_of);
+  return ok_;
+}
+
+void PngImage::rows(const std::uint8_t* pixels, int count) {
+  std::string ignored;
+  ok_ = ok_ && png_.rows(pixels, count, ignored);
+}
+
+void PngImage::finish(PixelProtocol how, const ImageCells& cells, std::string& out) {
+  std::string ignored;
+  ok_ = ok_ && png_.finish(ignored);
+  if (ok_) append_png_image(how, bytes_, cells, data_, out);
+  ok_ = false;
+}
+
+int compact_colours(std::vector<std::uint8_t>& pixels, std::array<std::uint8_t, CLEAR + 1>& used) {
+  std::array<int, CLEAR + 1> index;
+  index.fill(-1);
+  int n = 0;
+  for (std::uint8_t& p : pixels) {
+    if (index[p] < 0) {
+      used[static_cast<std::size_t>(n)] = p;
+      index[p] = n++;
+    }
+    p = static_cast<std::uint8_t>(index[p]);
+  }
+  return n;
+}
+
+void append_base64(const std::uint8_t* data, std::size_t size, std::string& out) {
+  static constexpr char DIGITS[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  const std::size_t at = out.size();
+  out.resize(at + (size + 2) / 3 * 4);
+  char* to = out.data() + at;
+  std::size_t i = 0;
+  for (; i + 2 < size; i += 3) {
+    const unsigned v = unsigned(data[i]) << 16 | unsigned(data[i + 1]) << 8 | data[i + 2];
+    *to++ = DIGITS[v >> 18];
+    *to++ = DIGITS[v >> 12 & 63];
+    *to++ = DIGITS[v >> 6 & 63];
+    *to++ = DIGITS[v & 63];
+  }
+  if (i < size) {
+    const unsigned v = unsigned(data[i]) << 16 | (i + 1 < size ? unsigned(data[i + 1]) << 8 : 0u);
+    *to++ = DIGITS[v >> 18];
+    *to++ = DIGITS[v >> 12 & 63];
+    *to++ = i + 1 < size ? DIGITS[v >> 6 & 63] : '=';
+    *to++ = '=';
+  }
+}
+
+void append_kitty_image(std::string_view keys, std::string_view data, std::string& out) {
+  for (std::size_t at = 0; at < data.size() || at == 0; at += KITTY_CHUNK) {
+    const bool more = at + KITTY_CHUNK < data.size();
+    out += "\x1b_G";
+    if (at == 0) out += keys;
+    out += more ? "m=1;" : "m=0;";
+    out += data.substr(at, KITTY_CHUNK);
+    out += "\x1b\\";
+  }
+}
+
+void encode_kitty(std::vector<std::uint8_t>& pixels, int width, int height, const ImageCells& cells,
+                  std::string& out) {
+  encode_png(PixelProtocol::Kitty, pixels, width, height, cells, out);
+}
+
 void encode_iterm(std::vector<std::uint8_t>& pixels, int width, int height, const ImageCells& cells,
                   std::string& out) {
-  std::size_t size = 0;
-  std::string data;
-  if (!png_base64(pixels, width, height, size, data)) return;
-  out += "\x1b]1337;File=inline=1;size=";
-  append_int(static_cast<int>(size), out);
-  out += ";width=";
-  append_int(cells.cols, out);
-  out += ";height=";
-  append_int(cells.rows, out);
-  out += ";preserveAspectRatio=0:";
-  out += data;
-  out += '\a';
+  encode_png(PixelProtocol::Iterm, pixels, width, height, cells, out);
 }
 
 ImageEncoder image_encoder(PixelProtocol p) {

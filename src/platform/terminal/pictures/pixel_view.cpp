@@ -24,7 +24,7 @@ namespace {
 
 // kitty tiles: columns of this many cells, each image id KITTY_FIRST_ID + its
 // number.
-constexpr int KITTY_TILE_COLS = 4;
+constexpr int KITTY_TILE_COLS = 16;
 constexpr int KITTY_FIRST_ID = 7100;
 // A text shown smaller than this many pixels high is written as characters.
 constexpr int LEGIBLE_TEXT_HEIGHT = 8;
@@ -393,6 +393,39 @@ void scale_picture(const GraphicsScreen& s, const PictureFit& fit, int x0, int x
   scale_shown(picture.pixels, s.width, s.height, fit, x0, x1, 0, fit.height(), out);
 }
 
+namespace {
+
+// The colours the image's pixels of a rectangle of cells may have: black
+// around the picture, those of the screen pixels they stand for, and what
+// goes under the texts over them.
+std::array<bool, CLEAR + 1> colours_of(const std::vector<std::uint8_t>& shown, int sw, int sh,
+                                       const PictureFit& fit, PixelProtocol how, const CellRect& rect,
+                                       const std::vector<Cell>& over, int over_cols) {
+  std::array<bool, CLEAR + 1> used{};
+  const int x0 = rect.c0 * fit.cell_width, x1 = rect.c1 * fit.cell_width;
+  const int y0 = rect.r0 * fit.cell_height, y1 = rect.r1 * fit.cell_height;
+  const int i0 = std::max(0, x0 - fit.picture_x), i1 = std::min(fit.picture_width, x1 - fit.picture_x);
+  const int j0 = std::max(0, y0 - fit.picture_y), j1 = std::min(fit.picture_height, y1 - fit.picture_y);
+  if (i0 > x0 - fit.picture_x || j0 > y0 - fit.picture_y || i1 < x1 - fit.picture_x || j1 < y1 - fit.picture_y)
+    used[0] = true;
+  if (i0 < i1 && j0 < j1) {
+    const int s0 = block_of(i0, sw, fit.picture_width).first, s1 = block_of(i1 - 1, sw, fit.picture_width).second;
+    const int t0 = block_of(j0, sh, fit.picture_height).first, t1 = block_of(j1 - 1, sh, fit.picture_height).second;
+    for (int t = t0; t < t1; ++t) {
+      const std::uint8_t* row = shown.data() + static_cast<std::size_t>(t) * static_cast<std::size_t>(sw);
+      for (int x = s0; x < s1; ++x) used[row[x] & 15] = true;
+    }
+  }
+  for (int row = rect.r0; row < rect.r1; ++row)
+    for (int col = rect.c0; col < rect.c1; ++col) {
+      const Cell& t = over[static_cast<std::size_t>(row * over_cols + col)];
+      if (t.glyph != 0) used[how == PixelProtocol::Kitty ? CLEAR : static_cast<std::size_t>(t.bg & 15)] = true;
+    }
+  return used;
+}
+
+}  // namespace
+
 struct PixelView::State {
   bool valid = false;
   PixelProtocol protocol = PixelProtocol::None;
@@ -406,7 +439,8 @@ struct PixelView::State {
   bool kitty_images = false;        // images of ours the terminal keeps
 
   GraphicsScreen next;  // the picture of this frame
-  std::vector<std::uint8_t> region;  // what goes out: a band of sixel, or a whole image
+  std::vector<std::uint8_t> region;  // what goes out: a band of sixel, or a row of cells of PNG
+  PngImage png;                      // kitty's and iTerm2's images, their buffers kept
 
   void render(const GraphicsScreen& s, const TerminalCaps& caps, std::string& out);
   void send_region(const std::vector<std::uint8_t>& picture, const PictureFit& fit,
@@ -501,21 +535,20 @@ void PixelView::State::render(const GraphicsScreen& s, const TerminalCaps& caps,
     append_clear_screen(out);
   }
   // Rectangles of changed cells; for kitty whole tiles at first, then the
-  // part of each tile around its changed cells.
+  // rectangles cut where tiles meet.
   std::vector<CellRect> rects;
-  if (caps.pixels == PixelProtocol::Kitty) {
-    for (int t = 0; t * KITTY_TILE_COLS < fit.cols; ++t) {
-      const int c0 = t * KITTY_TILE_COLS, c1 = std::min(fit.cols, c0 + KITTY_TILE_COLS);
-      CellRect part{c1, c0, fit.rows, 0};
-      for (int r = 0; r < fit.rows; ++r)
-        for (int c = c0; c < c1; ++c)
-          if (changed[static_cast<std::size_t>(r * fit.cols + c)])
-            part = {std::min(part.c0, c), std::max(part.c1, c + 1), std::min(part.r0, r), std::max(part.r1, r + 1)};
-      if (part.c0 >= part.c1) continue;
-      rects.push_back(full ? CellRect{c0, c1, 0, fit.rows} : part);
-    }
+  if (caps.pixels == PixelProtocol::Kitty && full) {
+    for (int c0 = 0; c0 < fit.cols; c0 += KITTY_TILE_COLS)
+      rects.push_back({c0, std::min(fit.cols, c0 + KITTY_TILE_COLS), 0, fit.rows});
   } else {
     rects = cover(changed, fit.rows, fit.cols, STRIP_GAP_CELLS);
+    if (caps.pixels == PixelProtocol::Kitty) {
+      std::vector<CellRect> parts;
+      for (const CellRect& r : rects)
+        for (int c0 = r.c0; c0 < r.c1; c0 = (c0 / KITTY_TILE_COLS + 1) * KITTY_TILE_COLS)
+          parts.push_back({c0, std::min(r.c1, (c0 / KITTY_TILE_COLS + 1) * KITTY_TILE_COLS), r.r0, r.r1});
+      rects.swap(parts);
+    }
   }
   // A sixel step leaves the pixels it does not change as the terminal shows
   // them, where unpainted pixels keep the image under them.
@@ -609,8 +642,6 @@ void PixelView::State::send_region(const std::vector<std::uint8_t>& picture,
     }, w, h, out);
     return;
   }
-  region.resize(uw * static_cast<std::size_t>(h));
-  rows(0, h, region.data());
   ImageCells cells{c1 - c0, rect.r1 - rect.r0, KITTY_FIRST_ID + c0 / KITTY_TILE_COLS};
   if (how == PixelProtocol::Kitty) {
     // A tile sent whole replaces the one of its id; a part of one goes
@@ -621,7 +652,14 @@ void PixelView::State::send_region(const std::vector<std::uint8_t>& picture,
     if (!whole) cells.x = (c0 - tile_c0) * fit.cell_width, cells.y = rect.r0 * fit.cell_height;
     kitty_images = true;
   }
-  image_encoder(how)(region, w, h, cells, out);
+  // PNG, a row of cells at a time: no whole image is held.
+  region.resize(uw * static_cast<std::size_t>(fit.cell_height));
+  png.start(w, h, colours_of(picture, screen_width, screen_height, fit, how, rect, over, over_cols));
+  for (int ry = 0; ry < h; ry += fit.cell_height) {
+    rows(ry, ry + fit.cell_height, region.data());
+    png.rows(region.data(), fit.cell_height);
+  }
+  png.finish(how, cells, out);
 }
 
 PixelView::PixelView() : state_(std::make_unique<State>()) {}
