@@ -169,10 +169,13 @@ void PixelTerminal::kitty(std::string_view command) {
     kitty_.clear();
     return;
   }
-  if (kitty_data_.empty() && kitty_keys_.empty()) kitty_keys_ = keys_text;
+  const bool first_chunk = kitty_data_.empty() && kitty_keys_.empty();
+  if (first_chunk) kitty_keys_ = keys_text;
   kitty_data_ += payload;
   if (number(keys, "m") == 1) return;
   keys = keys_of(kitty_keys_, ',');
+  // kitty (0.26) takes a frame edit's x and y from its last chunk.
+  if (keys["a"] == "f" && !first_chunk) problems_.push_back("a kitty frame edit in several chunks");
   const std::string png = base64_decode(kitty_data_);
   kitty_data_.clear();
   kitty_keys_.clear();

@@ -50,14 +50,16 @@ void encode_sixel_rows(const SixelRows& rows, int width, int height, std::string
 
 // An image sent as PNG (kitty, iTerm2), made a strip of rows at a time, so
 // that a picture is never held whole: started with the colours its pixels
-// may have (PC colours and CLEAR), given its every row, then appended to out
-// as the protocol's sequence (nothing when it could not be made). Its
-// buffers stay for the next image.
+// may have (PC colours and CLEAR), given its every row, finished (its PNG's
+// size told, 0 when it could not be made), then appended to out as the
+// protocol's sequence (nothing when it could not be made). Its buffers stay
+// for the next image.
 class PngImage {
  public:
   bool start(int width, int height, const std::array<bool, CLEAR + 1>& used);
   void rows(const std::uint8_t* pixels, int count);
-  void finish(PixelProtocol how, const ImageCells& cells, std::string& out);
+  std::size_t finish();
+  void append(PixelProtocol how, const ImageCells& cells, std::string& out);
 
  private:
   platform::PalettePngWriter png_;
@@ -65,6 +67,11 @@ class PngImage {
   std::string data_;
   bool ok_ = false;
 };
+
+// Whether a PNG of png_size bytes goes to kitty in one chunk. kitty (0.26)
+// places a frame edit sent in several chunks at its image's corner, whatever
+// its x and y: an edit must fit in one.
+bool kitty_one_chunk(std::size_t png_size);
 
 // The encoder of a protocol; null for symbols.
 ImageEncoder image_encoder(PixelProtocol p);

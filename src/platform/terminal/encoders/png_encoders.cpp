@@ -64,7 +64,8 @@ void encode_png(PixelProtocol how, std::vector<std::uint8_t>& pixels, int width,
   for (const std::uint8_t p : pixels) used[std::min<std::uint8_t>(p, CLEAR)] = true;
   PngImage image;
   if (image.start(width, height, used)) image.rows(pixels.data(), height);
-  image.finish(how, cells, out);
+  image.finish();
+  image.append(how, cells, out);
 }
 
 }  // namespace
@@ -90,12 +91,18 @@ void PngImage::rows(const std::uint8_t* pixels, int count) {
   ok_ = ok_ && png_.rows(pixels, count, ignored);
 }
 
-void PngImage::finish(PixelProtocol how, const ImageCells& cells, std::string& out) {
+std::size_t PngImage::finish() {
   std::string ignored;
   ok_ = ok_ && png_.finish(ignored);
+  return ok_ ? bytes_.size() : 0;
+}
+
+void PngImage::append(PixelProtocol how, const ImageCells& cells, std::string& out) {
   if (ok_) append_png_image(how, bytes_, cells, data_, out);
   ok_ = false;
 }
+
+bool kitty_one_chunk(std::size_t png_size) { return (png_size + 2) / 3 * 4 <= KITTY_CHUNK; }
 
 int compact_colours(std::vector<std::uint8_t>& pixels, std::array<std::uint8_t, CLEAR + 1>& used) {
   std::array<int, CLEAR + 1> index;

@@ -632,8 +632,8 @@ void PixelView::State::send_region(const std::vector<std::uint8_t>& picture,
       }
     }
   };
-  append_move_to(fit.top + rect.r0, fit.left + c0, out);
   if (how == PixelProtocol::Sixel) {
+    append_move_to(fit.top + rect.r0, fit.left + c0, out);
     // Six rows at a time: no whole image is held.
     region.resize(6 * uw);
     encode_sixel_rows([&](int ry0, int ry1) {
@@ -659,7 +659,19 @@ void PixelView::State::send_region(const std::vector<std::uint8_t>& picture,
     rows(ry, ry + fit.cell_height, region.data());
     png.rows(region.data(), fit.cell_height);
   }
-  png.finish(how, cells, out);
+  const std::size_t size = png.finish();
+  // A kitty frame edit too large for one chunk goes as two halves.
+  if (how == PixelProtocol::Kitty && cells.x >= 0 && size > 0 && !kitty_one_chunk(size) &&
+      (rect.r1 - rect.r0 > 1 || c1 - c0 > 1)) {
+    CellRect first = rect, second = rect;
+    if (rect.r1 - rect.r0 > 1) first.r1 = second.r0 = (rect.r0 + rect.r1) / 2;
+    else first.c1 = second.c0 = (c0 + c1) / 2;
+    send_region(picture, fit, how, first, over, over_cols, see_through, out);
+    send_region(picture, fit, how, second, over, over_cols, see_through, out);
+    return;
+  }
+  append_move_to(fit.top + rect.r0, fit.left + c0, out);
+  png.append(how, cells, out);
 }
 
 PixelView::PixelView() : state_(std::make_unique<State>()) {}

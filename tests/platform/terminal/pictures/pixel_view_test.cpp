@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -549,4 +550,29 @@ TEST(PixelView, SixelShowsEveryColourInBusyBandsPixelForPixel) {
   for (int y = 100; y < 140; ++y)
     for (int x = 200; x < 600; ++x) s.pixels[static_cast<std::size_t>(y * 640 + x)] ^= 5;
   show(view, t, s, c);
+}
+
+// A large change of busy pixels, written into kitty's tiles in part: kitty
+// takes a frame edit's place from its last chunk (the first one holds x and
+// y), so every edit fits one chunk, and the terminal shows the picture
+// exactly.
+TEST(PixelView, KittyWritesALargeChangeIntoItsTilesInEditsOfOneChunk) {
+  GraphicsScreen s = blank(640, 480, 18);
+  const auto noise = [&s](unsigned seed) {
+    std::minstd_rand random(seed);
+    for (int y = 120; y < 400; ++y)
+      for (int x = 0; x < 640; ++x) s.pixels[static_cast<std::size_t>(y * 640 + x)] = static_cast<std::uint8_t>(random() % 16);
+  };
+  noise(1);
+  for (const auto& [cw, ch] : {std::pair{8, 16}, {10, 20}}) {
+    SCOPED_TRACE(std::to_string(cw) + "x" + std::to_string(ch));
+    const TerminalCaps c = caps(40, 100, cw, ch, PixelProtocol::Kitty);
+    GraphicsView view;
+    e2e::PixelTerminal t(c.rows, c.cols, c.cell_width, c.cell_height);
+    show(view, t, s, c);
+    noise(2);
+    const std::string step = show(view, t, s, c);
+    EXPECT_NE(step.find("a=f,"), std::string::npos) << "written into the tiles";
+    noise(1);
+  }
 }
