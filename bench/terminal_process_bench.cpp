@@ -294,38 +294,60 @@ int main(int argc, char** argv) {
     return app.exit(e);
   }
 
-  std::printf("| protocol | terminal | cells | chart CPU | chart wall | chart KB | step KB max / mean |"
+  // The runs go round every terminal in turn, so that what else the machine
+  // does meanwhile falls on all of them alike.
+  std::vector<std::vector<Run>> runs(terminals.size());
+  for (int i = 0; i < o.runs; ++i) {
+    for (std::size_t t = 0; t < terminals.size(); ++t) {
+      const Terminal& k = terminals[t];
+      try {
+        runs[t].push_back(run_once(o, k, o.each && i == 0, i == 0));
+      } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s %dx%d %dx%d: %s\n", k.protocol.c_str(), k.cols, k.rows, k.cell_width,
+                     k.cell_height, e.what());
+        return 1;
+      }
+    }
+    if (o.runs > 1) std::fprintf(stderr, "run %d of %d done\n", i + 1, o.runs);
+  }
+  auto med = [&](std::size_t t, double Run::*field) {
+    std::vector<double> v;
+    for (const Run& r : runs[t]) v.push_back(r.*field);
+    return median(v);
+  };
+  // The chart's processor time against symbols' on the same terminal, where
+  // both were measured.
+  auto against_symbols = [&](std::size_t t) -> std::string {
+    const Terminal& k = terminals[t];
+    for (std::size_t s = 0; s < terminals.size(); ++s) {
+      const Terminal& b = terminals[s];
+      if (s != t && b.protocol == "symbols" && b.cols == k.cols && b.rows == k.rows &&
+          b.cell_width == k.cell_width && b.cell_height == k.cell_height && med(s, &Run::chart_cpu) > 0)
+        return " (" + fixed(med(t, &Run::chart_cpu) / med(s, &Run::chart_cpu), 1) + "x)";
+    }
+    return "";
+  };
+
+  std::printf("| protocol | terminal | cells | chart CPU (x symbols) | chart wall | chart KB | step KB max / mean |"
               " step wall max / mean | step CPU max / mean | VmHWM | RSS after %d / %d steps |"
               " start-up wall (CPU) | start-up, no answers |\n",
               o.steps, std::max(o.long_steps, 2 * o.steps));
   std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
-  for (const Terminal& k : terminals) {
-    std::vector<Run> runs;
-    try {
-      for (int i = 0; i < o.runs; ++i) runs.push_back(run_once(o, k, o.each && i == 0, i == 0));
-    } catch (const std::exception& e) {
-      std::fprintf(stderr, "%s %dx%d %dx%d: %s\n", k.protocol.c_str(), k.cols, k.rows, k.cell_width,
-                   k.cell_height, e.what());
-      return 1;
-    }
-    auto med = [&](double Run::*field) {
-      std::vector<double> v;
-      for (const Run& r : runs) v.push_back(r.*field);
-      return median(v);
-    };
-    std::printf("| %s | %dx%d | %dx%d | %s ms | %s ms | %s | %s / %s | %s / %s ms | %s / %s ms | %s MB | %s / %s MB |"
-                " %s ms (%s) | %s |\n",
+  for (std::size_t t = 0; t < terminals.size(); ++t) {
+    const Terminal& k = terminals[t];
+    const std::string silent =
+        o.startup ? fixed(med(t, &Run::silent_startup_wall), 0) + " ms of " + fixed(ANSWERS_WAIT_MS, 0) : "-";
+    std::printf("| %s | %dx%d | %dx%d | %s ms%s | %s ms | %s | %s / %s | %s / %s ms | %s / %s ms | %s MB |"
+                " %s / %s MB | %s ms (%s) | %s |\n",
                 protocol_title(k.protocol), k.cols, k.rows, k.cell_width, k.cell_height,
-                fixed(med(&Run::chart_cpu), 1).c_str(), fixed(med(&Run::chart_wall), 1).c_str(),
-                fixed(med(&Run::chart_kb), 1).c_str(), fixed(med(&Run::step_kb_max), 2).c_str(),
-                fixed(med(&Run::step_kb_mean), 2).c_str(), fixed(med(&Run::step_wall_max), 2).c_str(),
-                fixed(med(&Run::step_wall_mean), 2).c_str(), fixed(med(&Run::step_cpu_max), 2).c_str(),
-                fixed(med(&Run::step_cpu_mean), 2).c_str(), fixed(med(&Run::hwm_mb), 1).c_str(),
-                fixed(med(&Run::rss_first_mb), 1).c_str(), fixed(med(&Run::rss_last_mb), 1).c_str(),
-                fixed(med(&Run::startup_wall), 1).c_str(), fixed(med(&Run::startup_cpu), 1).c_str(),
-                o.startup ? (fixed(med(&Run::silent_startup_wall), 0) + " ms of " + fixed(ANSWERS_WAIT_MS, 0)).c_str()
-                          : "-");
-    std::fflush(stdout);
+                fixed(med(t, &Run::chart_cpu), 1).c_str(), against_symbols(t).c_str(),
+                fixed(med(t, &Run::chart_wall), 1).c_str(), fixed(med(t, &Run::chart_kb), 1).c_str(),
+                fixed(med(t, &Run::step_kb_max), 2).c_str(), fixed(med(t, &Run::step_kb_mean), 2).c_str(),
+                fixed(med(t, &Run::step_wall_max), 2).c_str(), fixed(med(t, &Run::step_wall_mean), 2).c_str(),
+                fixed(med(t, &Run::step_cpu_max), 2).c_str(), fixed(med(t, &Run::step_cpu_mean), 2).c_str(),
+                fixed(med(t, &Run::hwm_mb), 1).c_str(), fixed(med(t, &Run::rss_first_mb), 1).c_str(),
+                fixed(med(t, &Run::rss_last_mb), 1).c_str(), fixed(med(t, &Run::startup_wall), 1).c_str(),
+                fixed(med(t, &Run::startup_cpu), 1).c_str(), silent.c_str());
   }
   return 0;
 }
