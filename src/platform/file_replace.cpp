@@ -177,6 +177,21 @@ void put_old_content_back(FileReplacement& r) {
   errno = why;
 }
 
+// Whether size more bytes at fd's offset would go past the file size limit
+// (ulimit -f). The limit holds for regular files only; past it the system
+// would raise SIGXFSZ, whose default ends the program, and cut the file.
+bool past_file_size_limit(int fd, std::size_t size) {
+  rlimit limit {};
+  if (::getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return false;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  // Opened to append (a shell's >>), every write goes to the end.
+  const int flags = ::fcntl(fd, F_GETFL);
+  const off_t at = flags >= 0 && (flags & O_APPEND) ? st.st_size : ::lseek(fd, 0, SEEK_CUR);
+  if (at < 0) return false;
+  return size > limit.rlim_cur || static_cast<rlim_t>(at) > limit.rlim_cur - size;
+}
+
 }  // namespace
 
 bool replace_check(const std::string& path, const ReplaceRules& rules, std::string& target,
@@ -261,6 +276,12 @@ bool replace_begin(const std::string& path, const ReplaceRules& rules, FileRepla
 }
 
 bool write_fully(int fd, const void* data, std::size_t size) {
+  // Refused whole, before a byte of it is written: the old file is kept,
+  // and the program lives to say so.
+  if (past_file_size_limit(fd, size)) {
+    errno = EFBIG;
+    return false;
+  }
   const char* p = static_cast<const char*>(data);
   while (size > 0) {
     const ssize_t n = ::write(fd, p, size);
@@ -328,12 +349,7 @@ bool replace_file(const std::string& path, std::string_view content, const Repla
                   std::string& error, OldFile* left) {
   FileReplacement r;
   bool ok = false;
-  rlimit limit {};
-  if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && content.size() > limit.rlim_cur) {
-    errno = EFBIG;
-    error = system_says("cannot be written");
-    r.left = left_at(path);
-  } else if (replace_begin(path, rules, r, error)) {
+  if (replace_begin(path, rules, r, error)) {
     if (!write_fully(r.fd, content.data(), content.size())) {
       error = system_says("cannot be written");
       replace_abandon(r);

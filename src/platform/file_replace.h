@@ -65,6 +65,9 @@ bool replace_check(const std::string& path, const ReplaceRules& rules, std::stri
 bool replace_begin(const std::string& path, const ReplaceRules& rules, FileReplacement& out,
                    std::string& error);
 // Writes all of data; false when the file takes fewer bytes (errno tells).
+// Data that would take a regular file past the file size limit (ulimit -f)
+// is refused whole with EFBIG, as a full disk's ENOSPC, before anything is
+// written: the system would raise SIGXFSZ there, which ends the program.
 bool write_fully(int fd, const void* data, std::size_t size);
 // Puts the new content in place: flushed to disk, then renamed over the
 // old file. False with the reason when that fails; the new one is then
@@ -78,9 +81,8 @@ void replace_abandon(FileReplacement& r);
 // what a test puts in its place to watch that step or make it fail.
 extern int (*file_sync)(int fd);
 
-// All of it for a content in memory; a content larger than the file size
-// limit allows is refused before anything is written. After a failure left
-// (when given) tells what is at the name.
+// All of it for a content in memory. After a failure left (when given)
+// tells what is at the name.
 bool replace_file(const std::string& path, std::string_view content, const ReplaceRules& rules,
                   std::string& error, OldFile* left = nullptr);
 

@@ -6,11 +6,16 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
+#include "platform/file_replace.h"
 #include "temp_dir_fixture.h"
 
 namespace platform {
@@ -114,6 +119,41 @@ TEST_F(PrintFile, AJobTakesThePlaceOfTheOldFileOnlyWhenFinished) {
   output_close(fd);
   EXPECT_FALSE(std::filesystem::exists("NEW.PRN")) << "a job given up leaves no file";
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 1);
+}
+
+// Under a file size limit (ulimit -f), as on a full disk, a print job and a
+// profile past it fail and say so, and the old files stay whole; the
+// process is not ended by SIGXFSZ, left at its default here as a program
+// that has not set up its signals has it.
+TEST_F(PrintFile, AWritePastTheFileSizeLimitFailsAndKeepsTheOldFile) {
+  const std::string old_job = "the last job", old_profile = "A U A  46 LPT1\n";
+  put("F0615.DAT", old_job);
+  put("userpro.fil", old_profile);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::signal(SIGXFSZ, SIG_DFL);
+    const rlimit limit{100, 100};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(2);
+    const std::string piece(40, 'n');
+    const int fd = output_open("F0615.DAT");
+    if (fd < 0) ::_exit(3);
+    bool written = true;
+    for (int i = 0; i < 5 && written; ++i) written = write(fd, piece);
+    if (written || errno != EFBIG) ::_exit(4);
+    output_close(fd);
+    std::string error;
+    if (replace_file("userpro.fil", std::string(1000, 'p'), {}, error)) ::_exit(5);
+    if (error != std::string("cannot be written: ") + std::strerror(EFBIG)) ::_exit(6);
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_FALSE(WIFSIGNALED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the step that went wrong (see the child's exits)";
+  EXPECT_EQ(get("F0615.DAT"), old_job);
+  EXPECT_EQ(get("userpro.fil"), old_profile);
+  EXPECT_EQ(entries(), 2u) << "nothing is left beside them";
 }
 
 // The name of a print file stays a file of this directory: a link to

@@ -1,10 +1,13 @@
 #include "command_line.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "parse_arguments.h"
+#include "platform/file_replace.h"
 
 namespace report {
 
@@ -35,10 +38,10 @@ int run(CLI::App& app, int argc, char** argv, Result& result) {
     app::tell_error(app.get_name(), result.error);
     return result.status;
   }
-  // An output larger than the buffer is written by fwrite itself: its
-  // failure shows in what fwrite returns, not in the flush after it.
-  const bool written = std::fwrite(result.output.data(), 1, result.output.size(), stdout) == result.output.size();
-  if (std::fflush(stdout) != 0 || !written) {
+  // Written as the program's files are: a file past the file size limit
+  // (ulimit -f) takes nothing more, and the failure is told.
+  const bool flushed = std::fflush(stdout) == 0;
+  if (!flushed || !platform::write_fully(STDOUT_FILENO, result.output.data(), result.output.size())) {
     std::fprintf(stderr, "quillfin-report: cannot write the output\n");
     return 1;
   }

@@ -82,14 +82,25 @@ TEST_F(PlacesCommand, ListsEveryPlaceInTableOrder) {
 
 // An output that cannot be written is a failed job, whatever its size: a
 // long list is written past the output's buffer, where a flush sees no error.
+// A file past the file size limit (ulimit -f, in blocks of at least 512
+// bytes) is one too, written anew or appended to, and the program is not
+// ended by the signal for it.
 TEST_F(PlacesCommand, AnOutputThatCannotBeWrittenIsAFailedJob) {
-  std::vector<std::string> outputs = {">&-"};
-  if (fs::exists("/dev/full")) outputs.push_back(">/dev/full");
+  struct Output {
+    const char* limit;
+    std::string redirection;
+  };
+  const std::string file = "'" + (dir_ / "out.txt").string() + "'";
+  std::vector<Output> outputs = {{"", ">&-"}, {"ulimit -f 0", ">" + file}, {"ulimit -f 1", ">>" + file}};
+  if (fs::exists("/dev/full")) outputs.push_back({"", ">/dev/full"});
   for (const char* command : {"places", "places --format json", "events --place Pierre"}) {
-    for (const std::string& output : outputs) {
-      SCOPED_TRACE(std::string(command) + " " + output);
+    for (const Output& output : outputs) {
+      SCOPED_TRACE(std::string(command) + " " + output.limit + " " + output.redirection);
+      std::ofstream(dir_ / "out.txt") << std::string(900, 'o');
       std::string err;
-      FILE* p = ::popen(("'" + std::string(QUILLFIN_REPORT) + "' " + command + " 2>&1 " + output).c_str(), "r");
+      const std::string line = "(" + std::string(output.limit) + (output.limit[0] ? "; " : "") +
+                               "exec '" + QUILLFIN_REPORT + "' " + command + " 2>&1 " + output.redirection + ")";
+      FILE* p = ::popen(line.c_str(), "r");
       ASSERT_NE(p, nullptr);
       char buf[256];
       for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) err.append(buf, n);

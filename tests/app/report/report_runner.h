@@ -33,8 +33,8 @@ inline std::string slurp(const std::filesystem::path& p) {
 }
 
 // file_size_limit: the largest file the program may write, as on a disk
-// that is full beyond it (writes past it fail; the signal that would end
-// the program for it is ignored).
+// that is full beyond it. The program starts with SIGXFSZ at its default,
+// which ends it should it ever write past the limit.
 inline Outcome report(std::vector<std::string> args, rlim_t file_size_limit = RLIM_INFINITY) {
   const auto dir = std::filesystem::temp_directory_path();
   const std::string stem = "quillfin-report-test-" + std::to_string(getpid());
@@ -51,20 +51,22 @@ inline Outcome report(std::vector<std::string> args, rlim_t file_size_limit = RL
   posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   pid_t pid = 0;
   Outcome run;
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGXFSZ);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
   rlimit old_limit{};
-  struct sigaction old_action {}, ignore {};
-  ignore.sa_handler = SIG_IGN;
   if (file_size_limit != RLIM_INFINITY) {
     getrlimit(RLIMIT_FSIZE, &old_limit);
     const rlimit limit{file_size_limit, old_limit.rlim_max};
-    sigaction(SIGXFSZ, &ignore, &old_action);
     setrlimit(RLIMIT_FSIZE, &limit);
   }
-  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  if (file_size_limit != RLIM_INFINITY) {
-    setrlimit(RLIMIT_FSIZE, &old_limit);
-    sigaction(SIGXFSZ, &old_action, nullptr);
-  }
+  const int spawned = posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), environ);
+  if (file_size_limit != RLIM_INFINITY) setrlimit(RLIMIT_FSIZE, &old_limit);
+  posix_spawnattr_destroy(&attributes);
   if (spawned == 0) {
     int wstatus = 0;
     waitpid(pid, &wstatus, 0);
