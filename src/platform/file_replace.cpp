@@ -141,10 +141,12 @@ bool check(const std::string& path, const ReplaceRules& rules, std::string& targ
   return false;
 }
 
-// What a failure leaves at the name when the old file was not touched.
-OldFile left_at(const std::string& path) {
+// What a failure leaves at the name when the old file was not touched: a
+// file is missing only where there was one.
+OldFile left_at(const std::string& path, bool existed) {
   struct stat st {};
-  return ::lstat(path.c_str(), &st) == 0 ? OldFile::Kept : OldFile::Missing;
+  if (::lstat(path.c_str(), &st) == 0) return OldFile::Kept;
+  return existed ? OldFile::Missing : OldFile::Absent;
 }
 
 // Written in place: the file's old content, read to be put back.
@@ -207,9 +209,11 @@ bool replace_begin(const std::string& path, const ReplaceRules& rules, FileRepla
   struct stat st {};
   bool exists = false;
   if (!check(path, rules, out.target, st, exists, error)) {
-    out.left = left_at(path);
+    // Refused before anything was done: the name is as it was.
+    out.left = left_at(path, false);
     return false;
   }
+  out.existed = exists;
 
   if (exists && !S_ISREG(st.st_mode)) {
     // A device or a pipe: written as it is, never created or emptied.
@@ -222,7 +226,7 @@ bool replace_begin(const std::string& path, const ReplaceRules& rules, FileRepla
     }
     if (out.fd < 0) {
       error = system_says("cannot be opened");
-      out.left = left_at(out.target);
+      out.left = left_at(out.target, exists);
     }
     return out.fd >= 0;
   }
@@ -231,7 +235,7 @@ bool replace_begin(const std::string& path, const ReplaceRules& rules, FileRepla
   // pass by the permission that an open for writing is refused.
   if (exists && ::faccessat(AT_FDCWD, out.target.c_str(), W_OK, AT_EACCESS) != 0) {
     error = system_says("cannot be written");
-    out.left = left_at(out.target);
+    out.left = left_at(out.target, exists);
     return false;
   }
   const bool rename_refused = exists && sticky_and_not_ours(out.target, st);
@@ -271,7 +275,7 @@ bool replace_begin(const std::string& path, const ReplaceRules& rules, FileRepla
   // or directory" would be told of a file that is plainly there.
   error = exists ? system_says("cannot be written: no new file can be made in its directory")
                  : system_says("cannot be written");
-  out.left = left_at(out.target);
+  out.left = left_at(out.target, exists);
   return false;
 }
 
@@ -324,7 +328,7 @@ bool replace_finish(FileReplacement& r, std::string& error) {
   }
   if (!ok) {
     if (!r.temp.empty()) ::unlink(r.temp.c_str());
-    if (!r.in_place) r.left = left_at(r.target);
+    if (!r.in_place) r.left = left_at(r.target, r.existed);
     errno = why;
     error = system_says(step);
   }
@@ -340,7 +344,7 @@ void replace_abandon(FileReplacement& r) {
   }
   r.fd = -1;
   if (!r.temp.empty()) ::unlink(r.temp.c_str());
-  if (!r.in_place) r.left = left_at(r.target);
+  if (!r.in_place) r.left = left_at(r.target, r.existed);
   r.temp.clear();
   r.old_content.clear();
 }

@@ -34,8 +34,9 @@ struct ReplaceRules {
 
 // What a failed replacement left at the name.
 enum class OldFile {
-  Kept,     // the old file as it was (or the name as it was: nothing there)
-  Missing,  // nothing is at the name (say its directory was removed meanwhile)
+  Kept,     // the old file as it was (or, where there was none, what another put there)
+  Absent,   // there was no file at the name, and there is none
+  Missing,  // the file that was there is gone (say its directory was removed meanwhile)
   Damaged,  // written in place, and its old content could not be put back
 };
 
@@ -48,6 +49,7 @@ struct FileReplacement {
   // cannot be written whole (unless the file could not be read).
   std::string old_content;
   bool old_copied = false;
+  bool existed = false;  // a file was at the name when the replacement began
   OldFile left = OldFile::Kept;  // after a failure
 };
 

@@ -192,7 +192,12 @@ bool profile_write(const char* path, UserChoices& choices, std::string* reason, 
   char text[PROFILE_TEXT_MAX];
   const std::size_t size = profile_format(choices, text);
   std::string error;
-  if (platform::replace_file(target, std::string_view(text, size), profile::PROFILE_RULES, error, left)) {
+  platform::OldFile at_target = platform::OldFile::Kept;
+  const bool written =
+      platform::replace_file(target, std::string_view(text, size), profile::PROFILE_RULES, error, &at_target);
+  // Written beside it or not, the other run's file at path is as it was.
+  if (left) *left = target == path ? at_target : platform::OldFile::Kept;
+  if (written) {
     if (target == path) {
       known = {path, profile::profile_parse(std::string_view(text, size)).digest,
                places_of(choices.special_places)};
@@ -211,9 +216,12 @@ platform::ShutdownReport profile_quit(const char* path, UserChoices& choices) {
   const bool written = profile_write(path, choices, &reason, &left, &note);
   profile_close();
   if (!written) {
-    const char* what_is_left = left == platform::OldFile::Kept      ? "the file keeps what it held before"
-                               : left == platform::OldFile::Missing ? "the file is no longer there"
-                                                                    : "the file could not be put back as it was";
+    // Nothing at its name is a file gone: it was there when this run
+    // opened it for writing (made then if missing).
+    const bool gone = left == platform::OldFile::Missing || left == platform::OldFile::Absent;
+    const char* what_is_left = left == platform::OldFile::Kept ? "the file keeps what it held before"
+                               : gone                          ? "the file is no longer there"
+                                                               : "the file could not be put back as it was";
     return {1, reason + ". What was chosen in this run is not saved; " + what_is_left + ".\n"};
   }
   // Another run wrote the file meanwhile: what was done with its places.

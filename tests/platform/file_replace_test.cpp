@@ -172,6 +172,34 @@ TEST_F(FileReplace, AFailedRenameFailsTheWriteAndLeavesNothingBeside) {
   EXPECT_EQ(get(path + "/inside"), "kept");
 }
 
+// What a failure tells of the name: a file that was there and is gone is
+// missing; a name that held nothing and still holds nothing is not.
+TEST_F(FileReplace, AFileIsMissingAfterAFailureOnlyWhereThereWasOne) {
+  std::string error;
+  OldFile left = OldFile::Kept;
+  EXPECT_FALSE(replace_file(at("gone/new.fil"), "x", {}, error, &left)) << "its directory does not exist";
+  EXPECT_EQ(left, OldFile::Absent) << error;
+  EXPECT_FALSE(replace_file(at(std::string(300, 'n').c_str()), "x", {}, error, &left)) << "a name too long";
+  EXPECT_EQ(left, OldFile::Absent) << error;
+
+  // The directory removed, with the old file, while the new one is written.
+  fs::create_directory(at("sub"));
+  const std::string path = at("sub/old.fil");
+  put(path, "old");
+  for (const bool finish : {true, false}) {
+    SCOPED_TRACE(finish ? "finished" : "given up");
+    FileReplacement r;
+    ASSERT_TRUE(replace_begin(path, {}, r, error)) << error;
+    ASSERT_TRUE(write_fully(r.fd, "new", 3));
+    fs::remove_all(at("sub"));
+    if (finish) EXPECT_FALSE(replace_finish(r, error));
+    else replace_abandon(r);
+    EXPECT_EQ(r.left, OldFile::Missing);
+    fs::create_directory(at("sub"));
+    put(path, "old");
+  }
+}
+
 // The new content is on disk before it takes the old one's name: at the
 // sync the whole of it is in the new file and the old file is untouched. A
 // sync that fails fails the write and keeps the old file.

@@ -466,6 +466,27 @@ TEST_F(ProfileTest, AnotherRunsPlacesAreKeptOrOursGoesBeside) {
   EXPECT_EQ(read_file(), ours + place_line("Theirs, too", 4300, 9900, 6));
 }
 
+// This run's profile cannot go beside the other run's (here its name would
+// be too long): the quit says so, and that the profile itself stays as the
+// other run wrote it, not that it is gone.
+TEST_F(ProfileTest, AProfileThatCannotGoBesideTellsTheOtherRunsFileKept) {
+  const std::string path = (dir_ / std::string(252, 'p')).string();
+  std::string ours = SETTINGS + HEADER;
+  for (int i = 0; i < 15; ++i) ours += place_line("Ours " + std::to_string(i), 4400 + i, 10000, 6);
+  std::ofstream(path, std::ios::binary) << ours;
+  ASSERT_TRUE(profile_read(path.c_str(), choices_));
+  ASSERT_TRUE(profile_open_for_write(path.c_str(), choices_));
+  std::string theirs = SETTINGS + HEADER;
+  for (int i = 0; i < 7; ++i) theirs += place_line("Theirs " + std::to_string(i), 4300 + i, 9900, 6);
+  std::ofstream(path, std::ios::binary) << theirs;
+  const platform::ShutdownReport told = profile_quit(path.c_str(), choices_);
+  EXPECT_EQ(told.status, 1);
+  EXPECT_EQ(told.message, "\"" + path + ".new\" cannot be looked at: File name too long. What was chosen in this "
+                          "run is not saved; the file keeps what it held before.\n");
+  std::ifstream in(path, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), theirs);
+}
+
 // A named pipe as the profile gives the defaults at once: the reader never
 // opens what is not a regular file (an open would wait for a writer).
 TEST_F(ProfileTest, ANamedPipeIsNotRead) {
