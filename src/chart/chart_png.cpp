@@ -70,12 +70,13 @@ bool read_screen_png(const std::string& path, int bios_mode, int& width, int& he
   width = static_cast<int>(image.width);
   height = static_cast<int>(image.height);
   pixels.assign(static_cast<size_t>(width) * height, 0);
+  const bool cga = bios_mode == CGA_BIOS_MODE;
+  const Rgb* palette = cga ? CGA_PALETTE : PC_PALETTE.data();
+  const int colours = cga ? 2 : 16;
   for (size_t i = 0; i < pixels.size(); ++i) {
     const std::uint8_t* p = &rgb[i * 3];
-    const bool cga = bios_mode == CGA_BIOS_MODE;
-    const Rgb* palette = cga ? CGA_PALETTE : PC_PALETTE.data();
     int found = -1;
-    for (int c = 0; c < (cga ? 2 : 16) && found < 0; ++c) {
+    for (int c = 0; c < colours && found < 0; ++c) {
       if (std::equal(palette[c].begin(), palette[c].end(), p)) found = c;
     }
     if (found < 0) {

@@ -1,5 +1,6 @@
 #include "print/screen_print.h"
 
+#include "platform/shown_colours.h"
 #include "print/printer_count.h"
 #include "print/printer_description.h"
 
@@ -16,7 +17,7 @@ RasterResult print_chart_screen(const selection::PrinterChoice& choice, const Pi
   // drawn pixel reads as colour 1, which must print too, or the page would
   // come out blank.
   for (int c = 8; c < 16; ++c) job.ink_map[c] = 1;
-  if (bios_mode == 6 || bios_mode == 17) job.ink_map[1] = 1;
+  if (bios_mode == platform::CGA_BIOS_MODE || bios_mode == 17) job.ink_map[1] = 1;
   job.x2 = picture.width - 1;
   job.y2 = picture.height - 1;
   job.width = 800;
