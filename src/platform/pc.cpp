@@ -100,9 +100,21 @@ bool cursor_visible() {
          mc.cursor_col >= 0 && mc.cursor_col < TEXT_COLS;
 }
 
+namespace {
+
+// A key reader found pastes next that nobody took: the DOS keyboard had
+// none, so they are dropped, every one before the next key or mouse event.
+void drop_untaken_pastes() {
+  auto& in = m().input;
+  while (!in.empty() && in.front().kind == InputItem::Kind::Paste) in.pop_front();
+}
+
+}  // namespace
+
 bool key_available() {
-  auto& queued = m().input;
-  if (!queued.empty() && queued.front().kind == InputItem::Kind::Paste) queued.pop_front();
+  // Only those next before the poll: one that comes with it is left for a
+  // reader that asks for pastes, which asks after this.
+  drop_untaken_pastes();
   front_end().poll(0);
   deliver_one_mouse_event();
   const auto& in = m().input;
@@ -111,15 +123,12 @@ bool key_available() {
 
 int key_get() {
   for (;;) {
+    drop_untaken_pastes();  // this reader waits for a key, not for them
     auto& in = m().input;
     if (!in.empty() && in.front().kind == InputItem::Kind::Key) {
       int byte = in.front().byte;
       in.pop_front();
       return byte;
-    }
-    if (!in.empty() && in.front().kind == InputItem::Kind::Paste) {
-      in.pop_front();  // not asked for
-      continue;
     }
     if (!in.empty()) {
       deliver_one_mouse_event();

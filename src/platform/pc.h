@@ -40,8 +40,10 @@ int key_get();  // blocks (presenting the screen first) until a byte is there
 
 // A paste (the terminal's bracketed paste, in code page 437) is one input,
 // for a reader that asks for it: paste_take() hands it over when it is the
-// next input. The DOS keyboard had no paste: key_available() drops one that
-// nobody took when it was next, so a reader that never asks never sees it.
+// next input. The DOS keyboard had no paste: key_available() and key_get()
+// drop every paste nobody took that is next when they are called (and
+// key_get() those that come while it waits), so a reader that never asks
+// never sees one.
 std::optional<std::string> paste_take();
 
 // Blocks until a key byte or a mouse event is there, presenting the screen

@@ -107,6 +107,25 @@ TEST_F(Keyboard, WaitingBlocksInThePlatform) {
   EXPECT_GE(hl::machine().presents, 1) << "the screen is shown before waiting";
 }
 
+// A reader that does not ask for pastes never sees one: all those ahead of
+// a key are dropped at the first look for it, and one that comes while a
+// key is waited for is dropped too.
+TEST_F(Keyboard, PastesNobodyAsksForAreDropped) {
+  hl::paste("one");
+  hl::paste("two");
+  hl::type("a");
+  EXPECT_TRUE(platform::key_available());
+  EXPECT_EQ(platform::key_get(), 'a');
+  int waits = 0;
+  hl::machine().on_wait = [&] {
+    if (++waits == 1) hl::paste("three");
+    else hl::type("b");
+  };
+  EXPECT_EQ(platform::key_get(), 'b');
+  EXPECT_EQ(waits, 2);
+  EXPECT_FALSE(platform::paste_take());
+}
+
 TEST_F(Keyboard, NoMouseDriver) {
   fresh(false);
   hl::machine().mouse_present = false;
