@@ -7,7 +7,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <system_error>
@@ -58,7 +60,7 @@ std::string population_text(unsigned n) {
   return out;
 }
 
-// The zone database's folder, as GLib reads it.
+// The zone database's folder, as the C library reads it.
 std::filesystem::path zone_folder() {
   const char* dir = std::getenv("TZDIR");
   return dir && *dir ? dir : "/usr/share/zoneinfo";
@@ -79,16 +81,50 @@ bool is_zone_name(std::string_view name) {
   return true;
 }
 
+// A file of the zone database begins so; the folder holds other files too
+// (leapseconds, say), which the C library would take as UTC.
+bool is_zone_file(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  char magic[4] = {};
+  return in.read(magic, sizeof magic) && std::string_view(magic, sizeof magic) == "TZif";
+}
+
 struct Reading {
   int offset_minutes = 0;
   bool daylight = false;
   bool operator==(const Reading&) const = default;
 };
 
-Reading reading_at(GTimeZone* zone, std::int64_t utc) {
-  const int interval = g_time_zone_find_interval(zone, G_TIME_TYPE_UNIVERSAL, utc);
-  return {g_time_zone_get_offset(zone, interval) / 60, g_time_zone_is_dst(zone, interval) != FALSE};
-}
+// The zone's readings, as the C library's local time gives them: past the
+// last change its file lists (2037 in most) it follows the rule at the
+// file's end, as the system's own tools do - negative daylight time (Ireland's
+// winter) included. The process's TZ is the zone's while the readings are
+// taken, and as it was afterwards: nothing else runs meanwhile.
+class ZoneReadings {
+ public:
+  explicit ZoneReadings(const std::filesystem::path& file) {
+    if (const char* tz = std::getenv("TZ")) old_tz_ = tz;
+    ::setenv("TZ", (":" + file.string()).c_str(), 1);
+    ::tzset();
+  }
+  ~ZoneReadings() {
+    if (old_tz_) ::setenv("TZ", old_tz_->c_str(), 1);
+    else ::unsetenv("TZ");
+    ::tzset();
+  }
+  ZoneReadings(const ZoneReadings&) = delete;
+  ZoneReadings& operator=(const ZoneReadings&) = delete;
+
+  Reading at(std::int64_t utc) const {
+    const std::time_t t = static_cast<std::time_t>(utc);
+    std::tm local{};
+    if (!::localtime_r(&t, &local)) return {};
+    return {static_cast<int>(local.tm_gmtoff / 60), local.tm_isdst > 0};
+  }
+
+ private:
+  std::optional<std::string> old_tz_;
+};
 
 }  // namespace
 
@@ -183,10 +219,7 @@ bool zone_clock(std::string_view name, int first_year, int last_year, astro::Loc
   const std::string zone_name(name);
   std::error_code ec;
   const auto path = zone_folder() / zone_name;
-  GTimeZone* zone = nullptr;
-  if (is_zone_name(name) && std::filesystem::is_regular_file(path, ec))
-    zone = g_time_zone_new_identifier(zone_name.c_str());
-  if (zone == nullptr) {
+  if (!is_zone_name(name) || !std::filesystem::is_regular_file(path, ec) || !is_zone_file(path)) {
     error = "no time zone \"" + zone_name + "\" in the system's zone database (" +
             zone_folder().string() + "); give one as AREA/LOCATION, such as Europe/Paris";
     return false;
@@ -196,19 +229,19 @@ bool zone_clock(std::string_view name, int first_year, int last_year, astro::Loc
   const std::int64_t from = astro::stamp_from_standard_time(first_year, 1, 1) - 86400;
   const std::int64_t to = astro::stamp_from_standard_time(last_year + 1, 1, 1) + 86400;
   constexpr std::int64_t STEP = 6 * 3600;
-  std::vector<std::pair<std::int64_t, Reading>> changes{{from, reading_at(zone, from)}};
+  const ZoneReadings zone(path);
+  std::vector<std::pair<std::int64_t, Reading>> changes{{from, zone.at(from)}};
   for (std::int64_t t = from + STEP; t < to + STEP; t += STEP) {
-    const Reading r = reading_at(zone, t);
+    const Reading r = zone.at(t);
     if (r == changes.back().second) continue;
     std::int64_t lo = t - STEP, hi = t;  // lo reads the old, hi the new
     while (hi - lo > 1) {
       const std::int64_t mid = lo + (hi - lo) / 2;
-      if (reading_at(zone, mid) == r) hi = mid;
+      if (zone.at(mid) == r) hi = mid;
       else lo = mid;
     }
     changes.emplace_back(hi, r);
   }
-  g_time_zone_unref(zone);
 
   // The database tells whether a period is daylight time, not by how much:
   // it is the difference to the standard time before it (after it, for a

@@ -55,6 +55,11 @@ TEST(WorldPlace, ZoneClocksHaveTheirOwnMinutesAndRules) {
       {"Europe/Berlin", 1994, 7, 1, 120, true},      {"America/Denver", 1994, 1, 2, -420, false},
       // Beyond the zone files' last listed change the zone's rule goes on.
       {"Europe/Berlin", 2090, 7, 1, 120, true},      {"America/Sao_Paulo", 2026, 1, 15, -180, false},
+      {"America/New_York", 2045, 7, 1, -240, true},  {"America/New_York", 2045, 1, 15, -300, false},
+      // Ireland's standard time is its summer's: its winter is the zone's
+      // daylight time, an hour less, there too.
+      {"Europe/Dublin", 2030, 7, 1, 60, false},      {"Europe/Dublin", 2030, 1, 15, 0, true},
+      {"Europe/Dublin", 2040, 7, 1, 60, false},      {"Europe/Dublin", 2045, 1, 15, 0, true},
   };
   for (const Case& c : cases) {
     astro::LocalClock clock;
@@ -80,7 +85,7 @@ TEST(WorldPlace, ZoneClocksHaveTheirOwnMinutesAndRules) {
 
 TEST(WorldPlace, UnknownZonesAreRefused) {
   for (const char* zone : {"Mars/Olympus", "../../etc/passwd", "/etc/localtime", "Europe/", "+05:30",
-                           "Europe//Paris", "", "Europe"}) {
+                           "Europe//Paris", "", "Europe", "leapseconds"}) {
     astro::LocalClock clock;
     std::string error;
     EXPECT_FALSE(report::zone_clock(zone, 2025, 2027, clock, error)) << zone;
