@@ -101,13 +101,12 @@ TextBand take_band(std::vector<std::uint8_t>& p, int w, int h, int x0, int x1, i
 // the lines that lead to them end on those rows, as they ended beside their
 // pixels. The old last stretches go (black where they were, but where a line
 // of another kind crosses them), the new ones are drawn in their colour.
-void move_leaders(GraphicsScreen& picture, const PictureFit& fit) {
+// Whether any moved.
+bool move_leaders(GraphicsScreen& picture, const PictureFit& fit, const std::vector<TextCell>& placed) {
   const int w = picture.width, h = picture.height;
   if (fit.picture_height <= 0 ||
       std::none_of(picture.texts.begin(), picture.texts.end(), [](const GraphicsText& t) { return t.leader; }))
-    return;
-  std::vector<TextCell> placed;
-  place_texts(picture, fit.rows, fit.cols, placed);
+    return false;
   struct Move {
     GraphicsText::Leader from;
     int dy;
@@ -123,7 +122,7 @@ void move_leaders(GraphicsScreen& picture, const PictureFit& fit) {
     const int dy = static_cast<int>(image_y * h / fit.picture_height) - (t.y + t.height / 2);
     if (dy != 0) moves.push_back({*t.leader, dy});
   }
-  if (moves.empty()) return;
+  if (moves.empty()) return false;
   const auto inside = [&](int x, int y) { return x >= 0 && y >= 0 && x < w && y < h; };
   const auto at = [&](int x, int y) { return static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x); };
   std::vector<char> old(picture.pixels.size(), 0);
@@ -146,6 +145,7 @@ void move_leaders(GraphicsScreen& picture, const PictureFit& fit) {
       if (inside(x, y)) picture.pixels[at(x, y)] = colour;
     });
   }
+  return true;
 }
 
 // The screen as the image shows it: its shown colours, and the texts
@@ -153,10 +153,10 @@ void move_leaders(GraphicsScreen& picture, const PictureFit& fit) {
 // by what it stands on (the commonest other colour of its box), so that no
 // unreadable copy of a text peeks out beside its characters, and the band
 // it stands in taken out with it (into bands, where given). The texts so
-// written are kept in picture.texts, and the lines that lead to them end
-// beside their rows.
+// written are kept in picture.texts and placed on the image's cells, and
+// the lines that lead to them end beside their rows.
 void picture_of(const GraphicsScreen& s, const PictureFit& fit, GraphicsScreen& picture,
-                std::vector<TextBand>* bands = nullptr) {
+                std::vector<TextCell>& placed, std::vector<TextBand>* bands = nullptr) {
   picture.active = s.active;
   picture.width = s.width;
   picture.height = s.height;
@@ -204,7 +204,10 @@ void picture_of(const GraphicsScreen& s, const PictureFit& fit, GraphicsScreen& 
     taken.push_back(band);
   }
   if (bands) bands->swap(taken);
-  move_leaders(picture, fit);
+  placed.clear();
+  place_texts(picture, fit.rows, fit.cols, placed, fit.spare_cols);
+  // Lines that moved may cross what a text stands on.
+  if (move_leaders(picture, fit, placed)) ground_texts(picture, fit.cols, placed);
 }
 
 // The screen pixels [first, last) along one axis that image pixel i of a
@@ -383,13 +386,15 @@ PictureFit fit_picture(const GraphicsScreen& s, const TerminalCaps& caps) {
   f.picture_x = (f.width() - f.picture_width) / 2;
   f.picture_y = (f.height() - f.picture_height) / 2;
   f.texts_as_characters = f.picture_height < s.height;
+  f.spare_cols = std::max(0, caps.cols - f.left - f.cols);
   return f;
 }
 
 void scale_picture(const GraphicsScreen& s, const PictureFit& fit, int x0, int x1,
                    std::vector<std::uint8_t>& out) {
   GraphicsScreen picture;
-  picture_of(s, fit, picture);
+  std::vector<TextCell> placed;
+  picture_of(s, fit, picture, placed);
   scale_shown(picture.pixels, s.width, s.height, fit, x0, x1, 0, fit.height(), out);
 }
 
@@ -463,16 +468,15 @@ void PixelView::State::render(const GraphicsScreen& s, const TerminalCaps& caps,
   screen_width = s.width;
   screen_height = s.height;
   std::vector<TextBand> bands;
-  picture_of(s, fit, next, &bands);
+  std::vector<TextCell> placed;
+  picture_of(s, fit, next, placed, &bands);
   const std::size_t cells = static_cast<std::size_t>(fit.rows) * static_cast<std::size_t>(fit.cols);
   // Texts may run on into the black beside the picture, to the terminal's
   // right edge: their grid is that much wider than the image's.
-  const int text_cols = fit.cols + std::max(0, caps.cols - fit.left - fit.cols);
+  const int text_cols = fit.cols + fit.spare_cols;
   const std::size_t text_cells = static_cast<std::size_t>(fit.rows) * static_cast<std::size_t>(text_cols);
   std::vector<Cell> now(text_cells, Cell{0, 0, 0});
   {
-    std::vector<TextCell> placed;
-    place_texts(next, fit.rows, fit.cols, placed, text_cols - fit.cols);
     // A text's band across its box's cells on the text's row, under it and
     // its blanks.
     std::vector<int> band_colour(next.texts.size(), -1);

@@ -25,6 +25,9 @@ struct PictureFit {
   // that comes out under 8 pixels high) are written over it as characters,
   // in place of their own pixels.
   bool texts_as_characters = false;
+  // The cells right of the image to the terminal's edge, black, where a
+  // text written as characters may run on.
+  int spare_cols = 0;
   int width() const { return cols * cell_width; }
   int height() const { return rows * cell_height; }
   bool empty() const { return picture_width <= 0 || picture_height <= 0; }

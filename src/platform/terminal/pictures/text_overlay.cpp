@@ -201,6 +201,7 @@ void place_texts(const GraphicsScreen& s, int rows, int cols, std::vector<TextCe
     }
     for (int c = c0; c < c1; ++c) owner[static_cast<std::size_t>(p.row * limit + c)] = static_cast<int>(k);
   }
+  std::vector<TextCell> cells;
   for (const Placed& p : placed) {
     if (p.n == 0) continue;
     for (int i = -p.lead; i < p.n + p.trail; ++i) {
@@ -212,12 +213,22 @@ void place_texts(const GraphicsScreen& s, int rows, int cols, std::vector<TextCe
       cell.glyph = blank ? U' '
                          : platform::cp437_to_unicode(
                                static_cast<std::uint8_t>(p.text[static_cast<std::size_t>(i)]));
-      // Past the last column lies the black beside the picture.
-      cell.bg = static_cast<std::int8_t>(c < cols ? ground_colour(s, s.texts[p.index], c, cols, p.colour) : 0);
-      cell.fg = static_cast<std::int8_t>(p.colour);
-      if (cell.fg == cell.bg) cell.fg = cell.bg == 0 || cell.bg == 1 || cell.bg == 4 ? 15 : 0;
-      out.push_back({p.row, c, cell, static_cast<int>(p.index)});
+      cells.push_back({p.row, c, cell, static_cast<int>(p.index)});
     }
+  }
+  ground_texts(s, cols, cells);
+  out.insert(out.end(), cells.begin(), cells.end());
+}
+
+void ground_texts(const GraphicsScreen& s, int cols, std::vector<TextCell>& cells) {
+  for (TextCell& t : cells) {
+    const GraphicsText& text = s.texts[static_cast<std::size_t>(t.text)];
+    const int colour = shown_colour(s, static_cast<std::uint8_t>(text.colour));
+    Cell& cell = t.cell;
+    // Past the last column lies the black beside the picture.
+    cell.bg = static_cast<std::int8_t>(t.col < cols ? ground_colour(s, text, t.col, cols, colour) : 0);
+    cell.fg = static_cast<std::int8_t>(colour);
+    if (cell.fg == cell.bg) cell.fg = cell.bg == 0 || cell.bg == 1 || cell.bg == 4 ? 15 : 0;
   }
 }
 

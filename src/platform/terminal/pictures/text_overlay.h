@@ -33,5 +33,8 @@ struct TextCell {
 // it (the black beside a picture), which then hold it.
 void place_texts(const GraphicsScreen& s, int rows, int cols, std::vector<TextCell>& out,
                  int spare = 0);
+// The colours of placed texts' cells (from place_texts on a screen of the
+// same texts) from what they stand on in s, where its pixels changed since.
+void ground_texts(const GraphicsScreen& s, int cols, std::vector<TextCell>& cells);
 
 }  // namespace platform::terminal
