@@ -108,15 +108,38 @@ void append_sixel(const SixelRows& rows, int w, int h, std::string& out) {
     const std::uint8_t* pixels = rows(y0, y0 + band_rows);
     const auto all = static_cast<std::uint8_t>((1 << band_rows) - 1);
     band.full = static_cast<char>('?' + all);
+    // Eight columns at a time where the band's rows agree there, as most
+    // of a picture's do: each column is then all one colour's.
     unsigned met = 0;
-    for (int r = 0; r < band_rows; ++r) {
-      const std::uint8_t* row = pixels + static_cast<std::size_t>(r) * uw;
-      const auto bit = static_cast<std::uint8_t>(1 << r);
-      for (std::size_t x = 0; x < uw; ++x) {
-        bits[row[x] * uw + x] |= bit;
-        met |= 1u << row[x];
+    const auto scatter = [&](std::size_t x0, std::size_t x1) {
+      for (int r = 0; r < band_rows; ++r) {
+        const std::uint8_t* row = pixels + static_cast<std::size_t>(r) * uw;
+        const auto bit = static_cast<std::uint8_t>(1 << r);
+        for (std::size_t x = x0; x < x1; ++x) {
+          bits[row[x] * uw + x] |= bit;
+          met |= 1u << row[x];
+        }
+      }
+    };
+    std::size_t eight = 0;
+    for (; eight + 8 <= uw; eight += 8) {
+      std::uint64_t first, other;
+      std::memcpy(&first, pixels + eight, 8);
+      bool alike = true;
+      for (int r = 1; r < band_rows && alike; ++r) {
+        std::memcpy(&other, pixels + static_cast<std::size_t>(r) * uw + eight, 8);
+        alike = other == first;
+      }
+      if (!alike) {
+        scatter(eight, eight + 8);
+        continue;
+      }
+      for (std::size_t i = eight; i < eight + 8; ++i) {
+        bits[pixels[i] * uw + i] = all;
+        met |= 1u << pixels[i];
       }
     }
+    scatter(eight, uw);
     // Colours met for the first time get their registers in the order met.
     for (unsigned fresh = met; fresh != 0; fresh &= fresh - 1)
       if (reg[static_cast<std::size_t>(__builtin_ctz(fresh))] < 0) {

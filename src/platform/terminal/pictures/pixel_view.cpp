@@ -242,13 +242,39 @@ class Scaler {
   }
   int width() const { return w_; }
 
-  // Pixel x, y of the image as from would show it (the picture of another
-  // frame of the same size).
-  std::uint8_t pixel(const std::vector<std::uint8_t>& from, int x, int y) const {
+  // Where row y of the image (in row, from rows()) shows in columns
+  // [x0, x1) what it would show scaled from before (the picture of another
+  // frame of the same size), the pixel is made CLEAR. A screen row that
+  // did not change leaves its whole row so; an enlarged picture compares
+  // the screen pixels each image pixel shows.
+  void clear_unchanged(const std::vector<std::uint8_t>& before, int y, int x0, int x1, std::uint8_t* row) const {
     const int j = y - fit_.picture_y;
-    if (j < 0 || j >= fit_.picture_height || x < first_ || x >= last_) return 0;
+    const auto clear = [&](int a, int b) {
+      if (a < b) std::fill(row + a, row + b, CLEAR);
+    };
+    if (j < 0 || j >= fit_.picture_height || first_ >= last_) return clear(x0, x1);
+    const int p0 = std::clamp(first_, x0, x1), p1 = std::clamp(last_, x0, x1);
+    clear(x0, p0);
+    clear(p1, x1);
     const auto [t0, t1] = block_of(j, sh_, fit_.picture_height);
-    return strongest(from, sw_, s0_[static_cast<std::size_t>(x)], s1_[static_cast<std::size_t>(x)], t0, t1);
+    const auto usw = static_cast<std::size_t>(sw_);
+    const std::uint8_t* now = shown_.data() + static_cast<std::size_t>(t0) * usw;
+    const std::uint8_t* then = before.data() + static_cast<std::size_t>(t0) * usw;
+    if (std::equal(now, now + static_cast<std::size_t>(t1 - t0) * usw, then)) return clear(p0, p1);
+    if (narrow_ && t1 - t0 == 1) {
+      // Each screen pixel once, for the image pixels that repeat it.
+      for (int x = p0; x < p1;) {
+        const int from = s0_[static_cast<std::size_t>(x)];
+        int end = x + 1;
+        while (end < p1 && s0_[static_cast<std::size_t>(end)] == from) ++end;
+        if (now[from] == then[from]) clear(x, end);
+        x = end;
+      }
+      return;
+    }
+    for (int x = p0; x < p1; ++x)
+      if (row[x] == strongest(before, sw_, s0_[static_cast<std::size_t>(x)], s1_[static_cast<std::size_t>(x)], t0, t1))
+        row[x] = CLEAR;
   }
 
   // Rows y0 .. y1 - 1 of the image into out, width() pixels each.
@@ -618,21 +644,38 @@ void PixelView::State::send_region(const std::vector<std::uint8_t>& picture,
   // the characters and is clear there. Where the image shows what it showed,
   // and no text stands or stood over the cell, a sixel step leaves the pixel
   // unpainted.
+  // Per row of cells, the runs of its cells under a text (with the text's
+  // ground) and, where a step leaves pixels unpainted, those no text
+  // stands or stood on.
+  struct Run {
+    int x0, x1;
+    int fill;  // the colour under a text, or -1: unpainted where unchanged
+  };
+  std::vector<Run> runs;
+  int runs_row = -1;
+  const auto runs_of = [&](int r) {
+    if (r == runs_row) return;
+    runs_row = r;
+    runs.clear();
+    for (int col = c0; col < c1; ++col) {
+      const auto i = static_cast<std::size_t>(r * over_cols + col);
+      const int x = (col - c0) * fit.cell_width;
+      if (over[i].glyph != 0)
+        runs.push_back({x, x + fit.cell_width, how == PixelProtocol::Kitty ? CLEAR : over[i].bg});
+      else if (see_through && texts.shown(i).glyph == 0) {
+        if (!runs.empty() && runs.back().fill < 0 && runs.back().x1 == x) runs.back().x1 += fit.cell_width;
+        else runs.push_back({x, x + fit.cell_width, -1});
+      }
+    }
+  };
   const auto rows = [&](int ry0, int ry1, std::uint8_t* to) {
     scaler.rows(y0 + ry0, y0 + ry1, to);
     for (int y = ry0; y < ry1; ++y) {
       std::uint8_t* row = to + static_cast<std::size_t>(y - ry0) * uw;
-      const int r = rect.r0 + y / fit.cell_height;
-      for (int col = c0; col < c1; ++col) {
-        const auto i = static_cast<std::size_t>(r * over_cols + col);
-        std::uint8_t* cell = row + static_cast<std::size_t>((col - c0) * fit.cell_width);
-        if (over[i].glyph != 0) {
-          std::fill_n(cell, fit.cell_width, static_cast<std::uint8_t>(how == PixelProtocol::Kitty ? CLEAR : over[i].bg));
-        } else if (see_through && texts.shown(i).glyph == 0) {
-          const int x = (col - c0) * fit.cell_width;
-          for (int k = 0; k < fit.cell_width; ++k)
-            if (cell[k] == scaler.pixel(shown, x + k, y0 + y)) cell[k] = CLEAR;
-        }
+      runs_of(rect.r0 + y / fit.cell_height);
+      for (const Run& run : runs) {
+        if (run.fill >= 0) std::fill(row + run.x0, row + run.x1, static_cast<std::uint8_t>(run.fill));
+        else scaler.clear_unchanged(shown, y0 + y, run.x0, run.x1, row);
       }
     }
   };
