@@ -40,11 +40,12 @@ test-asan: deps $(ASAN_BUILD)/Makefile
 $(TSAN_BUILD)/Makefile: | deps
 	cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLFIN_THREAD_SANITIZE=ON $(CMAKE_FLAGS)
 
-# The engine's tests, its threads among them, under ThreadSanitizer: only
-# the engine and its tests are built.
+# The tests of the engine and of the terminal's pictures, their threads
+# among them, under ThreadSanitizer: only those and what they test are built.
 test-tsan: deps $(TSAN_BUILD)/Makefile
-	cmake --build $(TSAN_BUILD) -j $(JOBS) --target test_astro
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target test_astro test_pictures
 	TSAN_OPTIONS=halt_on_error=1 ./$(TSAN_BUILD)/tests/test_astro
+	TSAN_OPTIONS=halt_on_error=1 ./$(TSAN_BUILD)/tests/test_pictures
 
 # Every test of the normal build (unit and end-to-end), then the unit and
 # end-to-end tests again under AddressSanitizer and UndefinedBehaviorSanitizer,

@@ -8,6 +8,11 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <exception>
+#include <functional>
+#include <string>
+#include <thread>
 
 #include "platform/line_walk.h"
 #include "platform/palette.h"
@@ -30,6 +35,10 @@ constexpr int KITTY_FIRST_ID = 7100;
 constexpr int LEGIBLE_TEXT_HEIGHT = 8;
 // Changes further apart than this many cells go out as two images.
 constexpr int STRIP_GAP_CELLS = 2;
+// PNG images of this many pixels in all are made by up to this many
+// threads.
+constexpr long long SHARED_PIXELS = 1 << 18;
+constexpr unsigned MOST_THREADS = 4;
 
 }  // namespace
 
@@ -470,13 +479,21 @@ struct PixelView::State {
   bool kitty_images = false;        // images of ours the terminal keeps
 
   GraphicsScreen next;  // the picture of this frame
-  std::vector<std::uint8_t> region;  // what goes out: a band of sixel, or a row of cells of PNG
-  PngImage png;                      // kitty's and iTerm2's images, their buffers kept
+  // What an image is made with: what goes out (a band of sixel, or a row of
+  // cells of PNG) and kitty's and iTerm2's images, their buffers kept.
+  struct Workspace {
+    std::vector<std::uint8_t> region;
+    PngImage png;
+  };
+  Workspace work;
 
   void render(const GraphicsScreen& s, const TerminalCaps& caps, std::string& out);
+  void send_regions(const std::vector<std::uint8_t>& picture, const PictureFit& fit, PixelProtocol how,
+                    const std::vector<CellRect>& rects, const std::vector<Cell>& over, int over_cols,
+                    bool see_through, std::string& out);
   void send_region(const std::vector<std::uint8_t>& picture, const PictureFit& fit,
                    PixelProtocol how, const CellRect& rect, const std::vector<Cell>& over,
-                   int over_cols, bool see_through, std::string& out);
+                   int over_cols, bool see_through, Workspace& ws, std::string& out) const;
   std::vector<std::pair<int, int>> column_cells, row_cells;
   void forget_kitty_images(std::string& out) {
     if (kitty_images) out += "\x1b_Ga=d,d=A,q=2\x1b\\";
@@ -583,8 +600,8 @@ void PixelView::State::render(const GraphicsScreen& s, const TerminalCaps& caps,
   // A sixel step leaves the pixels it does not change as the terminal shows
   // them, where unpainted pixels keep the image under them.
   const bool see_through = !full && caps.pixels == PixelProtocol::Sixel && caps.sixel_see_through;
-  for (const CellRect& rect : rects)
-    send_region(next.pixels, fit, caps.pixels, rect, now, text_cols, see_through, out);
+  if (caps.pixels == PixelProtocol::Kitty && !rects.empty()) kitty_images = true;
+  send_regions(next.pixels, fit, caps.pixels, rects, now, text_cols, see_through, out);
 
   // Texts: those that changed; where sixel or iTerm2 painted over cells,
   // those too; where kitty's text left a cell, and where any text left the
@@ -627,11 +644,50 @@ void PixelView::State::render(const GraphicsScreen& s, const TerminalCaps& caps,
   valid = true;
 }
 
+// The image's cells of the rectangles, one after another at their places.
+// Many PNG images of many pixels (kitty's tiles of a whole picture) are made
+// side by side by a few threads, which end with the frame.
+void PixelView::State::send_regions(const std::vector<std::uint8_t>& picture, const PictureFit& fit,
+                                    PixelProtocol how, const std::vector<CellRect>& rects,
+                                    const std::vector<Cell>& over, int over_cols, bool see_through,
+                                    std::string& out) {
+  long long pixels = 0;
+  for (const CellRect& r : rects)
+    pixels += static_cast<long long>(r.c1 - r.c0) * fit.cell_width * (r.r1 - r.r0) * fit.cell_height;
+  const auto threads = static_cast<std::size_t>(
+      std::min<unsigned>({MOST_THREADS, std::max(1u, std::thread::hardware_concurrency()),
+                          static_cast<unsigned>(rects.size())}));
+  if (how == PixelProtocol::Sixel || threads < 2 || pixels < SHARED_PIXELS) {
+    for (const CellRect& rect : rects) send_region(picture, fit, how, rect, over, over_cols, see_through, work, out);
+    return;
+  }
+  std::vector<std::string> outs(rects.size());
+  std::vector<Workspace> spaces(threads - 1);
+  std::atomic<std::size_t> next_rect{0};
+  std::vector<std::exception_ptr> failures(threads);
+  const auto make = [&](Workspace& ws, std::exception_ptr& failure) {
+    try {
+      for (std::size_t i = next_rect++; i < rects.size(); i = next_rect++)
+        send_region(picture, fit, how, rects[i], over, over_cols, see_through, ws, outs[i]);
+    } catch (...) {
+      failure = std::current_exception();
+    }
+  };
+  {
+    std::vector<std::jthread> helpers;
+    for (std::size_t k = 0; k + 1 < threads; ++k) helpers.emplace_back(make, std::ref(spaces[k]), std::ref(failures[k + 1]));
+    make(work, failures[0]);
+  }
+  for (const std::exception_ptr& failure : failures)
+    if (failure) std::rethrow_exception(failure);
+  for (const std::string& o : outs) out += o;
+}
+
 // The image's cells of a rectangle, at their place.
 void PixelView::State::send_region(const std::vector<std::uint8_t>& picture,
                                    const PictureFit& fit, PixelProtocol how, const CellRect& rect,
                                    const std::vector<Cell>& over, int over_cols, bool see_through,
-                                   std::string& out) {
+                                   Workspace& ws, std::string& out) const {
   const int c0 = rect.c0, c1 = rect.c1;
   const int x0 = c0 * fit.cell_width, x1 = c1 * fit.cell_width;
   const int y0 = rect.r0 * fit.cell_height, y1 = rect.r1 * fit.cell_height;
@@ -682,10 +738,10 @@ void PixelView::State::send_region(const std::vector<std::uint8_t>& picture,
   if (how == PixelProtocol::Sixel) {
     append_move_to(fit.top + rect.r0, fit.left + c0, out);
     // Six rows at a time: no whole image is held.
-    region.resize(6 * uw);
+    ws.region.resize(6 * uw);
     encode_sixel_rows([&](int ry0, int ry1) {
-      rows(ry0, ry1, region.data());
-      return region.data();
+      rows(ry0, ry1, ws.region.data());
+      return ws.region.data();
     }, w, h, out);
     return;
   }
@@ -697,28 +753,27 @@ void PixelView::State::send_region(const std::vector<std::uint8_t>& picture,
     const bool whole = c0 == tile_c0 && c1 == std::min(fit.cols, tile_c0 + KITTY_TILE_COLS) && rect.r0 == 0 &&
                        rect.r1 == fit.rows;
     if (!whole) cells.x = (c0 - tile_c0) * fit.cell_width, cells.y = rect.r0 * fit.cell_height;
-    kitty_images = true;
   }
   // PNG, a row of cells at a time: no whole image is held.
-  region.resize(uw * static_cast<std::size_t>(fit.cell_height));
-  png.start(w, h, colours_of(picture, screen_width, screen_height, fit, how, rect, over, over_cols));
+  ws.region.resize(uw * static_cast<std::size_t>(fit.cell_height));
+  ws.png.start(w, h, colours_of(picture, screen_width, screen_height, fit, how, rect, over, over_cols));
   for (int ry = 0; ry < h; ry += fit.cell_height) {
-    rows(ry, ry + fit.cell_height, region.data());
-    png.rows(region.data(), fit.cell_height);
+    rows(ry, ry + fit.cell_height, ws.region.data());
+    ws.png.rows(ws.region.data(), fit.cell_height);
   }
-  const std::size_t size = png.finish();
+  const std::size_t size = ws.png.finish();
   // A kitty frame edit too large for one chunk goes as two halves.
   if (how == PixelProtocol::Kitty && cells.x >= 0 && size > 0 && !kitty_one_chunk(size) &&
       (rect.r1 - rect.r0 > 1 || c1 - c0 > 1)) {
     CellRect first = rect, second = rect;
     if (rect.r1 - rect.r0 > 1) first.r1 = second.r0 = (rect.r0 + rect.r1) / 2;
     else first.c1 = second.c0 = (c0 + c1) / 2;
-    send_region(picture, fit, how, first, over, over_cols, see_through, out);
-    send_region(picture, fit, how, second, over, over_cols, see_through, out);
+    send_region(picture, fit, how, first, over, over_cols, see_through, ws, out);
+    send_region(picture, fit, how, second, over, over_cols, see_through, ws, out);
     return;
   }
   append_move_to(fit.top + rect.r0, fit.left + c0, out);
-  png.append(how, cells, out);
+  ws.png.append(how, cells, out);
 }
 
 PixelView::PixelView() : state_(std::make_unique<State>()) {}
