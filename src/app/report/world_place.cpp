@@ -260,6 +260,24 @@ bool zone_clock(std::string_view name, int first_year, int last_year, astro::Loc
     }
     clock.periods.push_back({changes[i].first, r.offset_minutes, daylight});
   }
+  // A daylight time behind its standard time (Ireland's winter, as its zone
+  // file tells it) is told the usual way round: the winter's offset is
+  // standard time, and the summers beside it, shorter than a year, are
+  // daylight time by the difference (not the first period: it began before
+  // the readings, so its length is not known).
+  constexpr std::int64_t YEAR = 365 * 86400LL;
+  for (std::size_t i = 0; i < clock.periods.size(); ++i) {
+    astro::ClockPeriod& p = clock.periods[i];
+    if (p.daylight_minutes >= 0) continue;
+    p.daylight_minutes = 0;
+    for (const std::size_t j : {i - 1, i + 1}) {
+      if (j == 0 || j >= clock.periods.size() || changes[j].second.daylight) continue;
+      astro::ClockPeriod& summer = clock.periods[j];
+      const std::int64_t end = j + 1 < changes.size() ? changes[j + 1].first : to;
+      if (end - changes[j].first < YEAR && summer.offset_minutes > p.offset_minutes)
+        summer.daylight_minutes = summer.offset_minutes - p.offset_minutes;
+    }
+  }
   return true;
 }
 

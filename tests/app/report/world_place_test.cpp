@@ -56,10 +56,11 @@ TEST(WorldPlace, ZoneClocksHaveTheirOwnMinutesAndRules) {
       // Beyond the zone files' last listed change the zone's rule goes on.
       {"Europe/Berlin", 2090, 7, 1, 120, true},      {"America/Sao_Paulo", 2026, 1, 15, -180, false},
       {"America/New_York", 2045, 7, 1, -240, true},  {"America/New_York", 2045, 1, 15, -300, false},
-      // Ireland's standard time is its summer's: its winter is the zone's
-      // daylight time, an hour less, there too.
-      {"Europe/Dublin", 2030, 7, 1, 60, false},      {"Europe/Dublin", 2030, 1, 15, 0, true},
-      {"Europe/Dublin", 2040, 7, 1, 60, false},      {"Europe/Dublin", 2045, 1, 15, 0, true},
+      // Ireland's zone file calls its summer standard time and its winter a
+      // daylight time an hour less: told here, as people say it, with the
+      // summer the daylight time - past the file's last change too.
+      {"Europe/Dublin", 2030, 7, 1, 60, true},       {"Europe/Dublin", 2030, 1, 15, 0, false},
+      {"Europe/Dublin", 2040, 7, 1, 60, true},       {"Europe/Dublin", 2045, 1, 15, 0, false},
   };
   for (const Case& c : cases) {
     astro::LocalClock clock;
@@ -69,6 +70,18 @@ TEST(WorldPlace, ZoneClocksHaveTheirOwnMinutesAndRules) {
     EXPECT_EQ(p.offset_minutes, c.offset_minutes) << c.zone << " " << c.year;
     EXPECT_EQ(p.daylight_minutes != 0, c.daylight) << c.zone << " " << c.year;
   }
+  // From 1968 to 1971 Ireland kept its summer's hour all year as standard
+  // time: those years stay standard beside the winters that follow.
+  astro::LocalClock dublin;
+  std::string dublin_error;
+  ASSERT_TRUE(report::zone_clock("Europe/Dublin", 1968, 1972, dublin, dublin_error)) << dublin_error;
+  for (const int year : {1969, 1970, 1971}) {
+    const auto& p = astro::period_at(dublin, astro::stamp_from_standard_time(year, 7, 1, 12));
+    EXPECT_EQ(p.offset_minutes, 60) << year;
+    EXPECT_EQ(p.daylight_minutes, 0) << year;
+  }
+  EXPECT_EQ(astro::period_at(dublin, astro::stamp_from_standard_time(1972, 7, 1, 12)).daylight_minutes, 60);
+  EXPECT_EQ(astro::period_at(dublin, astro::stamp_from_standard_time(1972, 1, 15, 12)).daylight_minutes, 0);
   // Adelaide's daylight time is the hour over its standard 9:30.
   astro::LocalClock adelaide;
   std::string error;
