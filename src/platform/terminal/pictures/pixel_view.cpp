@@ -12,6 +12,7 @@
 #include <exception>
 #include <functional>
 #include <string>
+#include <system_error>
 #include <thread>
 
 #include "platform/line_walk.h"
@@ -675,7 +676,13 @@ void PixelView::State::send_regions(const std::vector<std::uint8_t>& picture, co
   };
   {
     std::vector<std::jthread> helpers;
-    for (std::size_t k = 0; k + 1 < threads; ++k) helpers.emplace_back(make, std::ref(spaces[k]), std::ref(failures[k + 1]));
+    helpers.reserve(threads - 1);
+    try {
+      for (std::size_t k = 0; k + 1 < threads; ++k)
+        helpers.emplace_back(make, std::ref(spaces[k]), std::ref(failures[k + 1]));
+    } catch (const std::system_error&) {
+      // No thread to be had: the threads there are make the rest.
+    }
     make(work, failures[0]);
   }
   for (const std::exception_ptr& failure : failures)
