@@ -512,6 +512,28 @@ TEST(PixelView, SixelStepLeavesUnchangedPixelsUnpainted) {
   EXPECT_GT(unpainted, painted) << "most of a step's rectangles did not change";
 }
 
+TEST(PixelView, SixelStepsLeftUnpaintedShowTheFramebufferReducedOrEnlarged) {
+  // Reduced, each image pixel stands for a block of screen pixels; enlarged,
+  // a screen pixel repeats over several image pixels: either way a step's
+  // unpainted pixels are those the terminal already shows right.
+  for (const TerminalCaps& base : {caps(25, 80, 6, 13, PixelProtocol::Sixel), caps(40, 120, 10, 20, PixelProtocol::Sixel)}) {
+    SCOPED_TRACE(std::to_string(base.cols) + "x" + std::to_string(base.rows) + " cells of " +
+                 std::to_string(base.cell_width) + "x" + std::to_string(base.cell_height));
+    TerminalCaps c = base;
+    c.sixel_see_through = true;
+    draw_chart_like();
+    const GraphicsScreen& s = platform::graphics();
+    GraphicsView view;
+    e2e::PixelTerminal t(c.rows, c.cols, c.cell_width, c.cell_height);
+    show(view, t, s, c);
+    const std::size_t images = t.placed().size();
+    cursor_step();
+    const std::string step = show(view, t, s, c);
+    EXPECT_GT(t.placed().size(), images);
+    EXPECT_NE(step.find("\x1bP0;1q"), std::string::npos) << "the step is a sixel image";
+  }
+}
+
 TEST(PixelView, SixelDefinesTheColoursItUsesInThePcPalette) {
   GraphicsScreen s = blank(640, 350, 16);
   for (int x = 0; x < 640; ++x) {
