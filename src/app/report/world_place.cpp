@@ -81,12 +81,35 @@ bool is_zone_name(std::string_view name) {
   return true;
 }
 
-// A file of the zone database begins so; the folder holds other files too
-// (leapseconds, say), which the C library would take as UTC.
+// A file of the zone database: "TZif", then counts of what follows, which
+// the file holds whole (from version 2 a second part with 64-bit times
+// follows the first). The folder holds other files too (leapseconds, say),
+// and a file may be cut short; the C library takes either as UTC.
 bool is_zone_file(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
-  char magic[4] = {};
-  return in.read(magic, sizeof magic) && std::string_view(magic, sizeof magic) == "TZif";
+  constexpr std::uintmax_t HEADER = 44;
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(path, ec);
+  if (ec) return false;
+  std::uintmax_t at = 0;
+  for (int part = 0; part < 2; ++part) {
+    unsigned char h[HEADER];
+    if (size < at + HEADER || !in.seekg(static_cast<std::streamoff>(at)) ||
+        !in.read(reinterpret_cast<char*>(h), HEADER) || std::string_view(reinterpret_cast<char*>(h), 4) != "TZif")
+      return false;
+    const auto count = [&](int i) {
+      const unsigned char* c = h + 20 + 4 * i;
+      return std::uintmax_t{c[0]} << 24 | std::uintmax_t{c[1]} << 16 | std::uintmax_t{c[2]} << 8 | c[3];
+    };
+    const std::uintmax_t time_size = part == 0 ? 4 : 8;
+    const std::uintmax_t isut = count(0), isstd = count(1), leap = count(2), times = count(3), types = count(4),
+                         chars = count(5);
+    if (types == 0 && (part == 1 || h[4] < '2')) return false;  // the part the library reads
+    at += HEADER + times * (time_size + 1) + types * 6 + chars + leap * (time_size + 4) + isstd + isut;
+    if (size < at) return false;
+    if (h[4] < '2') break;  // version 1: the first part is all
+  }
+  return true;
 }
 
 struct Reading {
@@ -218,8 +241,9 @@ bool zone_clock(std::string_view name, int first_year, int last_year, astro::Loc
                 std::string& error) {
   const std::string zone_name(name);
   std::error_code ec;
-  const auto path = zone_folder() / zone_name;
-  if (!is_zone_name(name) || !std::filesystem::is_regular_file(path, ec) || !is_zone_file(path)) {
+  // Absolute: the C library would look for a relative one within TZDIR.
+  const auto path = std::filesystem::absolute(zone_folder() / zone_name, ec);
+  if (ec || !is_zone_name(name) || !std::filesystem::is_regular_file(path, ec) || !is_zone_file(path)) {
     error = "no time zone \"" + zone_name + "\" in the system's zone database (" +
             zone_folder().string() + "); give one as AREA/LOCATION, such as Europe/Paris";
     return false;

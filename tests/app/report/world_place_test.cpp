@@ -5,6 +5,13 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -104,6 +111,68 @@ TEST(WorldPlace, UnknownZonesAreRefused) {
     EXPECT_FALSE(report::zone_clock(zone, 2025, 2027, clock, error)) << zone;
     EXPECT_NE(error.find("no time zone"), std::string::npos) << zone;
   }
+}
+
+// The zone database where TZDIR names it, for the test's length.
+class ZoneFolder {
+ public:
+  explicit ZoneFolder(const std::string& dir) {
+    if (const char* was = std::getenv("TZDIR")) was_ = was;
+    ::setenv("TZDIR", dir.c_str(), 1);
+  }
+  ~ZoneFolder() {
+    if (was_) ::setenv("TZDIR", was_->c_str(), 1);
+    else ::unsetenv("TZDIR");
+  }
+
+ private:
+  std::optional<std::string> was_;
+};
+
+// TZDIR relative to the working directory reads the same zones as the
+// folder itself, not UTC.
+TEST(WorldPlace, AZoneFolderGivenRelativeReadsItsZones) {
+  namespace fs = std::filesystem;
+  const fs::path relative = fs::relative("/usr/share/zoneinfo", fs::current_path());
+  ASSERT_TRUE(relative.is_relative()) << relative;
+  const ZoneFolder folder(relative.string());
+  astro::LocalClock clock;
+  std::string error;
+  ASSERT_TRUE(report::zone_clock("Europe/Berlin", 2025, 2027, clock, error)) << error;
+  const auto& summer = astro::period_at(clock, astro::stamp_from_standard_time(2026, 7, 1, 12));
+  EXPECT_EQ(summer.offset_minutes, 120);
+  EXPECT_NE(summer.daylight_minutes, 0);
+}
+
+// A zone file the C library cannot read (cut short, say) would give UTC's
+// readings as the zone's: it is refused.
+TEST(WorldPlace, ADamagedZoneFileIsRefused) {
+  namespace fs = std::filesystem;
+  char pattern[] = "/tmp/quillfin-zones-XXXXXX";
+  ASSERT_NE(::mkdtemp(pattern), nullptr);
+  const fs::path dir = pattern;
+  std::ifstream in("/usr/share/zoneinfo/Europe/Berlin", std::ios::binary);
+  const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GT(whole.size(), 200u);
+  fs::create_directory(dir / "Cut");
+  const struct {
+    const char* name;
+    std::size_t keep;
+  } cuts[] = {{"Header", 30}, {"FirstPart", 100}, {"SecondPart", whole.size() - 60}};
+  for (const auto& cut : cuts) std::ofstream(dir / "Cut" / cut.name, std::ios::binary) << whole.substr(0, cut.keep);
+  std::ofstream(dir / "Cut" / "Whole", std::ios::binary) << whole;
+  {
+    const ZoneFolder folder(dir.string());
+    astro::LocalClock clock;
+    std::string error;
+    EXPECT_TRUE(report::zone_clock("Cut/Whole", 2025, 2027, clock, error)) << error;
+    for (const auto& cut : cuts) {
+      const std::string zone = std::string("Cut/") + cut.name;
+      EXPECT_FALSE(report::zone_clock(zone, 2025, 2027, clock, error)) << zone;
+      EXPECT_NE(error.find("no time zone"), std::string::npos) << zone;
+    }
+  }
+  fs::remove_all(dir);
 }
 
 TEST(WorldPlace, CitiesByNameRegionAndCountry) {
