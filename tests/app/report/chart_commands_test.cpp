@@ -148,6 +148,22 @@ TEST(ChartCommand, WritesTheChartsFramebuffer) {
   std::filesystem::remove_all(dir);
 }
 
+// Past the file size limit the help, a refusal's message and the message
+// of an output not written cannot be written either: each fails as it
+// would anyway, and the program is not ended by the signal for it.
+TEST(ChartCommand, MessagesPastTheFileSizeLimitEndNothing) {
+  const struct {
+    std::vector<std::string> args;
+    int status;
+  } cases[] = {{{"--help"}, 1}, {{"places", "--bogus"}, 2}, {{"places"}, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.front() + " " + c.args.back());
+    const Outcome r = report(c.args, 0);
+    EXPECT_EQ(r.status, c.status) << "-1: ended by a signal";
+    EXPECT_EQ(r.out + r.err, "");
+  }
+}
+
 // A chart that cannot be written leaves what was at the name as it was: an
 // old image on a full disk, or a link to a device (the device is written,
 // the link never removed).

@@ -34,7 +34,7 @@ inline std::string slurp(const std::filesystem::path& p) {
 
 // file_size_limit: the largest file the program may write, as on a disk
 // that is full beyond it. The program starts with SIGXFSZ at its default,
-// which ends it should it ever write past the limit.
+// as a shell would start it: what it does with the signal is its own.
 inline Outcome report(std::vector<std::string> args, rlim_t file_size_limit = RLIM_INFINITY) {
   const auto dir = std::filesystem::temp_directory_path();
   const std::string stem = "quillfin-report-test-" + std::to_string(getpid());
