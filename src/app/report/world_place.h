@@ -40,6 +40,9 @@ int coordinate_of_degrees(double degrees);
 
 // The clock of an IANA zone of the system's database (AREA/LOCATION) over
 // the years first_year .. last_year. False with a message for an unknown zone.
+// The zone is read through the C library's local time, with the process's
+// TZ set to it meanwhile (and put back before it returns): no other thread
+// may read or set the local time or TZ while it runs.
 bool zone_clock(std::string_view zone, int first_year, int last_year, astro::LocalClock& clock,
                 std::string& error);
 
