@@ -51,7 +51,14 @@ measure() {
   mkdir -p "$work/run" && rm -f "$work/run/userpro.fil"
   (cd "$work/run" && exec env SDL_AUDIODRIVER=dummy "$program" --window 2>/dev/null) &
   quillfin=$!
-  window=$(xdotool search --sync --name '^Quillfin$' | head -1)
+  window=
+  for ((i = 0; i < 100; i++)); do
+    kill -0 "$quillfin" 2>/dev/null || { echo "window_process_bench: the program ended before its window opened" >&2; exit 1; }
+    window=$(xdotool search --name '^Quillfin$' 2>/dev/null | head -1) || true
+    [ -z "$window" ] || break
+    sleep 0.1
+  done
+  [ -n "$window" ] || { echo "window_process_bench: no window within 10 s" >&2; kill "$quillfin"; exit 1; }
   sleep 1
   [ "$size" = first ] || { xdotool windowsize "$window" ${size%x*} ${size#*x}; sleep 0.5; }
   xdotool windowfocus "$window"
