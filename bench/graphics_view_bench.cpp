@@ -104,6 +104,7 @@ TerminalCaps pixels(benchmark::State& state) {
   caps.cell_height = static_cast<int>(state.range(4));
   caps.pixels = static_cast<platform::terminal::PixelProtocol>(state.range(2));
   caps.sixel_see_through = true;  // sixel as xterm shows it
+  caps.sixel_zero_is_register_0 = true;
   state.SetLabel(std::string(platform::terminal::protocol_name(caps.pixels)));
   return caps;
 }

@@ -133,7 +133,8 @@ void PixelTerminal::sixel(std::string_view dcs) {
     return;
   }
   // Pixels no sixel paints come back as 255: with P2 = 1 they keep what
-  // the screen showed, else they take the background (black).
+  // the screen showed, else they take colour register 0, as xterm and
+  // mlterm paint them (black unless the image defines it otherwise).
   const std::size_t start = dcs.find('q');
   const std::string params(dcs.substr(2, start == std::string_view::npos ? 0 : start - 2));
   const std::size_t semi = params.find(';');
@@ -142,18 +143,18 @@ void PixelTerminal::sixel(std::string_view dcs) {
   std::vector<int> pc(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
   // Sixel colours are given in percent: each is taken as the PC colour
   // within a step of rounding of it.
-  for (std::size_t i = 0; i < pc.size(); ++i) {
-    if (pixels[i] == 255) {
-      pc[i] = leaves ? UNPAINTED : 0;
-      continue;
-    }
-    const unsigned char* p = palette + pixels[i] * 3;
-    pc[i] = OUTSIDE_PALETTE;
+  const auto pc_of = [&](int index) {
+    const unsigned char* p = palette + index * 3;
+    int found = OUTSIDE_PALETTE;
     for (int c = 0; c < 16; ++c) {
       const platform::Rgb& q = platform::PC_PALETTE[static_cast<std::size_t>(c)];
-      if (std::abs(q[0] - p[0]) <= 3 && std::abs(q[1] - p[1]) <= 3 && std::abs(q[2] - p[2]) <= 3) pc[i] = c;
+      if (std::abs(q[0] - p[0]) <= 3 && std::abs(q[1] - p[1]) <= 3 && std::abs(q[2] - p[2]) <= 3) found = c;
     }
-  }
+    return found;
+  };
+  const int zero = ncolors > 0 ? pc_of(0) : 0;
+  for (std::size_t i = 0; i < pc.size(); ++i)
+    pc[i] = pixels[i] != 255 ? pc_of(pixels[i]) : leaves ? UNPAINTED : zero;
   std::free(pixels);
   std::free(palette);
   paint(row_, col_, w, h, pc, "sixel", true);

@@ -44,9 +44,11 @@ void encode_iterm(std::vector<std::uint8_t>& pixels, int width, int height, cons
 
 // Sixel taken six rows at a time, so that no whole image need be held: rows
 // gives rows y0 .. y1 - 1 of the image (width pixels each, PC colours or
-// CLEAR), valid until it is asked again.
+// CLEAR), valid until it is asked again. Where the terminal paints zero bits
+// in colour register 0 (zero_black), an image with no CLEAR pixel may leave
+// its black to them.
 using SixelRows = std::function<const std::uint8_t*(int y0, int y1)>;
-void encode_sixel_rows(const SixelRows& rows, int width, int height, std::string& out);
+void encode_sixel_rows(const SixelRows& rows, int width, int height, bool zero_black, std::string& out);
 
 // An image sent as PNG (kitty, iTerm2), made a strip of rows at a time, so
 // that a picture is never held whole: started with the colours its pixels

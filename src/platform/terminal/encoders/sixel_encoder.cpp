@@ -1,5 +1,6 @@
 // Sixel images, each band of six rows written as short as it goes; CLEAR
-// pixels are left unpainted, showing what the terminal had there.
+// pixels are left unpainted, showing what the terminal had there, and where
+// the terminal paints zero bits in register 0, black may be left to them.
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -57,18 +58,137 @@ struct SixelBand {
   std::array<bool, CLEAR + 1> present{};
   std::vector<std::pair<int, int>> runs;          // where each column is of one colour
   bool clear = false;                             // it has pixels left unpainted
+  bool uniform = true;                            // each column is of one colour
   // How it is written: over its colour base (painted across, or where the
   // band has CLEAR pixels as that colour's own sixels), as its runs (base
-  // RUNS) or not at all (EMPTY); ending with colour last selected.
+  // RUNS), over black zero bits with colour f painted first (base ZERO - f)
+  // or not at all (EMPTY); ending with colour last selected.
   int base = -1, last = -1;
 };
 
-constexpr int RUNS = -1, EMPTY = -2;
+constexpr int RUNS = -1, EMPTY = -2, ZERO = -3;
+constexpr std::size_t PC = CLEAR + 1;   // PC colours and CLEAR
+constexpr std::size_t NONE = PC;        // no colour selected yet
+constexpr std::size_t FAR = ~std::size_t{0} / 2;
+constexpr std::size_t BLACK = 0;        // register 0 is always the PC's black
+
+// The shortest way through the bands so far, by the register each ends
+// with selected: either with zero bits left as the terminal shows them
+// (P2 = 1), or with zero bits painted in register 0 (P2 = 0), where black
+// needs no sixels of its own unless it is painted over another colour.
+struct Search {
+  bool zero_black;
+  // cost[s]: the least bytes so far ending with register s selected (NONE:
+  // none); from[b][s]: the register band b starts with for that, and how it
+  // is written.
+  std::array<std::size_t, PC + 1> cost;
+  struct Step {
+    std::size_t start;
+    int base;
+  };
+  std::vector<std::array<Step, PC + 1>> from;
+
+  Search(bool zero, std::size_t bands) : zero_black(zero), from(bands) {
+    cost.fill(FAR);
+    cost[NONE] = 0;
+  }
+  // Whether a run of colour c is left unpainted: CLEAR, and black where
+  // zero bits are black.
+  bool bare(int c, int clear) const { return c == clear || (zero_black && c == static_cast<int>(BLACK)); }
+  // How many of the band's runs are written: those up to the last painted.
+  std::size_t runs_written(const SixelBand& band, int clear) const {
+    std::size_t n = band.runs.size();
+    while (n > 0 && bare(band.runs[n - 1].first, clear)) --n;
+    return n;
+  }
+  void band(std::size_t k, const SixelBand& band, std::size_t nc, int clear, std::size_t newline, int w);
+  // The register the cheapest way through all bands ends with.
+  std::size_t end(std::size_t nc) const {
+    std::size_t e = NONE;
+    for (std::size_t s = 0; s < nc; ++s)
+      if (cost[s] < cost[e]) e = s;
+    return e;
+  }
+};
+
+void Search::band(std::size_t k, const SixelBand& band, std::size_t nc, int clear, std::size_t newline,
+                  int w) {
+  std::array<std::size_t, PC + 1> next;
+  // The least cost of starting the band with register c selected.
+  std::size_t best = NONE;
+  for (std::size_t s = 0; s < nc; ++s)
+    if (cost[s] < cost[best]) best = s;
+  auto into = [&](std::size_t c, std::size_t& start) {
+    start = cost[c] <= cost[best] + select_size(static_cast<int>(c)) ? c : best;
+    return start == c ? cost[c] : cost[best] + select_size(static_cast<int>(c));
+  };
+  next.fill(FAR);
+  auto reach = [&](std::size_t end, std::size_t total, std::size_t start, int base) {
+    if (total < next[end]) next[end] = total, from[k][end] = {start, base};
+  };
+  // The colours the band's runs paint, the first and the last.
+  const std::size_t written = runs_written(band, clear);
+  int first_run = -1, last_run = -1;
+  for (std::size_t i = 0; i < written; ++i)
+    if (const int c = band.runs[i].first; !bare(c, clear)) {
+      if (first_run < 0) first_run = c;
+      last_run = c;
+    }
+  if (band.uniform && first_run < 0) {
+    // Nothing painted: the band is its newline, whatever is selected.
+    for (std::size_t s = 0; s <= NONE; ++s)
+      if (cost[s] < FAR) reach(s, cost[s] + newline, s, EMPTY);
+  } else if (band.uniform) {
+    std::size_t body = newline, start = 0;
+    int selected = first_run;
+    for (std::size_t i = 0; i < written; ++i) {
+      const auto& [c, n] = band.runs[i];
+      if (!bare(c, clear) && c != selected) body += select_size(c), selected = c;
+      body += repeat_size(n);
+    }
+    const std::size_t total = into(static_cast<std::size_t>(first_run), start) + body;
+    reach(static_cast<std::size_t>(last_run), total, start, RUNS);
+  }
+  const auto own = [&](std::size_t c) { return 1 + select_size(static_cast<int>(c)) + band.pass[c].size(); };
+  std::size_t overlays = 0;
+  for (std::size_t c = 0; c < nc; ++c)
+    if (band.present[c]) overlays += own(c);
+  for (std::size_t b = 0; b < nc; ++b) {
+    if (!band.present[b]) continue;
+    std::size_t start = 0;
+    // Painted across where the band has no CLEAR pixel; else only b's own.
+    const std::size_t base = band.clear ? band.pass[b].size() : repeat_size(w);
+    const std::size_t total = into(b, start) + newline + base + overlays - own(b);
+    bool alone = true;
+    for (std::size_t e = 0; e < nc; ++e)
+      if (e != b && band.present[e]) reach(e, total, start, static_cast<int>(b)), alone = false;
+    if (alone) reach(b, total, start, static_cast<int>(b));
+  }
+  if (zero_black) {
+    // Black free: each other colour's own sixels, f's first.
+    const std::size_t others = overlays - (band.present[BLACK] ? own(BLACK) : 0);
+    for (std::size_t f = 0; f < nc; ++f) {
+      if (f == BLACK || !band.present[f]) continue;
+      std::size_t start = 0;
+      const std::size_t total = into(f, start) + newline + others - 1 - select_size(static_cast<int>(f));
+      const int base = ZERO - static_cast<int>(f);
+      bool alone = true;
+      for (std::size_t e = 0; e < nc; ++e)
+        if (e != f && e != BLACK && band.present[e]) reach(e, total, start, base), alone = false;
+      if (alone) reach(f, total, start, base);
+    }
+  }
+  cost.swap(next);
+}
 
 // A sixel image of w x h pixels of PC colours (or CLEAR), taken six rows at
 // a time from rows, every pixel painted but those of CLEAR, which keep what
-// the terminal showed there (P2 = 1). The colours are numbered in the order
-// met, row by row, and only those used are defined. Sixel has six rows to a
+// the terminal showed there (P2 = 1); or, for a terminal that paints zero
+// bits in colour register 0 and an image with no CLEAR pixel, where it is
+// shorter, with zero bits painted (P2 = 0) and register 0 black, so that
+// black needs no sixels of its own. Register 0 is black; the other colours
+// are numbered in the order met, row by row, and only those used are
+// defined. Sixel has six rows to a
 // band and no way to repeat one, so each band is made as short as it goes:
 // one colour painted over all its columns, then each other colour the band
 // uses painted over it, skipping what is not its own (a later sixel paints
@@ -77,10 +197,7 @@ constexpr int RUNS = -1, EMPTY = -2;
 // not use; the colour selected last stays selected into the next band, so
 // the ways and the order of the colours are chosen over all bands at once
 // (the shortest path through the colour each band ends with).
-void append_sixel(const SixelRows& rows, int w, int h, std::string& out) {
-  constexpr std::size_t PC = CLEAR + 1;   // PC colours and CLEAR
-  constexpr std::size_t NONE = PC;        // no colour selected yet
-  constexpr std::size_t FAR = ~std::size_t{0} / 2;
+void append_sixel(const SixelRows& rows, int w, int h, bool zero_black, std::string& out) {
   const auto uw = static_cast<std::size_t>(w);
   // Each PC colour's register, in the order met (-1: not yet), and back.
   std::array<int, PC> reg;
@@ -89,17 +206,14 @@ void append_sixel(const SixelRows& rows, int w, int h, std::string& out) {
   std::size_t nc = 0;
   int clear = -1;  // the register that stands for CLEAR, never painted
   std::vector<SixelBand> bands(static_cast<std::size_t>((h + 5) / 6));
-  // cost[s]: the least bytes so far ending with register s selected (NONE:
-  // none); from[b][s]: the register band b starts with for that, and how it
-  // is written.
-  std::array<std::size_t, PC + 1> cost, next;
-  cost.fill(FAR);
-  cost[NONE] = 0;
-  struct Step {
-    std::size_t start;
-    int base;
-  };
-  std::vector<std::array<Step, PC + 1>> from(bands.size());
+  // Register 0 is black, met or not.
+  reg[0] = static_cast<int>(BLACK);
+  used[BLACK] = 0;
+  nc = 1;
+  bool black = false;  // black is met
+  // The two searches: zero bits left as they are, and zero bits black (only
+  // for an image with no CLEAR pixel).
+  std::array<Search, 2> searches{Search(false, bands.size()), Search(true, bands.size())};
   // Each PC colour's sixels of the band, by column.
   std::vector<std::uint8_t> bits(PC * uw, 0);
   for (std::size_t k = 0; k < bands.size(); ++k) {
@@ -151,7 +265,8 @@ void append_sixel(const SixelRows& rows, int w, int h, std::string& out) {
           }
         break;
       }
-    bool uniform = true;
+    bool& uniform = band.uniform;
+    black = black || (met & 1u) != 0;
     for (unsigned left = met; left != 0; left &= left - 1) {
       const auto pc = static_cast<std::size_t>(__builtin_ctz(left));
       const auto c = static_cast<std::size_t>(reg[pc]);
@@ -182,66 +297,25 @@ void append_sixel(const SixelRows& rows, int w, int h, std::string& out) {
         x = e;
       }
 
-    // The least cost of starting the band with register c selected.
-    std::size_t best = NONE;
-    for (std::size_t s = 0; s < nc; ++s)
-      if (cost[s] < cost[best]) best = s;
-    auto into = [&](std::size_t c, std::size_t& start) {
-      start = cost[c] <= cost[best] + select_size(static_cast<int>(c)) ? c : best;
-      return start == c ? cost[c] : cost[best] + select_size(static_cast<int>(c));
-    };
-    next.fill(FAR);
-    auto reach = [&](std::size_t end, std::size_t total, std::size_t start, int base) {
-      if (total < next[end]) next[end] = total, from[k][end] = {start, base};
-    };
+    // Each way of writing the band, from each register selected before it,
+    // in each search.
     const std::size_t newline = k > 0 ? 1 : 0;
-    // The colours the band's runs paint, the first and the last.
-    int first_run = -1, last_run = -1;
-    for (const auto& [c, n] : band.runs)
-      if (c != clear) {
-        if (first_run < 0) first_run = c;
-        last_run = c;
-      }
-    if (uniform && first_run < 0) {
-      // Nothing painted: the band is its newline, whatever is selected.
-      for (std::size_t s = 0; s <= NONE; ++s)
-        if (cost[s] < FAR) reach(s, cost[s] + newline, s, EMPTY);
-    } else if (uniform) {
-      std::size_t body = newline, start = 0;
-      int selected = first_run;
-      for (const auto& [c, n] : band.runs) {
-        if (c != clear && c != selected) body += select_size(c), selected = c;
-        body += repeat_size(n);
-      }
-      const std::size_t total = into(static_cast<std::size_t>(first_run), start) + body;
-      reach(static_cast<std::size_t>(last_run), total, start, RUNS);
-    }
-    std::size_t overlays = 0;
-    for (std::size_t c = 0; c < nc; ++c)
-      if (band.present[c]) overlays += 1 + select_size(static_cast<int>(c)) + band.pass[c].size();
-    for (std::size_t b = 0; b < nc; ++b) {
-      if (!band.present[b]) continue;
-      std::size_t start = 0;
-      // Painted across where the band has no CLEAR pixel; else only b's own.
-      const std::size_t base = band.clear ? band.pass[b].size() : repeat_size(w);
-      const std::size_t total = into(b, start) + newline + base + overlays -
-                                (1 + select_size(static_cast<int>(b)) + band.pass[b].size());
-      bool alone = true;
-      for (std::size_t e = 0; e < nc; ++e)
-        if (e != b && band.present[e]) reach(e, total, start, static_cast<int>(b)), alone = false;
-      if (alone) reach(b, total, start, static_cast<int>(b));
-    }
-    cost.swap(next);
+    for (std::size_t s = 0; s < (zero_black ? 2u : 1u); ++s) searches[s].band(k, band, nc, clear, newline, w);
   }
 
-  // Unpainted pixels, CLEAR ones and what the last band of six rows holds
-  // beyond the image, are left as they are (P2 = 1), not painted black.
-  out += "\x1bP0;1q\"1;1;";
+  // Zero bits black where that is shorter and the image has no CLEAR pixel
+  // (P2 = 0, register 0 always defined); else unpainted pixels, CLEAR ones
+  // and what the last band of six rows holds beyond the image, are left as
+  // they are (P2 = 1), not painted black.
+  const std::size_t end_kept = searches[0].end(nc), end_black = searches[1].end(nc);
+  const bool zero = zero_black && clear < 0 && searches[1].cost[end_black] + (black ? 0 : 10) < searches[0].cost[end_kept];
+  const Search& search = searches[zero ? 1 : 0];
+  out += zero ? "\x1bP0;0q\"1;1;" : "\x1bP0;1q\"1;1;";
   append_int(w, out);
   out += ';';
   append_int(h, out);
   for (std::size_t i = 0; i < nc; ++i) {
-    if (static_cast<int>(i) == clear) continue;
+    if (static_cast<int>(i) == clear || (i == BLACK && !black && !zero)) continue;
     out += '#';
     append_int(static_cast<int>(i), out);
     out += ";2";
@@ -251,14 +325,11 @@ void append_sixel(const SixelRows& rows, int w, int h, std::string& out) {
     }
   }
   // Back from the cheapest end, the way of each band.
-  std::size_t end = 0;
-  for (std::size_t s = 1; s < nc; ++s)
-    if (cost[s] < cost[end]) end = s;
-  if (cost[NONE] < cost[end]) end = NONE;
+  std::size_t end = zero ? end_black : end_kept;
   for (std::size_t k = bands.size(); k-- > 0;) {
     bands[k].last = static_cast<int>(end);
-    bands[k].base = from[k][end].base;
-    end = from[k][end].start;
+    bands[k].base = search.from[k][end].base;
+    end = search.from[k][end].start;
   }
   int current = -1;
   for (std::size_t k = 0; k < bands.size(); ++k) {
@@ -266,8 +337,9 @@ void append_sixel(const SixelRows& rows, int w, int h, std::string& out) {
     if (k > 0) out += '-';
     if (band.base == EMPTY) continue;
     if (band.base == RUNS) {
-      for (const auto& [c, n] : band.runs) {
-        if (c == clear) {
+      for (std::size_t i = 0, n_runs = search.runs_written(band, clear); i < n_runs; ++i) {
+        const auto& [c, n] = band.runs[i];
+        if (search.bare(c, clear)) {
           append_repeat('?', n, out);
           continue;
         }
@@ -276,9 +348,11 @@ void append_sixel(const SixelRows& rows, int w, int h, std::string& out) {
       }
       continue;
     }
-    select_colour(band.base, current, out);
-    if (band.clear)
-      out += band.pass[static_cast<std::size_t>(band.base)];
+    // Over black zero bits, colour f first; or over colour base.
+    const int first = band.base <= ZERO ? ZERO - band.base : band.base;
+    select_colour(first, current, out);
+    if (band.clear || band.base <= ZERO)
+      out += band.pass[static_cast<std::size_t>(first)];
     else
       append_repeat(band.full, w, out);
     auto overlay = [&](int c) {
@@ -287,22 +361,24 @@ void append_sixel(const SixelRows& rows, int w, int h, std::string& out) {
       out += band.pass[static_cast<std::size_t>(c)];
     };
     for (int c = 0; c < static_cast<int>(nc); ++c)
-      if (c != band.base && c != band.last && band.present[static_cast<std::size_t>(c)]) overlay(c);
-    if (band.last != band.base) overlay(band.last);
+      if (c != first && c != band.last && band.present[static_cast<std::size_t>(c)] &&
+          !(band.base <= ZERO && c == static_cast<int>(BLACK)))
+        overlay(c);
+    if (band.last != first) overlay(band.last);
   }
   out += "\x1b\\";
 }
 
 }  // namespace
 
-void encode_sixel_rows(const SixelRows& rows, int width, int height, std::string& out) {
-  append_sixel(rows, width, height, out);
+void encode_sixel_rows(const SixelRows& rows, int width, int height, bool zero_black, std::string& out) {
+  append_sixel(rows, width, height, zero_black, out);
 }
 
 void encode_sixel(std::vector<std::uint8_t>& pixels, int width, int height, const ImageCells&,
                   std::string& out) {
   const auto uw = static_cast<std::size_t>(width);
-  append_sixel([&](int y0, int) { return pixels.data() + static_cast<std::size_t>(y0) * uw; }, width, height, out);
+  append_sixel([&](int y0, int) { return pixels.data() + static_cast<std::size_t>(y0) * uw; }, width, height, false, out);
 }
 
 }  // namespace platform::terminal

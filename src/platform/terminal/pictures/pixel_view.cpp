@@ -473,6 +473,8 @@ struct PixelView::State {
   PictureFit shown_fit;
   int term_rows = 0, term_cols = 0;
   ColourDepth term_depth = ColourDepth::Mono;
+  // The terminal paints a sixel image's zero bits in colour register 0.
+  bool sixel_zero_black = false;
   int screen_width = 0, screen_height = 0;
   std::vector<std::uint8_t> shown;  // the screen's colours as the image shows them
   // What is written over the image, cell by cell of the image (glyph 0: none).
@@ -602,6 +604,7 @@ void PixelView::State::render(const GraphicsScreen& s, const TerminalCaps& caps,
   // them, where unpainted pixels keep the image under them.
   const bool see_through = !full && caps.pixels == PixelProtocol::Sixel && caps.sixel_see_through;
   if (caps.pixels == PixelProtocol::Kitty && !rects.empty()) kitty_images = true;
+  sixel_zero_black = caps.sixel_zero_is_register_0;
   send_regions(next.pixels, fit, caps.pixels, rects, now, text_cols, see_through, out);
 
   // Texts: those that changed; where sixel or iTerm2 painted over cells,
@@ -749,7 +752,7 @@ void PixelView::State::send_region(const std::vector<std::uint8_t>& picture,
     encode_sixel_rows([&](int ry0, int ry1) {
       rows(ry0, ry1, ws.region.data());
       return ws.region.data();
-    }, w, h, out);
+    }, w, h, sixel_zero_black, out);
     return;
   }
   ImageCells cells{c1 - c0, rect.r1 - rect.r0, KITTY_FIRST_ID + c0 / KITTY_TILE_COLS};

@@ -297,6 +297,7 @@ TerminalCaps Probe::caps(std::string* warning) const {
     c.sixel_height = area_->second;
   }
   c.sixel_see_through = xterm_;
+  c.sixel_zero_is_register_0 = xterm_;
   c.depth = depth();
   c.symbols = console() ? TerminalCaps::Symbols::Blocks : TerminalCaps::Symbols::Braille;
   return c;

@@ -17,6 +17,10 @@ struct TerminalCaps {
   // A sixel pixel left unpainted keeps the image shown under it (xterm);
   // elsewhere (mlterm) it shows the terminal's background.
   bool sixel_see_through = false;
+  // The zero bits of a sixel image that asks for them painted (P2 = 0) take
+  // colour register 0 (xterm); elsewhere (mlterm) the terminal's own
+  // background, which need not be the picture's black.
+  bool sixel_zero_is_register_0 = false;
   ColourDepth depth = ColourDepth::Colours16;
   // The symbols a picture is made of where there are no pixels: braille dots
   // (2x4 a cell, the sharpest lines) or block quarters (2x2, for fonts

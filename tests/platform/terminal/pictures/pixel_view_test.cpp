@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdlib>
 #include <random>
 #include <string>
@@ -23,6 +24,8 @@ using platform::GraphicsScreen;
 using platform::terminal::append_base64;
 using platform::terminal::append_kitty_image;
 using platform::terminal::fit_picture;
+using platform::terminal::CLEAR;
+using platform::terminal::encode_sixel_rows;
 using platform::terminal::GraphicsView;
 using platform::terminal::PictureFit;
 using platform::terminal::PixelProtocol;
@@ -548,15 +551,80 @@ TEST(PixelView, SixelDefinesTheColoursItUsesInThePcPalette) {
   for (std::size_t at = 0; (at = out.find(";2;", at)) != std::string::npos; ++at) ++registers;
   EXPECT_EQ(registers, 3) << out.substr(0, 200);
   EXPECT_NE(out.find(";2;100;100;33#"), std::string::npos) << out.substr(0, 200);
-  EXPECT_NE(out.find(";2;67;33;0#"), std::string::npos);
+  const std::size_t brown = out.find(";2;67;33;0");
+  ASSERT_NE(brown, std::string::npos);
+  EXPECT_FALSE(std::isdigit(static_cast<unsigned char>(out[brown + 10])));
+}
+
+// An image with no CLEAR pixel, for a terminal that paints zero bits in
+// register 0, leaves its black to them (P2 = 0): over a white screen it
+// shows exactly as it is, and a band of black crossed by a line costs the
+// line's sixels alone. One with CLEAR pixels keeps the screen under them
+// (P2 = 1), as does every image for a terminal that paints zero bits in
+// its own background.
+TEST(PixelView, SixelLeavesBlackToZeroBitsOnlyInImagesWithNoClearPixel) {
+  constexpr int W = 40, H = 40;  // 4x2 cells of 10x20, the last band cut short
+  std::minstd_rand random(7);
+  std::vector<std::uint8_t> busy(W * H), line(W * H, 0);
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x) {
+      const auto i = static_cast<std::size_t>(y * W + x);
+      busy[i] = static_cast<std::uint8_t>(x < 10 ? random() % 16 : y > 30 ? 6 : x == 20 || y == 15 ? 14 : 0);
+      line[i] = x == 24 ? 14 : 0;
+    }
+  std::vector<std::uint8_t> cleared = busy;
+  for (int x = 12; x < 30; ++x) cleared[static_cast<std::size_t>(3 * W + x)] = CLEAR;
+  const struct {
+    const char* what;
+    const std::vector<std::uint8_t>& image;
+    bool zero_black;  // the terminal paints zero bits in register 0
+    const char* start;
+  } cases[] = {{"busy", busy, true, "\x1bP0;0q"},
+               {"a line", line, true, "\x1bP0;0q"},
+               {"with CLEAR", cleared, true, "\x1bP0;1q"},
+               {"busy, zero bits in the terminal's own ground", busy, false, "\x1bP0;1q"}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    std::string white = "\x1b[1;1H\x1bP0;1q\"1;1;40;40#1;2;100;100;100";
+    for (int band = 0; band < 6; ++band) white += "!40~-";
+    std::string out = "\x1b[1;1H";
+    encode_sixel_rows([&](int y0, int) { return k.image.data() + static_cast<std::size_t>(y0) * W; }, W, H, k.zero_black, out);
+    EXPECT_EQ(out.substr(6, 6), k.start);
+    e2e::PixelTerminal t(2, 4, 10, 20);
+    t.feed(white + "!40N\x1b\\" + out);
+    EXPECT_TRUE(t.problems().empty()) << t.problems().front();
+    for (int y = 0; y < H; ++y)
+      for (int x = 0; x < W; ++x) {
+        const int p = k.image[static_cast<std::size_t>(y * W + x)];
+        ASSERT_EQ(t.pixel(x, y), p == CLEAR ? 15 : p) << x << "," << y;
+      }
+  }
+  std::string out;
+  encode_sixel_rows([&](int y0, int) { return line.data() + static_cast<std::size_t>(y0) * W; }, W, H, true, out);
+  // Header and yellow's register, then about "!24?~-" a band.
+  EXPECT_LT(out.size(), 60u + 7u * 7u) << out;
+
+  // A chart and a step of it, the black left to zero bits, shown exactly.
+  draw_chart_like();
+  TerminalCaps c = caps(40, 120, 10, 20, PixelProtocol::Sixel);
+  c.sixel_zero_is_register_0 = true;
+  GraphicsView view;
+  e2e::PixelTerminal t(c.rows, c.cols, c.cell_width, c.cell_height);
+  EXPECT_NE(show(view, t, platform::graphics(), c).find("\x1bP0;0q"), std::string::npos);
+  cursor_step();
+  EXPECT_NE(show(view, t, platform::graphics(), c).find("\x1bP0;0q"), std::string::npos);
 }
 
 }  // namespace
 
 // Sixel bands of every kind: all sixteen colours, columns of one colour and
 // columns of many, runs and lone pixels, in a band cut short at the image's
-// foot (cells 13 pixels high), the whole picture and a step of it.
+// foot (cells 13 pixels high), the whole picture and a step of it; with
+// zero bits left as they are and, where the terminal paints them in register
+// 0, with black left to them.
 TEST(PixelView, SixelShowsEveryColourInBusyBandsPixelForPixel) {
+  for (const bool zero_black : {false, true}) {
+  SCOPED_TRACE(zero_black ? "zero bits black" : "zero bits left");
   GraphicsScreen s = blank(640, 480, 18);
   for (int y = 0; y < 480; ++y)
     for (int x = 0; x < 640; ++x) {
@@ -565,13 +633,16 @@ TEST(PixelView, SixelShowsEveryColourInBusyBandsPixelForPixel) {
       s.pixels[static_cast<std::size_t>(y * 640 + x)] =
           static_cast<std::uint8_t>(x < 320 ? noise % 16 : (x / 7 + (y / 50) * 3) % 16);
     }
-  const TerminalCaps c = caps(25, 80, 6, 13, PixelProtocol::Sixel);
+  TerminalCaps c = caps(25, 80, 6, 13, PixelProtocol::Sixel);
+  c.sixel_zero_is_register_0 = zero_black;
   GraphicsView view;
   e2e::PixelTerminal t(c.rows, c.cols, c.cell_width, c.cell_height);
-  show(view, t, s, c);
+  const std::string whole = show(view, t, s, c);
+  if (!zero_black) EXPECT_EQ(whole.find("\x1bP0;0q"), std::string::npos);
   for (int y = 100; y < 140; ++y)
     for (int x = 200; x < 600; ++x) s.pixels[static_cast<std::size_t>(y * 640 + x)] ^= 5;
   show(view, t, s, c);
+  }
 }
 
 // A large change of busy pixels, written into kitty's tiles in part: kitty

@@ -108,6 +108,8 @@ TEST(Probe, AsksTheSixelAreaOnlyOfATerminalThatGetsSixel) {
       EXPECT_EQ(p.caps().sixel_width, 600);
       EXPECT_EQ(p.caps().sixel_see_through, c.answers.find("XTerm(") != std::string::npos)
           << "xterm keeps what lies under unpainted sixel pixels";
+      EXPECT_EQ(p.caps().sixel_zero_is_register_0, c.answers.find("XTerm(") != std::string::npos)
+          << "xterm paints zero bits in colour register 0";
       EXPECT_EQ(p.questions_after_resize(), SIXEL_AREA_QUERY);
     }
     // A second device attributes answer asks nothing again.
