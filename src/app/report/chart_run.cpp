@@ -1,10 +1,9 @@
 #include "chart_run.h"
 
-#include <cstdio>
-
 #include "chart/chart_drawing.h"
 #include "chart/graphics_mode.h"
 #include "platform/pc.h"
+#include "report_texts.h"
 #include "world_place.h"
 
 namespace report {
@@ -27,15 +26,6 @@ namespace {
 // The longest name a special place can have.
 constexpr std::size_t CITY_TITLE_CHARACTERS = 20;
 
-// Degrees * 100 + minutes as degrees and minutes, the side by its sign; the
-// degree sign is the code page's, as the chart's texts are.
-std::string coordinate_text(int value, char positive, char negative) {
-  const int v = value < 0 ? -value : value;
-  char text[32];
-  std::snprintf(text, sizeof text, "%d\xF8%02d' %c", v / 100, v % 100, value < 0 ? negative : positive);
-  return text;
-}
-
 }  // namespace
 
 bool chart_request_of(const ChartOptions& options, chart::ChartRequest& r, std::string& error) {
@@ -46,7 +36,7 @@ bool chart_request_of(const ChartOptions& options, chart::ChartRequest& r, std::
   // city's name is shown in the screen's code page, as long as a special
   // place's name may be.
   r.place_name = pd.place.name.empty()
-                     ? coordinate_text(pd.place.latitude, 'N', 'S') + ", " + coordinate_text(pd.place.longitude, 'W', 'E')
+                     ? coordinates_text(pd.place.latitude, pd.place.longitude, CoordinateMarks::CodePage)
                  : pd.place.city ? screen_name(pd.place.name, CITY_TITLE_CHARACTERS)
                                  : pd.place.name;
   r.clock = pd.place.clock;

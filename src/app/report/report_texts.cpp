@@ -7,14 +7,20 @@ namespace report {
 
 namespace {
 
-std::string coordinate_text(int value, char positive, char negative) {
+// Degrees * 100 + minutes as degrees and minutes, the side by its sign.
+std::string coordinate_text(int value, char positive, char negative, CoordinateMarks marks) {
   const int v = value < 0 ? -value : value;
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%d deg %02d min %c", v / 100, v % 100, value < 0 ? negative : positive);
+  std::snprintf(buf, sizeof buf, marks == CoordinateMarks::CodePage ? "%d\xF8%02d' %c" : "%d deg %02d min %c",
+                v / 100, v % 100, value < 0 ? negative : positive);
   return buf;
 }
 
 }  // namespace
+
+std::string coordinates_text(int latitude, int longitude, CoordinateMarks marks) {
+  return coordinate_text(latitude, 'N', 'S', marks) + ", " + coordinate_text(longitude, 'W', 'E', marks);
+}
 
 std::string iso_date(const date::CivilDate& d) {
   char buf[16];
@@ -54,7 +60,7 @@ double float_value(float f) { return std::stod(number_text(f)); }
 std::string place_heading(const PlaceCoordinates& p) {
   std::string out;
   if (!p.name.empty()) out += p.name + ": ";
-  return out + coordinate_text(p.latitude, 'N', 'S') + ", " + coordinate_text(p.longitude, 'W', 'E') +
+  return out + coordinates_text(p.latitude, p.longitude, CoordinateMarks::Words) +
          (p.zone.empty() ? ", " + std::to_string(p.time_zone) + " hours behind Greenwich" : ", the clock of " + p.zone);
 }
 

@@ -16,6 +16,13 @@ namespace report {
 
 std::string iso_date(const date::CivilDate& d);
 
+// A place's latitude and longitude (degrees * 100 + minutes) as text:
+// "44 deg 22 min N, 100 deg 21 min W" in words, or with the code page's
+// degree sign and a minute mark ("44°22' N, 100°21' W"), as the
+// status line and the chart write a place.
+enum class CoordinateMarks { Words, CodePage };
+std::string coordinates_text(int latitude, int longitude, CoordinateMarks marks);
+
 // H:MM to the nearest minute; "none" for an event the day does not have.
 std::string clock_text(const std::optional<double>& hours);
 
