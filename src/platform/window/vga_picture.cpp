@@ -59,15 +59,11 @@ void shown_cursor_lines(const TextScreen& screen, int& first, int& last) {
 // Adds the pixels x0..x1 of the rows y..y+h-1 to what changed: to the last
 // rectangle where it ends just above them, as a rectangle of their own otherwise.
 void add_change(std::vector<Rect>& changed, int y, int h, int x0, int x1) {
-  if (!changed.empty() && changed.back().y + changed.back().h == y) {
-    Rect& r = changed.back();
-    const int right = std::max(r.x + r.w, x1 + 1);
-    r.x = std::min(r.x, x0);
-    r.w = right - r.x;
-    r.h += h;
-    return;
-  }
-  changed.push_back({x0, y, x1 - x0 + 1, h});
+  const Rect rows{x0, y, x1 - x0 + 1, h};
+  if (!changed.empty() && changed.back().y + changed.back().h == y)
+    changed.back() = united(changed.back(), rows);
+  else
+    changed.push_back(rows);
 }
 
 void size_text_picture(IndexImage& out) {
@@ -77,6 +73,12 @@ void size_text_picture(IndexImage& out) {
 }
 
 }  // namespace
+
+Rect united(const Rect& a, const Rect& b) {
+  const int right = std::max(a.x + a.w, b.x + b.w), bottom = std::max(a.y + a.h, b.y + b.h);
+  const int x = std::min(a.x, b.x), y = std::min(a.y, b.y);
+  return {x, y, right - x, bottom - y};
+}
 
 bool update_text_screen(const TextScreen& screen, ShownText& shown, IndexImage& out, std::vector<Rect>& changed) {
   changed.clear();

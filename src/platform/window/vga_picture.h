@@ -59,6 +59,9 @@ struct Rect {
   bool operator==(const Rect&) const = default;
 };
 
+// The smallest rectangle that holds both.
+Rect united(const Rect& a, const Rect& b);
+
 // Brings out (a picture of the text screen that shown describes) up to date,
 // drawing only the cells that differ; false when none does, otherwise the
 // parts of the picture drawn are in changed (a rectangle for each run of

@@ -244,13 +244,7 @@ void WindowFrontEnd::present() {
   } else if (changed_.size() > MAX_CHANGED_AREAS) {
     // Changes in many places at once go as the one rectangle around them.
     Rect around = changed_.front();
-    for (const Rect& c : changed_) {
-      const int right = std::max(around.x + around.w, c.x + c.w), bottom = std::max(around.y + around.h, c.y + c.h);
-      around.x = std::min(around.x, c.x);
-      around.y = std::min(around.y, c.y);
-      around.w = right - around.x;
-      around.h = bottom - around.y;
-    }
+    for (const Rect& c : changed_) around = united(around, c);
     changed_.assign(1, around);
   }
   std::vector<Rect> areas;  // in the picture's pixels
