@@ -29,22 +29,25 @@ class Menus : public screen_test::Toolkit {
     mouse_setup(0x55);
     menu_colors(NORMAL, FRAME, HIGHLIGHT);
   }
+  // The text of the framed menu of ITEMS under the given top line (the
+  // frame, with the title if it has one).
+  static std::vector<std::string_view> items_text(std::string_view top) {
+    return {
+        top,
+        "║ A. Alpha           ║",
+        "║ B. Beta            ║",
+        "║ C. Gamma           ║",
+        "║ D. Delta           ║",
+        "║ E. Omega           ║",
+        "╚════════════════════╝",
+    };
+  }
   // Whether the untitled framed menu of ITEMS at (TOP, LEFT) shows with the
   // line of item current highlighted (none for -1).
   static testing::AssertionResult items_lit_at(int current) {
     static const std::string_view line = "fmmmmmmmmmmmmmmmmmmmmf", lit = "fhhhhhhhhhhhhhhhhhhhhf",
                                   frame = "ffffffffffffffffffffff";
-    e2e::ExpectedScreen menu{{
-                                 "╔════════════════════╗",
-                                 "║ A. Alpha           ║",
-                                 "║ B. Beta            ║",
-                                 "║ C. Gamma           ║",
-                                 "║ D. Delta           ║",
-                                 "║ E. Omega           ║",
-                                 "╚════════════════════╝",
-                             },
-                             {frame},
-                             MENU_COLOURS};
+    e2e::ExpectedScreen menu{items_text("╔════════════════════╗"), {frame}, MENU_COLOURS};
     for (int i = 0; i < 5; ++i) menu.attributes.push_back(i == current ? lit : line);
     menu.attributes.push_back(frame);
     return e2e::region_is(e2e::headless_screen(), TOP, LEFT, menu);
@@ -268,15 +271,7 @@ TEST_F(Menus, MonochromeColours) {
   // Yellow on red shows bright on black, the frame too; the lines stay
   // black on grey.
   const e2e::ExpectedScreen mono{
-      {
-          "╔════════Mono════════╗",
-          "║ A. Alpha           ║",
-          "║ B. Beta            ║",
-          "║ C. Gamma           ║",
-          "║ D. Delta           ║",
-          "║ E. Omega           ║",
-          "╚════════════════════╝",
-      },
+      items_text("╔════════Mono════════╗"),
       {
           "bbbbbbbbbbbbbbbbbbbbbb",
           "bmmmmmmmmmmmmmmmmmmmmb",

@@ -168,6 +168,15 @@ class WindowProgram : public ::testing::Test {
                         << " " << p.w << "x" << p.h;
   }
 
+  // The first step of a run that starts on the main menu: the menu is the
+  // text screen, and the highlight goes one line down.
+  std::function<void()> main_menu_then_down() {
+    return [this] {
+      expect_text_screen("the main menu");
+      push_key(SDLK_DOWN);
+    };
+  }
+
   // Runs the program, calling the steps one by one each time it waits.
   void run(const std::vector<std::function<void()>>& steps) {
     std::size_t at = 0;
@@ -186,10 +195,7 @@ class WindowProgram : public ::testing::Test {
 
 TEST_F(WindowProgram, MainMenuAndADialogAreTheTextScreenInTheVgaFont) {
   run({
-      [&] {
-        expect_text_screen("the main menu");
-        push_key(SDLK_DOWN);
-      },
+      main_menu_then_down(),
       [&] {
         expect_text_screen("the main menu after a move");
         push_key(SDLK_RETURN);
@@ -365,10 +371,7 @@ TEST_F(WindowProgram, ARendererShowsTheSameFrames) {
   platform::set_front_end(&window_);
   ASSERT_EQ(window_.presenter(), platform::window::Presenter::Renderer);
   run({
-      [&] {
-        expect_text_screen("the main menu");
-        push_key(SDLK_DOWN);
-      },
+      main_menu_then_down(),
       [&] {
         expect_text_screen("the main menu after a move");
         push_key(SDLK_c, "c");

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "hughes_fixture.h"
 #include "places/places_db.h"
 #include "platform/headless/headless.h"
 #include "screen/video.h"
@@ -26,12 +27,7 @@ namespace hl = platform::headless;
 class NameSearchDialog : public ::testing::Test {
  protected:
   void SetUp() override {
-    hl::reset();
-    screen::toolkit_reset();
-    special_places = {};
-    selected = {};
-    selected.region = 1;
-    selected.area = 12;
+    start_in_hughes(special_places, selected);
     apply_place_selection(selected, special_places);
   }
   void TearDown() override {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "hughes_fixture.h"
 #include "places/place_dialogs/location_menus.h"
 #include "places/places_db.h"
 #include "platform/headless/headless.h"
@@ -135,12 +136,7 @@ struct EditorCase {
 class Editor : public ::testing::Test {
  protected:
   void SetUp() override {
-    hl::reset();
-    screen::toolkit_reset();
-    special_places = {};
-    selected = {};
-    selected.region = 1;
-    selected.area = 12;  // Hughes
+    start_in_hughes(special_places, selected);
     for (int p = 0; p < state_regions[1].areas[12].place_count; ++p) {
       if (std::strcmp(state_regions[1].areas[12].places[p].name, "Pierre") == 0) {
         selected.place = p;

@@ -26,20 +26,27 @@ volatile int depth_limit = -1;  // never reached: the stack runs out first
   return overflow_the_stack(n + 1) + frame[0];
 }
 
+// The child's body: it takes the terminal as the program does, then runs
+// crash, which ends the process one way or another (exit status 3: the
+// terminal could not be taken).
+template <auto crash>
+void with_the_terminal_taken() {
+  platform::terminal::TerminalFrontEnd term;
+  std::string error;
+  if (!term.open(error)) ::_exit(3);
+  crash();
+}
+
 TEST(CrashRestore, StackOverflowStillGivesTheTerminalBack) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the address sanitizer reports a stack overflow itself";
 #else
   int status = 0;
-  const std::string out = run_on_pty(
-      [] {
-        platform::terminal::TerminalFrontEnd term;
-        std::string error;
-        if (!term.open(error)) ::_exit(3);
-        overflow_the_stack(0);
-        ::_exit(4);
-      },
-      status);
+  const std::string out = run_on_pty(with_the_terminal_taken<[] {
+                                       overflow_the_stack(0);
+                                       ::_exit(4);
+                                     }>,
+                                     status);
   ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << status;
   EXPECT_EQ(WTERMSIG(status), SIGSEGV);
   const std::size_t taken = out.find("\x1b[?1049h");
@@ -59,16 +66,13 @@ TEST(CrashRestore, ASanitizersReportIsShownWithTheTerminalGivenBack) {
   GTEST_SKIP() << "built without the sanitizers";
 #else
   int status = 0;
-  const std::string out = run_on_pty(
-      [] {
-        platform::terminal::TerminalFrontEnd term;
-        std::string error;
-        if (!term.open(error)) ::_exit(3);
-        volatile int largest = INT_MAX;
-        volatile int past = largest + 1;  // the undefined-behaviour sanitizer ends the program here
-        ::_exit(past == 0 ? 4 : 5);
-      },
-      status);
+  // The undefined-behaviour sanitizer ends the program at the sum.
+  const std::string out = run_on_pty(with_the_terminal_taken<[] {
+                                       volatile int largest = INT_MAX;
+                                       volatile int past = largest + 1;
+                                       ::_exit(past == 0 ? 4 : 5);
+                                     }>,
+                                     status);
   ASSERT_TRUE(WIFEXITED(status)) << "wait status " << status;
   EXPECT_EQ(WEXITSTATUS(status), 1);
   const std::size_t given_back = out.find("\x1b[?1049l", out.find("\x1b[?1049h"));
