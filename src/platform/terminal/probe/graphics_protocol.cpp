@@ -35,6 +35,7 @@ PixelProtocol choose_protocol(const ProtocolAnswers& answers, const char* overri
               " is not one of kitty, sixel, iterm, symbols: the terminal's own answers decided";
   }
   if (answers.kitty) return PixelProtocol::Kitty;
+  if (answers.iterm && answers.sixel_replaces_cells) return PixelProtocol::Iterm;
   if (answers.sixel) return PixelProtocol::Sixel;
   if (answers.iterm) return PixelProtocol::Iterm;
   return PixelProtocol::None;

@@ -21,11 +21,15 @@ struct ProtocolAnswers {
   bool kitty = false;  // the kitty graphics query was answered with OK
   bool sixel = false;  // the device attributes list sixel
   bool iterm = false;  // the environment names a terminal that shows them
+  // The terminal's sixel images replace whole cells (a pixel left unpainted
+  // shows its background), where its iTerm2 images need no such care.
+  bool sixel_replaces_cells = false;
 };
 
-// The first of kitty, sixel, iTerm2 the terminal offers, or the one the
-// override (QUILLFIN_GRAPHICS, may be null) names. An override that names
-// none of them is ignored, with a message for the user in warning.
+// The first of kitty, sixel, iTerm2 the terminal offers (iTerm2 before sixel
+// in a terminal whose sixel replaces whole cells), or the one the override
+// (QUILLFIN_GRAPHICS, may be null) names. An override that names none of
+// them is ignored, with a message for the user in warning.
 PixelProtocol choose_protocol(const ProtocolAnswers& answers, const char* override_name,
                               std::string& warning);
 

@@ -52,6 +52,25 @@ const char* variable(char** envp, std::string_view name) {
 
 bool set(const char* value) { return value && *value; }
 
+// Whether a version of two or three numbers ("3.9", "3.9.0", "3.10.2") is
+// at least major.minor; a text that is no such version is not.
+bool version_at_least(std::string_view version, unsigned major, unsigned minor) {
+  unsigned parts[3] = {0, 0, 0};
+  int count = 0;
+  const char* p = version.data();
+  const char* const end = p + version.size();
+  for (;;) {
+    const auto r = std::from_chars(p, end, parts[count]);
+    if (r.ec != std::errc() || r.ptr == p) return false;
+    p = r.ptr;
+    ++count;
+    if (p == end) break;
+    if (*p != '.' || count == 3) return false;
+    ++p;
+  }
+  return count >= 2 && std::pair{parts[0], parts[1]} >= std::pair{major, minor};
+}
+
 // The colours a terminal shows, by the name and version it gives in its
 // XTVERSION answer or its environment: xterm has direct colour since patch
 // 331, kitty has it; tmux takes 256 colours whatever it runs in; mlterm
@@ -122,8 +141,14 @@ ProbeEnvironment probe_environment(char** envp, bool utf8_locale) {
   } else if (set(variable(envp, "MLTERM")) && env.term.starts_with("mlterm")) {
     env.terminal = "mlterm";
   }
-  // No query reveals iTerm2 images: iTerm2 names itself in the environment.
+  // No query reveals iTerm2 images: iTerm2 names itself in the environment,
+  // mlterm shows them from 3.9.0 (the version it sets in MLTERM). Under a
+  // multiplexer mlterm's variables say nothing of what reaches it.
   env.iterm_images = text("TERM_PROGRAM") == "iTerm.app" || text("LC_TERMINAL") == "iTerm2";
+  if (env.terminal == "mlterm" && !env.multiplexer) {
+    env.sixel_replaces_cells = true;
+    if (version_at_least(text("MLTERM"), 3, 9)) env.iterm_images = true;
+  }
   env.graphics = text("QUILLFIN_GRAPHICS");
   env.utf8_locale = utf8_locale;
   env.remote = set(variable(envp, "SSH_CONNECTION")) || set(variable(envp, "SSH_TTY"));
@@ -275,7 +300,7 @@ TerminalCaps Probe::caps(std::string* warning) const {
   c.rows = rows_;
   c.cols = cols_;
   std::string ignored;
-  c.pixels = choose_protocol({kitty_.value_or(false), sixel_, env_.iterm_images},
+  c.pixels = choose_protocol({kitty_.value_or(false), sixel_, env_.iterm_images, env_.sixel_replaces_cells},
                              env_.graphics.empty() ? nullptr : env_.graphics.c_str(),
                              warning ? *warning : ignored);
   // A cell's pixels as the terminal says, else from the window's pixel size

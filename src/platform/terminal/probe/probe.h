@@ -29,6 +29,10 @@ struct ProbeEnvironment {
   // or empty.
   std::string terminal;
   bool iterm_images = false;    // the environment names a terminal that shows iTerm2 images
+  // The terminal's sixel images replace whole cells, a pixel left unpainted
+  // showing its background (mlterm): iTerm2 images, where it shows them
+  // (mlterm from 3.9.0), serve it better.
+  bool sixel_replaces_cells = false;
   std::string graphics;         // QUILLFIN_GRAPHICS, empty when unset
   bool utf8_locale = true;      // the user's locale writes UTF-8
   bool remote = false;          // a login over ssh (SSH_CONNECTION, SSH_TTY): keys cross a network

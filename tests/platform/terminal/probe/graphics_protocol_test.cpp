@@ -23,6 +23,12 @@ TEST(GraphicsProtocol, KittyThenSixelThenItermThenSymbolsUnlessOverridden) {
       {{true, true, true}, nullptr, PixelProtocol::Kitty, false},
       {{false, true, true}, nullptr, PixelProtocol::Sixel, false},
       {{false, false, true}, nullptr, PixelProtocol::Iterm, false},
+      // A terminal whose sixel replaces whole cells gets iTerm2 images where
+      // it shows them, sixel where it does not.
+      {{false, true, true, true}, nullptr, PixelProtocol::Iterm, false},
+      {{false, true, false, true}, nullptr, PixelProtocol::Sixel, false},
+      {{true, true, true, true}, nullptr, PixelProtocol::Kitty, false},
+      {{false, true, true, true}, "sixel", PixelProtocol::Sixel, false},
       {{false, false, false}, nullptr, PixelProtocol::None, false},
       {{false, false, false}, "", PixelProtocol::None, false},
       {{false, false, false}, "kitty", PixelProtocol::Kitty, false},

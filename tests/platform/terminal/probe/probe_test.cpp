@@ -16,6 +16,7 @@ using platform::terminal::InputEvent;
 using platform::terminal::InputParser;
 using platform::terminal::PixelProtocol;
 using platform::terminal::Probe;
+using platform::terminal::protocol_name;
 using platform::terminal::probe_environment;
 using platform::terminal::ProbeEnvironment;
 
@@ -116,6 +117,59 @@ TEST(Probe, AsksTheSixelAreaOnlyOfATerminalThatGetsSixel) {
     if (!c.answers.empty()) {
       EXPECT_EQ(answer(p, "\x1b[?63;4c"), "");
     }
+  }
+}
+
+// mlterm's sixel replaces whole cells, so a cursor step would repaint every
+// pixel around the line; from 3.9.0 it shows iTerm2 images, which it gets
+// instead (and is asked no sixel area). Its answers as mlterm 3.9.0 gives
+// them.
+TEST(Probe, MltermGetsItermImagesFromTheVersionThatShowsThem) {
+  const std::string mlterm = "\x1b[6;22;10t\x1b[?63;1;2;3;4;6;7;15;18;22;29c";
+  struct Case {
+    const char* what;
+    std::vector<std::string> env;
+    std::string answers;
+    PixelProtocol want;
+  } cases[] = {
+      {"mlterm 3.9.0", {"TERM=mlterm", "MLTERM=3.9.0"}, mlterm, PixelProtocol::Iterm},
+      {"a later mlterm", {"TERM=mlterm", "MLTERM=3.9.4"}, mlterm, PixelProtocol::Iterm},
+      {"mlterm 3.10", {"TERM=mlterm-256color", "MLTERM=3.10.1"}, mlterm, PixelProtocol::Iterm},
+      {"mlterm 4", {"TERM=mlterm", "MLTERM=4.0"}, mlterm, PixelProtocol::Iterm},
+      {"mlterm 3.8", {"TERM=mlterm", "MLTERM=3.8.9"}, mlterm, PixelProtocol::Sixel},
+      {"mlterm 2.9.9", {"TERM=mlterm", "MLTERM=2.9.9"}, mlterm, PixelProtocol::Sixel},
+      // A version that cannot be read keeps sixel.
+      {"no version", {"TERM=mlterm", "MLTERM=yes"}, mlterm, PixelProtocol::Sixel},
+      {"one number", {"TERM=mlterm", "MLTERM=4"}, mlterm, PixelProtocol::Sixel},
+      {"a version with more", {"TERM=mlterm", "MLTERM=3.9.0-dev"}, mlterm, PixelProtocol::Sixel},
+      {"four numbers", {"TERM=mlterm", "MLTERM=3.9.0.1"}, mlterm, PixelProtocol::Sixel},
+      {"a sign", {"TERM=mlterm", "MLTERM=3.-9"}, mlterm, PixelProtocol::Sixel},
+      {"too large", {"TERM=mlterm", "MLTERM=99999999999.0"}, mlterm, PixelProtocol::Sixel},
+      {"an empty MLTERM", {"TERM=mlterm", "MLTERM="}, mlterm, PixelProtocol::Sixel},
+      // Another terminal started from mlterm keeps its variables.
+      {"started from mlterm", {"TERM=xterm-256color", "MLTERM=3.9.0"}, mlterm, PixelProtocol::Sixel},
+      // Under tmux, what tmux answers decides, as before.
+      {"mlterm under tmux", {"TERM=tmux-256color", "TMUX=/tmp/t,1,0", "MLTERM=3.9.0"}, "\x1b[?1;2c",
+       PixelProtocol::None},
+      {"TERM=mlterm in tmux", {"TERM=mlterm", "TMUX=/tmp/t,1,0", "MLTERM=3.9.0"}, "\x1b[?1;2c",
+       PixelProtocol::None},
+      {"tmux with sixel", {"TERM=mlterm", "TMUX=/tmp/t,1,0", "MLTERM=3.9.0"}, "\x1b[?62;4c", PixelProtocol::Sixel},
+      // QUILLFIN_GRAPHICS still decides.
+      {"sixel asked for", {"TERM=mlterm", "MLTERM=3.9.0", "QUILLFIN_GRAPHICS=sixel"}, mlterm, PixelProtocol::Sixel},
+      {"symbols asked for", {"TERM=mlterm", "MLTERM=3.9.0", "QUILLFIN_GRAPHICS=symbols"}, mlterm,
+       PixelProtocol::None},
+      {"iterm asked for", {"TERM=mlterm", "MLTERM=3.8.0", "QUILLFIN_GRAPHICS=iterm"}, mlterm, PixelProtocol::Iterm},
+      // The others keep theirs.
+      {"xterm -ti vt340", {"TERM=xterm", "XTERM_VERSION=XTerm(379)"},
+       "\x1bP>|XTerm(379)\x1b\\\x1b[?63;1;2;4;6;9;15;16;22;28c", PixelProtocol::Sixel},
+      {"kitty", {"TERM=xterm-kitty", "KITTY_WINDOW_ID=1"}, "\x1b_Gi=31;OK\x1b\\\x1b[?62;c", PixelProtocol::Kitty},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Probe p(environment(c.env));
+    const std::string follow_up = answer(p, c.answers);
+    EXPECT_EQ(protocol_name(p.caps().pixels), protocol_name(c.want));
+    EXPECT_EQ(follow_up, c.want == PixelProtocol::Sixel ? SIXEL_AREA_QUERY : "");
   }
 }
 
