@@ -1,6 +1,8 @@
 // The chart's cost as a process: the real program in a pseudo-terminal (the
-// end-to-end tests' harness), each way of showing pictures forced, on
-// terminals of several sizes and cell sizes. For each it opens the Pierre
+// end-to-end tests' harness), each way of showing pictures forced (sixel
+// twice: in a terminal that names itself xterm, whose sixel keeps the picture
+// under unpainted pixels, and in one that names none), on terminals of
+// several sizes and cell sizes. For each it opens the Pierre
 // chart of 2 January and steps its cursor, and tells as a Markdown table
 // (medians of the runs):
 //
@@ -67,7 +69,8 @@ struct Terminal {
 
 struct Options {
   std::string binary = QUILLFIN_BINARY;
-  std::vector<std::string> protocols = {"symbols", "sixel", "iterm", "kitty"};
+  // sixel-xterm: sixel in a terminal that names itself xterm.
+  std::vector<std::string> protocols = {"symbols", "sixel", "sixel-xterm", "iterm", "kitty"};
   std::vector<std::string> sizes = {"80x25", "120x40", "200x60", "300x100"};
   std::vector<std::string> cells = {"8x16", "10x20"};
   int runs = 3;
@@ -112,7 +115,11 @@ PtyProgram::Options program_options(const Options& o, const Terminal& k, const T
   p.cols = k.cols;
   p.cell_width = k.cell_width;
   p.cell_height = k.cell_height;
-  p.env = {{"QUILLFIN_GRAPHICS", k.protocol}};
+  const bool xterm = k.protocol == "sixel-xterm";
+  p.env = {{"QUILLFIN_GRAPHICS", xterm ? "sixel" : k.protocol}};
+  // xterm says what it is when asked (XTVERSION): its sixel keeps the
+  // picture under unpainted pixels and paints zero bits in register 0.
+  if (xterm) p.answers = {{"\x1b[>0q", "\x1bP>|XTerm(379)\x1b\\"}};
   return p;
 }
 
@@ -240,7 +247,11 @@ std::string fixed(double v, int decimals) {
 }
 
 const char* protocol_title(const std::string& name) {
-  return name == "iterm" ? "iTerm2" : name == "symbols" ? "symbols" : name == "sixel" ? "sixel" : "kitty";
+  return name == "iterm"         ? "iTerm2"
+         : name == "symbols"     ? "symbols"
+         : name == "sixel"       ? "sixel"
+         : name == "sixel-xterm" ? "sixel, xterm"
+                                 : "kitty";
 }
 
 std::pair<int, int> size_of(const std::string& text) {
@@ -257,9 +268,10 @@ int main(int argc, char** argv) {
   Options o;
   CLI::App app{"The chart's cost as a process: the real program in a pseudo-terminal, as a Markdown table."};
   app.add_option("--binary", o.binary, "the program to measure")->capture_default_str();
-  app.add_option("--protocol", o.protocols, "symbols, sixel, iterm, kitty (any of them)")
+  app.add_option("--protocol", o.protocols,
+                 "symbols, sixel, sixel-xterm (sixel in a terminal that names itself xterm), iterm, kitty (any of them)")
       ->delimiter(',')
-      ->check(CLI::IsMember({"symbols", "sixel", "iterm", "kitty"}))
+      ->check(CLI::IsMember({"symbols", "sixel", "sixel-xterm", "iterm", "kitty"}))
       ->capture_default_str();
   app.add_option("--size", o.sizes, "terminals in cells, COLSxROWS")->delimiter(',')->capture_default_str();
   app.add_option("--cells", o.cells, "cells in pixels, WxH")->delimiter(',')->capture_default_str();

@@ -101,11 +101,11 @@ void PixelTerminal::clear_rect(int row, int col, int rows, int cols) {
 }
 
 void PixelTerminal::paint(int row, int col, int w, int h, const std::vector<int>& pixels,
-                          const char* kind, bool replaces_text) {
+                          const char* kind, bool replaces_text, bool ends_inside_cells) {
   ++images_;
   placed_.push_back({row, col, w, h});
   const int x0 = col * cell_width_, y0 = row * cell_height_;
-  if (w % cell_width_ != 0 || h % cell_height_ != 0)
+  if (!ends_inside_cells && (w % cell_width_ != 0 || h % cell_height_ != 0))
     problems_.push_back(std::string(kind) + " image of " + std::to_string(w) + "x" +
                         std::to_string(h) + " pixels is not on whole cells");
   if (x0 + w > width() || y0 + h > height() || row < 0 || col < 0)
@@ -157,7 +157,9 @@ void PixelTerminal::sixel(std::string_view dcs) {
     pc[i] = pixels[i] != 255 ? pc_of(pixels[i]) : leaves ? UNPAINTED : zero;
   std::free(pixels);
   std::free(palette);
-  paint(row_, col_, w, h, pc, "sixel", true);
+  // An image that paints its zero bits paints its own width and height
+  // alone, as xterm does, and may end inside a cell.
+  paint(row_, col_, w, h, pc, "sixel", true, !leaves);
 }
 
 void PixelTerminal::kitty(std::string_view command) {

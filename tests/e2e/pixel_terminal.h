@@ -42,8 +42,9 @@ class PixelTerminal {
   };
   const std::vector<Image>& placed() const { return placed_; }
   int kitty_images_held() const { return static_cast<int>(kitty_.size()); }
-  // Images that did not lie on whole cells inside the terminal, would have
-  // been scaled by it, or could not be decoded.
+  // Images that did not lie on whole cells inside the terminal (but for
+  // sixel images that paint their zero bits, which may end inside a cell),
+  // would have been scaled by it, or could not be decoded.
   const std::vector<std::string>& problems() const { return problems_; }
 
  private:
@@ -51,7 +52,7 @@ class PixelTerminal {
     int row, col, rows, cols;
   };
   void paint(int row, int col, int w, int h, const std::vector<int>& pixels, const char* kind,
-             bool replaces_text);
+             bool replaces_text, bool ends_inside_cells = false);
   void sixel(std::string_view dcs);
   void kitty(std::string_view command);
   void iterm(std::string_view osc);

@@ -42,13 +42,20 @@ void encode_kitty(std::vector<std::uint8_t>& pixels, int width, int height, cons
 void encode_iterm(std::vector<std::uint8_t>& pixels, int width, int height, const ImageCells& cells,
                   std::string& out);
 
+// A pixel of a sixel step that shows what the terminal shows there already:
+// KEPT with its colour. The image may leave it unpainted, or paint it again.
+constexpr std::uint8_t KEPT = 0x20;
+
 // Sixel taken six rows at a time, so that no whole image need be held: rows
 // gives rows y0 .. y1 - 1 of the image (width pixels each, PC colours or
-// CLEAR), valid until it is asked again. Where the terminal paints zero bits
-// in colour register 0 (zero_black), an image with no CLEAR pixel may leave
-// its black to them.
-using SixelRows = std::function<const std::uint8_t*(int y0, int y1)>;
-void encode_sixel_rows(const SixelRows& rows, int width, int height, bool zero_black, std::string& out);
+// CLEAR, and where kept, KEPT ones too), valid until it is asked again; the
+// encoder may change them.
+// Where the terminal paints zero bits in colour register 0 (zero_black), an
+// image with no CLEAR pixel may leave its black to them: one with KEPT
+// pixels too, painted again, where that is shorter than leaving them.
+using SixelRows = std::function<std::uint8_t*(int y0, int y1)>;
+void encode_sixel_rows(const SixelRows& rows, int width, int height, bool zero_black, bool kept,
+                       std::string& out);
 
 // An image sent as PNG (kitty, iTerm2), made a strip of rows at a time, so
 // that a picture is never held whole: started with the colours its pixels

@@ -254,37 +254,37 @@ class Scaler {
 
   // Where row y of the image (in row, from rows()) shows in columns
   // [x0, x1) what it would show scaled from before (the picture of another
-  // frame of the same size), the pixel is made CLEAR. A screen row that
+  // frame of the same size), the pixel is marked KEPT. A screen row that
   // did not change leaves its whole row so; an enlarged picture compares
   // the screen pixels each image pixel shows.
-  void clear_unchanged(const std::vector<std::uint8_t>& before, int y, int x0, int x1, std::uint8_t* row) const {
+  void mark_unchanged(const std::vector<std::uint8_t>& before, int y, int x0, int x1, std::uint8_t* row) const {
     const int j = y - fit_.picture_y;
-    const auto clear = [&](int a, int b) {
-      if (a < b) std::fill(row + a, row + b, CLEAR);
+    const auto keep = [&](int a, int b) {
+      for (int x = a; x < b; ++x) row[x] |= KEPT;
     };
-    if (j < 0 || j >= fit_.picture_height || first_ >= last_) return clear(x0, x1);
+    if (j < 0 || j >= fit_.picture_height || first_ >= last_) return keep(x0, x1);
     const int p0 = std::clamp(first_, x0, x1), p1 = std::clamp(last_, x0, x1);
-    clear(x0, p0);
-    clear(p1, x1);
+    keep(x0, p0);
+    keep(p1, x1);
     const auto [t0, t1] = block_of(j, sh_, fit_.picture_height);
     const auto usw = static_cast<std::size_t>(sw_);
     const std::uint8_t* now = shown_.data() + static_cast<std::size_t>(t0) * usw;
     const std::uint8_t* then = before.data() + static_cast<std::size_t>(t0) * usw;
-    if (std::equal(now, now + static_cast<std::size_t>(t1 - t0) * usw, then)) return clear(p0, p1);
+    if (std::equal(now, now + static_cast<std::size_t>(t1 - t0) * usw, then)) return keep(p0, p1);
     if (narrow_ && t1 - t0 == 1) {
       // Each screen pixel once, for the image pixels that repeat it.
       for (int x = p0; x < p1;) {
         const int from = s0_[static_cast<std::size_t>(x)];
         int end = x + 1;
         while (end < p1 && s0_[static_cast<std::size_t>(end)] == from) ++end;
-        if (now[from] == then[from]) clear(x, end);
+        if (now[from] == then[from]) keep(x, end);
         x = end;
       }
       return;
     }
     for (int x = p0; x < p1; ++x)
       if (row[x] == strongest(before, sw_, s0_[static_cast<std::size_t>(x)], s1_[static_cast<std::size_t>(x)], t0, t1))
-        row[x] = CLEAR;
+        row[x] |= KEPT;
   }
 
   // Rows y0 .. y1 - 1 of the image into out, width() pixels each.
@@ -708,14 +708,14 @@ void PixelView::State::send_region(const std::vector<std::uint8_t>& picture,
   // text's character the image shows the text's ground, where the character
   // replaces the image in its cell (sixel, iTerm2); a kitty image lies over
   // the characters and is clear there. Where the image shows what it showed,
-  // and no text stands or stood over the cell, a sixel step leaves the pixel
-  // unpainted.
+  // and no text stands or stood over the cell, a sixel step marks the pixel
+  // KEPT: it may be left unpainted.
   // Per row of cells, the runs of its cells under a text (with the text's
-  // ground) and, where a step leaves pixels unpainted, those no text
+  // ground) and, where a step may leave pixels unpainted, those no text
   // stands or stood on.
   struct Run {
     int x0, x1;
-    int fill;  // the colour under a text, or -1: unpainted where unchanged
+    int fill;  // the colour under a text, or -1: KEPT where unchanged
   };
   std::vector<Run> runs;
   int runs_row = -1;
@@ -741,7 +741,7 @@ void PixelView::State::send_region(const std::vector<std::uint8_t>& picture,
       runs_of(rect.r0 + y / fit.cell_height);
       for (const Run& run : runs) {
         if (run.fill >= 0) std::fill(row + run.x0, row + run.x1, static_cast<std::uint8_t>(run.fill));
-        else scaler.clear_unchanged(shown, y0 + y, run.x0, run.x1, row);
+        else scaler.mark_unchanged(shown, y0 + y, run.x0, run.x1, row);
       }
     }
   };
@@ -752,7 +752,7 @@ void PixelView::State::send_region(const std::vector<std::uint8_t>& picture,
     encode_sixel_rows([&](int ry0, int ry1) {
       rows(ry0, ry1, ws.region.data());
       return ws.region.data();
-    }, w, h, sixel_zero_black, out);
+    }, w, h, sixel_zero_black, see_through, out);
     return;
   }
   ImageCells cells{c1 - c0, rect.r1 - rect.r0, KITTY_FIRST_ID + c0 / KITTY_TILE_COLS};

@@ -537,6 +537,47 @@ TEST(PixelView, SixelStepsLeftUnpaintedShowTheFramebufferReducedOrEnlarged) {
   }
 }
 
+// Where the terminal also paints zero bits black (xterm), a step of the
+// cursor line beside the chart's frame is painted again in full up to the
+// last pixel that changed, its black left to zero bits (P2 = 0), where that
+// is shorter than leaving the unchanged pixels unpainted: with an image that
+// ends inside a cell, before the frame. A small picture's step of a line
+// one pixel wide stays as it was. Either is shown exactly.
+TEST(PixelView, SixelStepPaintedAgainLeavesBlackToZeroBits) {
+  const struct {
+    TerminalCaps caps;
+    bool painted_again;
+  } cases[] = {{caps(100, 300, 10, 20, PixelProtocol::Sixel), true},
+               {caps(40, 120, 6, 13, PixelProtocol::Sixel), true},
+               {caps(25, 80, 8, 16, PixelProtocol::Sixel), false}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(std::to_string(k.caps.cols) + "x" + std::to_string(k.caps.rows) + " cells of " +
+                 std::to_string(k.caps.cell_width) + "x" + std::to_string(k.caps.cell_height));
+    std::string steps[2];
+    for (const bool zero_black : {false, true}) {
+      TerminalCaps c = k.caps;
+      c.sixel_see_through = true;
+      c.sixel_zero_is_register_0 = zero_black;
+      draw_chart_like();
+      const GraphicsScreen& s = platform::graphics();
+      GraphicsView view;
+      e2e::PixelTerminal t(c.rows, c.cols, c.cell_width, c.cell_height);
+      show(view, t, s, c);
+      const std::size_t images = t.placed().size();
+      cursor_step();
+      steps[zero_black] = show(view, t, s, c);
+      if (!zero_black) continue;
+      EXPECT_EQ(steps[1].find("\x1bP0;0q") != std::string::npos, k.painted_again);
+      const auto tallest = std::max_element(t.placed().begin() + static_cast<std::ptrdiff_t>(images), t.placed().end(),
+                                            [](const auto& a, const auto& b) { return a.height < b.height; });
+      ASSERT_NE(tallest, t.placed().end());
+      EXPECT_EQ(tallest->width % c.cell_width != 0, k.painted_again) << "the cursor's image ends inside a cell";
+    }
+    if (k.painted_again) EXPECT_LT(steps[1].size(), steps[0].size());
+    else EXPECT_EQ(steps[1], steps[0]);
+  }
+}
+
 TEST(PixelView, SixelDefinesTheColoursItUsesInThePcPalette) {
   GraphicsScreen s = blank(640, 350, 16);
   for (int x = 0; x < 640; ++x) {
@@ -588,7 +629,8 @@ TEST(PixelView, SixelLeavesBlackToZeroBitsOnlyInImagesWithNoClearPixel) {
     std::string white = "\x1b[1;1H\x1bP0;1q\"1;1;40;40#1;2;100;100;100";
     for (int band = 0; band < 6; ++band) white += "!40~-";
     std::string out = "\x1b[1;1H";
-    encode_sixel_rows([&](int y0, int) { return k.image.data() + static_cast<std::size_t>(y0) * W; }, W, H, k.zero_black, out);
+    std::vector<std::uint8_t> image = k.image;
+    encode_sixel_rows([&](int y0, int) { return image.data() + static_cast<std::size_t>(y0) * W; }, W, H, k.zero_black, false, out);
     EXPECT_EQ(out.substr(6, 6), k.start);
     e2e::PixelTerminal t(2, 4, 10, 20);
     t.feed(white + "!40N\x1b\\" + out);
@@ -600,7 +642,7 @@ TEST(PixelView, SixelLeavesBlackToZeroBitsOnlyInImagesWithNoClearPixel) {
       }
   }
   std::string out;
-  encode_sixel_rows([&](int y0, int) { return line.data() + static_cast<std::size_t>(y0) * W; }, W, H, true, out);
+  encode_sixel_rows([&](int y0, int) { return line.data() + static_cast<std::size_t>(y0) * W; }, W, H, true, false, out);
   // Header and yellow's register, then about "!24?~-" a band.
   EXPECT_LT(out.size(), 60u + 7u * 7u) << out;
 
