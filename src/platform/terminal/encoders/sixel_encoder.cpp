@@ -221,6 +221,8 @@ class SixelImage {
   // Band k, band_rows rows of pixels (KEPT ones among them where kept,
   // which it takes in place as CLEAR or as their own colour).
   void take(std::size_t k, std::uint8_t* pixels, int band_rows, bool kept);
+  // n pixels' KEPT ones taken as CLEAR or as their own colour.
+  void take_kept(std::uint8_t* pixels, std::size_t n) const;
 
   // The whole image, by the cheapest ways found.
   void write(std::string& out);
@@ -245,16 +247,25 @@ class SixelImage {
   std::vector<std::uint8_t> bits_;
 };
 
+void SixelImage::take_kept(std::uint8_t* pixels, std::size_t n) const {
+  // Eight at a time: each byte's KEPT bit, spread over the byte.
+  constexpr std::uint64_t ONES = 0x0101010101010101ull;
+  const std::uint64_t kept_bits = ONES * KEPT;
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, pixels + i, 8);
+    const std::uint64_t kept = ((w & kept_bits) / KEPT) * 0xff;
+    w = kept_ == Kept::Clear ? (w & ~kept) | (kept & (ONES * CLEAR)) : w & ~kept_bits;
+    std::memcpy(pixels + i, &w, 8);
+  }
+  for (; i < n; ++i)
+    if (pixels[i] & KEPT) pixels[i] = kept_ == Kept::Clear ? CLEAR : static_cast<std::uint8_t>(pixels[i] & ~KEPT);
+}
+
 void SixelImage::take(std::size_t k, std::uint8_t* pixels, int band_rows, bool kept) {
   const std::size_t uw = uw_;
-  if (kept) {
-    // Stored whatever they are, which lets the loops go many bytes at a time.
-    std::uint8_t* const end = pixels + static_cast<std::size_t>(band_rows) * uw;
-    if (kept_ == Kept::Clear)
-      for (std::uint8_t* p = pixels; p < end; ++p) *p = (*p & KEPT) != 0 ? CLEAR : *p;
-    else
-      for (std::uint8_t* p = pixels; p < end; ++p) *p = static_cast<std::uint8_t>(*p & ~KEPT);
-  }
+  if (kept) take_kept(pixels, static_cast<std::size_t>(band_rows) * uw);
   // Written through, the members would be read again at every byte stored.
   std::uint8_t* const bits = bits_.data();
   SixelBand& band = bands_[k];

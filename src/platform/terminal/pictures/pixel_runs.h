@@ -23,4 +23,16 @@ inline std::size_t first_difference(const std::uint8_t* a, const std::uint8_t* b
   return from;
 }
 
+// bits set in each of the bytes [from, to) of p.
+inline void set_bits(std::uint8_t* p, std::size_t from, std::size_t to, std::uint8_t bits) {
+  const std::uint64_t all = 0x0101010101010101ull * bits;
+  for (; from + 8 <= to; from += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, p + from, 8);
+    w |= all;
+    std::memcpy(p + from, &w, 8);
+  }
+  for (; from < to; ++from) p[from] |= bits;
+}
+
 }  // namespace platform::terminal

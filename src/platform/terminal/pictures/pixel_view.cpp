@@ -249,6 +249,11 @@ class Scaler {
       first_ = std::min(first_, x);
       last_ = x + 1;
     }
+    // Where each column's run of columns of one block ends.
+    run_end_.assign(uw, w_);
+    for (int x = w_ - 1; x-- > 0;)
+      run_end_[static_cast<std::size_t>(x)] =
+          s0_[static_cast<std::size_t>(x)] == s0_[static_cast<std::size_t>(x) + 1] ? run_end_[static_cast<std::size_t>(x) + 1] : x + 1;
   }
   int width() const { return w_; }
 
@@ -259,8 +264,8 @@ class Scaler {
   // the screen pixels each image pixel shows.
   void mark_unchanged(const std::vector<std::uint8_t>& before, int y, int x0, int x1, std::uint8_t* row) const {
     const int j = y - fit_.picture_y;
-    const auto keep = [&](int a, int b) {
-      for (int x = a; x < b; ++x) row[x] |= KEPT;
+    const auto keep = [row](int a, int b) {
+      if (a < b) set_bits(row, static_cast<std::size_t>(a), static_cast<std::size_t>(b), KEPT);
     };
     if (j < 0 || j >= fit_.picture_height || first_ >= last_) return keep(x0, x1);
     const int p0 = std::clamp(first_, x0, x1), p1 = std::clamp(last_, x0, x1);
@@ -275,8 +280,7 @@ class Scaler {
       // Each screen pixel once, for the image pixels that repeat it.
       for (int x = p0; x < p1;) {
         const int from = s0_[static_cast<std::size_t>(x)];
-        int end = x + 1;
-        while (end < p1 && s0_[static_cast<std::size_t>(end)] == from) ++end;
+        const int end = std::min(run_end_[static_cast<std::size_t>(x)], p1);
         if (now[from] == then[from]) keep(x, end);
         x = end;
       }
@@ -325,6 +329,7 @@ class Scaler {
   int w_;
   int first_, last_;             // the image columns that show the picture
   std::vector<int> s0_, s1_;     // each image column's screen columns
+  std::vector<int> run_end_;     // where each column's run of one block ends
   bool narrow_ = true;           // every column one screen column
 };
 
