@@ -14,8 +14,9 @@
 #include "desktop_profile.h"
 #include "parse_arguments.h"
 #include "platform/terminal/terminal_front_end.h"
-#include "platform/window/window_front_end.h"
+#include "platform/window/window_module.h"
 #include "shell/program.h"
+#include "window_loader.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ int main(int argc, char** argv) {
 
   shell::ProgramEnd end;
   std::string fatal_message;
-  const auto run = window ? platform::window::run_in_window : platform::terminal::run_in_terminal;
+  const auto run = window ? app::run_in_window : platform::terminal::run_in_terminal;
   const int status = run([&end, &fatal_message, &options] {
     try {
       end = shell::program_run(options);

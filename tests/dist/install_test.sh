@@ -2,9 +2,10 @@
 # make install and make package as a user gets them: installed into a scratch
 # DESTDIR, and built into a Debian package that is unpacked with dpkg -x; in
 # both places the programs run with the source and build trees hidden, so
-# nothing of theirs is needed. The package holds the programs, the manual
-# pages and the completion, and depends on the packages of the libraries the
-# programs load.
+# nothing of theirs is needed, quillfin in the terminal and in its window
+# (whose library it loads from beside it). The package holds the programs,
+# the window's library, the manual pages and the completion, and depends on
+# the packages of the libraries they load.
 # install_test.sh SOURCE_DIR BUILD_DIR
 set -uo pipefail
 source_dir=$(cd "$1" && pwd) build_dir=$(cd "$2" && pwd)
@@ -14,7 +15,7 @@ fail() { echo "FAIL: $*"; failed=1; }
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
-files=(bin/quillfin bin/quillfin-report share/man/man1/quillfin.1.gz share/man/man1/quillfin-report.1.gz
+files=(bin/quillfin bin/quillfin-report lib/quillfin/quillfin-window.so share/man/man1/quillfin.1.gz share/man/man1/quillfin-report.1.gz
   share/bash-completion/completions/quillfin-report share/doc/quillfin/README.md share/doc/quillfin/LICENSE
   share/doc/quillfin/copyright
   share/applications/quillfin.desktop share/icons/hicolor/scalable/apps/quillfin.svg)
@@ -46,10 +47,11 @@ else
   [[ -n $depends ]] || fail "the package has no Depends"
   # The package names alone, one a line ("libc6 (>= 2.34), ..." gives libc6).
   depended=$(tr ',|' '\n\n' <<<"$depends" | awk '{ print $1 }')
-  # Every library a program loads is there by the package that ships it.
+  # Every library a program or the window's library loads is there by the
+  # package that ships it (SDL's by the window's library alone).
   ldconfig=$(type -P ldconfig || echo /sbin/ldconfig)
-  for program in quillfin quillfin-report; do
-    for soname in $(readelf -d "$build_dir/src/app/$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
+  for program in bin/quillfin bin/quillfin-report lib/quillfin/quillfin-window.so; do
+    for soname in $(readelf -d "$scratch/dest/usr/local/$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
       path=$("$ldconfig" -p | awk -v s="$soname" '$1 == s { print $NF; exit }')
       owner=$(dpkg -S "$(readlink -f "$path")" 2>/dev/null | head -n 1 | cut -d: -f1)
       [[ -z $owner ]] && owner=$(dpkg -S "$path" 2>/dev/null | head -n 1 | cut -d: -f1)
@@ -84,6 +86,22 @@ for tree in "$@"; do
   printf 'h' | LC_ALL=C.UTF-8 timeout 30 script -qec "$bin/quillfin --profile $scratch/profile.fil" /dev/null >/dev/null ||
     { echo "FAIL: $bin/quillfin in a terminal"; fails=1; }
   grep -q "LPT1" "$scratch/profile.fil" 2>/dev/null || { echo "FAIL: $bin/quillfin wrote no profile"; fails=1; }
+  # In its window, on SDL's offscreen driver: the program loads the window's
+  # library from beside it, opens the window (the profile file is made once
+  # the program runs in it), and a SIGTERM closes it, writing the profile.
+  rm -f "$scratch/window.fil"
+  env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software \
+    "$bin/quillfin" --window --profile "$scratch/window.fil" </dev/null >/dev/null 2>"$scratch/window.err" &
+  pid=$!
+  for ((i = 0; i < 500; i++)); do
+    [[ -e $scratch/window.fil ]] || ! kill -0 $pid 2>/dev/null && break
+    sleep 0.02
+  done
+  kill -TERM $pid 2>/dev/null
+  wait $pid
+  status=$?
+  [[ $status -eq 0 ]] && grep -q "LPT1" "$scratch/window.fil" 2>/dev/null ||
+    { echo "FAIL: $bin/quillfin --window: status $status, $(cat "$scratch/window.err")"; fails=1; }
 done
 exit $fails
 RUN

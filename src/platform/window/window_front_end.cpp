@@ -13,6 +13,7 @@
 #include "platform/cp437.h"
 #include "platform/shutdown_signals.h"
 #include "platform/window/key_map.h"
+#include "platform/window/window_module.h"
 
 namespace platform::window {
 namespace {
@@ -74,14 +75,6 @@ void first_size(int& w, int& h) {
 }
 
 }  // namespace
-
-bool display_available(std::string& error) {
-  if (!env_or_empty("DISPLAY").empty() || !env_or_empty("WAYLAND_DISPLAY").empty() ||
-      !env_or_empty("SDL_VIDEODRIVER").empty())
-    return true;
-  error = "there is no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
-  return false;
-}
 
 WindowFrontEnd::WindowFrontEnd() = default;
 
@@ -537,17 +530,20 @@ void WindowFrontEnd::sleep_ms(int ms) {
   speaker_.ms_left(now_ms());
 }
 
-int run_in_window(const std::function<int()>& program) {
+}  // namespace platform::window
+
+int quillfin_window_run(int (*program)(void* context), void* context) {
+  using namespace platform::window;
   std::string error;
   WindowFrontEnd window;
   if (!display_available(error) || !window.open(error)) {
     std::fprintf(stderr, "quillfin: %s\n", error.c_str());
     return 2;
   }
-  set_front_end(&window);
+  platform::set_front_end(&window);
   int status = 0;
   try {
-    status = program();
+    status = program(context);
   } catch (const std::exception& e) {
     window.close();
     std::fprintf(stderr, "quillfin: %s\n", e.what());
@@ -556,5 +552,3 @@ int run_in_window(const std::function<int()>& program) {
   window.close();
   return status;
 }
-
-}  // namespace platform::window

@@ -20,10 +20,6 @@
 
 namespace platform::window {
 
-// Whether a display is there to open a window on: DISPLAY or WAYLAND_DISPLAY
-// set, or SDL told which video driver to use. false with the reason in error.
-bool display_available(std::string& error);
-
 // How the picture reaches the window. The window's surface: the changed
 // rectangles are scaled into the pixels the display is sent and only they
 // are sent (X11 and SDL's offscreen driver have such a surface in memory).
@@ -120,9 +116,5 @@ class WindowFrontEnd : public FrontEnd {
   struct sigaction old_actions_[NSIG] {};
   bool signals_set_[NSIG] = {};
 };
-
-// Runs the program in a window; without one, says why on standard error and
-// returns 2.
-int run_in_window(const std::function<int()>& program);
 
 }  // namespace platform::window

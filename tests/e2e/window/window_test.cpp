@@ -423,7 +423,8 @@ struct Finished {
 };
 
 Finished run_quillfin(const std::vector<std::string>& env_changes, const fs::path& dir,
-                      const std::function<void(pid_t)>& meanwhile = nullptr, const char* option = "--window") {
+                      const std::function<void(pid_t)>& meanwhile = nullptr, const char* option = "--window",
+                      const fs::path& program = QUILLFIN_BINARY) {
   const fs::path err_path = dir / "stderr.txt";
   pid_t pid = ::fork();
   if (pid == 0) {
@@ -448,7 +449,7 @@ Finished run_quillfin(const std::vector<std::string>& env_changes, const fs::pat
     std::freopen(err_path.c_str(), "w", stderr);
     std::freopen("/dev/null", "r", stdin);
     std::freopen("/dev/null", "w", stdout);
-    ::execl(QUILLFIN_BINARY, "quillfin", option, static_cast<char*>(nullptr));
+    ::execl(program.c_str(), "quillfin", option, static_cast<char*>(nullptr));
     ::_exit(127);
   }
   if (meanwhile) meanwhile(pid);
@@ -481,6 +482,41 @@ TEST_F(WindowBinary, WithoutADisplayOneLineAndStatus2) {
     const Finished r = run_quillfin(env, dir_);
     EXPECT_EQ(r.status, 2) << env[0];
     EXPECT_EQ(r.err.rfind("quillfin: ", 0), 0u) << r.err;
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
+    EXPECT_FALSE(fs::exists(dir_ / "userpro.fil")) << "nothing was started";
+  }
+}
+
+// The window's library is loaded from the folder fixed beside the program's
+// own file: a copy of the program with none there, or with a file there
+// that is no library, says why in one line and exits 2, starting nothing.
+TEST_F(WindowBinary, WithoutItsWindowLibraryOneLineAndStatus2) {
+  const fs::path program = dir_ / "bin/quillfin", library = dir_ / "lib/quillfin/quillfin-window.so";
+  fs::create_directories(program.parent_path());
+  fs::copy_file(QUILLFIN_BINARY, program);
+  for (const bool present : {false, true}) {
+    SCOPED_TRACE(present ? "not a library" : "no library");
+    if (present) {
+      fs::create_directories(library.parent_path());
+      std::ofstream(library) << "not a library\n";
+    }
+    const Finished r = run_quillfin(
+        {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy",
+         "SDL_RENDER_DRIVER=software"},
+        dir_,
+        [&](pid_t pid) {
+          // A window that opened anyway is closed after a while.
+          const auto ended = [pid] {
+            siginfo_t info{};
+            return ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0 ||
+                   info.si_pid != 0;
+          };
+          for (int i = 0; i < 250 && !ended(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+          ::kill(pid, SIGTERM);
+        },
+        "--window", program);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err.rfind("quillfin: cannot open a window: " + library.string() + ": ", 0), 0u) << r.err;
     EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
     EXPECT_FALSE(fs::exists(dir_ / "userpro.fil")) << "nothing was started";
   }
