@@ -573,8 +573,11 @@ TEST(PixelView, SixelStepPaintedAgainLeavesBlackToZeroBits) {
       ASSERT_NE(tallest, t.placed().end());
       EXPECT_EQ(tallest->width % c.cell_width != 0, k.painted_again) << "the cursor's image ends inside a cell";
     }
-    if (k.painted_again) EXPECT_LT(steps[1].size(), steps[0].size());
-    else EXPECT_EQ(steps[1], steps[0]);
+    if (k.painted_again) {
+      EXPECT_LT(steps[1].size(), steps[0].size());
+    } else {
+      EXPECT_EQ(steps[1], steps[0]);
+    }
   }
 }
 
@@ -680,7 +683,9 @@ TEST(PixelView, SixelShowsEveryColourInBusyBandsPixelForPixel) {
   GraphicsView view;
   e2e::PixelTerminal t(c.rows, c.cols, c.cell_width, c.cell_height);
   const std::string whole = show(view, t, s, c);
-  if (!zero_black) EXPECT_EQ(whole.find("\x1bP0;0q"), std::string::npos);
+  if (!zero_black) {
+    EXPECT_EQ(whole.find("\x1bP0;0q"), std::string::npos);
+  }
   for (int y = 100; y < 140; ++y)
     for (int x = 200; x < 600; ++x) s.pixels[static_cast<std::size_t>(y * 640 + x)] ^= 5;
   show(view, t, s, c);
