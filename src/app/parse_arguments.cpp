@@ -1,5 +1,7 @@
 #include "parse_arguments.h"
 
+#include <signal.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
@@ -241,15 +243,31 @@ void set_up_help(CLI::App& app, bool with_version) {
 }
 
 std::optional<int> parse_arguments(CLI::App& app, int argc, char** argv) {
+  // The help or the version on standard output; one that cannot be written
+  // (a full disk, a closed output, past the file size limit) is told.
+  const auto answer = [&](const std::string& text, const char* what) {
+    // Past the file size limit (ulimit -f) the write would end the program
+    // by SIGXFSZ's default: ignored while it is made, the write fails as on
+    // a full disk.
+    struct sigaction ignore {}, before {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    const bool ignored = ::sigaction(SIGXFSZ, &ignore, &before) == 0;
+    std::cout << text << std::flush;
+    if (ignored) ::sigaction(SIGXFSZ, &before, nullptr);
+    if (std::cout) return 0;
+    tell_error(app.get_name(), std::string("cannot write the ") + what);
+    return 1;
+  };
   try {
     app.parse(argc, argv);
     return std::nullopt;
   } catch (const CLI::CallForHelp&) {
-    std::cout << app.help() << std::flush;
+    return answer(app.help(), "help");
   } catch (const CLI::CallForAllHelp&) {
-    std::cout << app.help("", CLI::AppFormatMode::All) << std::flush;
+    return answer(app.help("", CLI::AppFormatMode::All), "help");
   } catch (const CLI::CallForVersion& version) {
-    std::cout << version.what() << std::endl;
+    return answer(std::string(version.what()) + "\n", "version");
   } catch (const CLI::ParseError& e) {
     // A command's own options are listed by its own help.
     std::string help = app.get_name();
@@ -257,7 +275,6 @@ std::optional<int> parse_arguments(CLI::App& app, int argc, char** argv) {
     tell_error(app.get_name(), error_text(app, e) + " (" + help + " --help lists the options)");
     return EXIT_BAD_ARGUMENTS;
   }
-  return std::cout ? 0 : 1;
 }
 
 }  // namespace app

@@ -46,7 +46,8 @@ CLI::Validator takes_not_empty(std::string what);
 void set_up_help(CLI::App& app, bool with_version = true);
 
 // Parses the arguments. Empty when the program goes on; otherwise the exit
-// status, with the help, the version or the error already written.
+// status, with the help, the version or the error already written (a help or
+// a version that could not be written is told on standard error, status 1).
 std::optional<int> parse_arguments(CLI::App& app, int argc, char** argv);
 
 }  // namespace app

@@ -3,6 +3,9 @@
 // exit status 2, and quillfin --profile keeps the profile in another file.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -50,6 +53,31 @@ TEST(CommandLine, VersionIsTheProjectVersionOnBothPrograms) {
   EXPECT_EQ(run_to_end(QUILLFIN_BINARY, {"--version"}, 0), "quillfin " QUILLFIN_PROJECT_VERSION "\r\n");
   EXPECT_EQ(run_to_end(QUILLFIN_REPORT_BINARY, {"--version"}, 0),
             "quillfin-report " QUILLFIN_PROJECT_VERSION "\r\n");
+}
+
+// A help or a version that cannot be written, past the file size limit
+// (ulimit -f), to a closed output or on a full disk, is told in one line with
+// status 1: the limit's signal does not end the program.
+TEST(CommandLine, AnAnswerThatCannotBeWrittenIsTold) {
+  TempDir dir;
+  const std::string file = "'" + dir.file("out.txt") + "'";
+  std::vector<std::pair<std::string, std::string>> outputs = {{"ulimit -f 0; ", ">" + file}, {"", ">&-"}};
+  if (std::filesystem::exists("/dev/full")) outputs.emplace_back("", ">/dev/full");
+  for (const auto& [binary, name] : {std::pair{QUILLFIN_BINARY, "quillfin"}, {QUILLFIN_REPORT_BINARY, "quillfin-report"}})
+    for (const char* what : {"help", "version"})
+      for (const auto& [limit, redirection] : outputs) {
+        SCOPED_TRACE(std::string(name) + " --" + what + " " + limit + redirection);
+        const std::string line =
+            "(" + limit + "exec '" + binary + "' --" + what + " 2>&1 " + redirection + ")";
+        FILE* p = ::popen(line.c_str(), "r");
+        ASSERT_NE(p, nullptr);
+        std::string err;
+        char buf[256];
+        for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) err.append(buf, n);
+        const int status = ::pclose(p);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+        EXPECT_EQ(err, std::string(name) + ": cannot write the " + what + "\n");
+      }
 }
 
 // The line names what was wrong: the word not understood, or the missing
