@@ -536,7 +536,7 @@ int quillfin_window_run(int (*program)(void* context), void* context) {
   using namespace platform::window;
   std::string error;
   WindowFrontEnd window;
-  if (!display_available(error) || !window.open(error)) {
+  if (!window.open(error)) {
     std::fprintf(stderr, "quillfin: %s\n", error.c_str());
     return 2;
   }

@@ -27,7 +27,8 @@ inline constexpr char WINDOW_ENTRY_NAME[] = "quillfin_window_run";
 }  // namespace platform::window
 
 extern "C" {
-// The window library's entry point: opens the window, runs program(context)
+// The window library's entry point, called where a display is (see
+// display_available): opens the window, runs program(context)
 // with it as the PC's screen, keyboard, mouse and speaker, and returns the
 // program's status. When no window opens it says why on standard error and
 // returns 2; an exception from the program is told there too, and gives 1.

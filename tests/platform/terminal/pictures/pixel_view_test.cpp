@@ -130,6 +130,26 @@ std::string show(GraphicsView& view, e2e::PixelTerminal& t, const GraphicsScreen
   return out;
 }
 
+// The chart drawn and shown whole on t, then a step of its cursor shown:
+// what the step wrote. whole, where given, gets what the chart wrote, and
+// step_images where the step's images start in t.placed().
+std::string chart_step(const TerminalCaps& c, e2e::PixelTerminal& t, std::string* whole = nullptr,
+                       std::size_t* step_images = nullptr) {
+  draw_chart_like();
+  GraphicsView view;
+  const std::string first = show(view, t, platform::graphics(), c);
+  if (whole) *whole = first;
+  if (step_images) *step_images = t.placed().size();
+  cursor_step();
+  return show(view, t, platform::graphics(), c);
+}
+
+// "120x40 cells of 10x20"
+std::string terminal_name(const TerminalCaps& c) {
+  return std::to_string(c.cols) + "x" + std::to_string(c.rows) + " cells of " + std::to_string(c.cell_width) +
+         "x" + std::to_string(c.cell_height);
+}
+
 int characters(const e2e::PixelTerminal& t, const TerminalCaps& c) {
   int n = 0;
   for (int r = 0; r < c.rows; ++r)
@@ -485,15 +505,10 @@ TEST(PixelView, SixelStepLeavesUnchangedPixelsUnpainted) {
     EXPECT_EQ(raw.pixel(1, 0), *p2 == '1' ? 15 : 0) << "P2=" << p2;
   }
 
-  draw_chart_like();
-  const GraphicsScreen& s = platform::graphics();
   TerminalCaps c = caps(25, 80, 10, 20, PixelProtocol::Sixel);
   c.sixel_see_through = true;
-  GraphicsView view;
   e2e::PixelTerminal t(c.rows, c.cols, c.cell_width, c.cell_height);
-  show(view, t, s, c);
-  cursor_step();
-  const std::string step = show(view, t, s, c);
+  const std::string step = chart_step(c, t);
 
   GraphicsScreen blue = blank(640, 480, 18);
   std::fill(blue.pixels.begin(), blue.pixels.end(), 1);
@@ -520,18 +535,12 @@ TEST(PixelView, SixelStepsLeftUnpaintedShowTheFramebufferReducedOrEnlarged) {
   // a screen pixel repeats over several image pixels: either way a step's
   // unpainted pixels are those the terminal already shows right.
   for (const TerminalCaps& base : {caps(25, 80, 6, 13, PixelProtocol::Sixel), caps(40, 120, 10, 20, PixelProtocol::Sixel)}) {
-    SCOPED_TRACE(std::to_string(base.cols) + "x" + std::to_string(base.rows) + " cells of " +
-                 std::to_string(base.cell_width) + "x" + std::to_string(base.cell_height));
+    SCOPED_TRACE(terminal_name(base));
     TerminalCaps c = base;
     c.sixel_see_through = true;
-    draw_chart_like();
-    const GraphicsScreen& s = platform::graphics();
-    GraphicsView view;
     e2e::PixelTerminal t(c.rows, c.cols, c.cell_width, c.cell_height);
-    show(view, t, s, c);
-    const std::size_t images = t.placed().size();
-    cursor_step();
-    const std::string step = show(view, t, s, c);
+    std::size_t images = 0;
+    const std::string step = chart_step(c, t, nullptr, &images);
     EXPECT_GT(t.placed().size(), images);
     EXPECT_NE(step.find("\x1bP0;1q"), std::string::npos) << "the step is a sixel image";
   }
@@ -551,21 +560,15 @@ TEST(PixelView, SixelStepPaintedAgainLeavesBlackToZeroBits) {
                {caps(40, 120, 6, 13, PixelProtocol::Sixel), true},
                {caps(25, 80, 8, 16, PixelProtocol::Sixel), false}};
   for (const auto& k : cases) {
-    SCOPED_TRACE(std::to_string(k.caps.cols) + "x" + std::to_string(k.caps.rows) + " cells of " +
-                 std::to_string(k.caps.cell_width) + "x" + std::to_string(k.caps.cell_height));
+    SCOPED_TRACE(terminal_name(k.caps));
     std::string steps[2];
     for (const bool zero_black : {false, true}) {
       TerminalCaps c = k.caps;
       c.sixel_see_through = true;
       c.sixel_zero_is_register_0 = zero_black;
-      draw_chart_like();
-      const GraphicsScreen& s = platform::graphics();
-      GraphicsView view;
       e2e::PixelTerminal t(c.rows, c.cols, c.cell_width, c.cell_height);
-      show(view, t, s, c);
-      const std::size_t images = t.placed().size();
-      cursor_step();
-      steps[zero_black] = show(view, t, s, c);
+      std::size_t images = 0;
+      steps[zero_black] = chart_step(c, t, nullptr, &images);
       if (!zero_black) continue;
       EXPECT_EQ(steps[1].find("\x1bP0;0q") != std::string::npos, k.painted_again);
       const auto tallest = std::max_element(t.placed().begin() + static_cast<std::ptrdiff_t>(images), t.placed().end(),
@@ -650,14 +653,12 @@ TEST(PixelView, SixelLeavesBlackToZeroBitsOnlyInImagesWithNoClearPixel) {
   EXPECT_LT(out.size(), 60u + 7u * 7u) << out;
 
   // A chart and a step of it, the black left to zero bits, shown exactly.
-  draw_chart_like();
   TerminalCaps c = caps(40, 120, 10, 20, PixelProtocol::Sixel);
   c.sixel_zero_is_register_0 = true;
-  GraphicsView view;
   e2e::PixelTerminal t(c.rows, c.cols, c.cell_width, c.cell_height);
-  EXPECT_NE(show(view, t, platform::graphics(), c).find("\x1bP0;0q"), std::string::npos);
-  cursor_step();
-  EXPECT_NE(show(view, t, platform::graphics(), c).find("\x1bP0;0q"), std::string::npos);
+  std::string whole;
+  EXPECT_NE(chart_step(c, t, &whole).find("\x1bP0;0q"), std::string::npos);
+  EXPECT_NE(whole.find("\x1bP0;0q"), std::string::npos);
 }
 
 }  // namespace
